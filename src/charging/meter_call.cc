@@ -1,0 +1,7 @@
+#include "charging/meter_call.h"
+
+namespace durvo {
+
+void MeterCall(CallState&) {}  // not yet built
+
+}  // namespace durvo

@@ -1,0 +1,41 @@
+#ifndef DURVO_CONSOLE_CONSOLE_H_
+#define DURVO_CONSOLE_CONSOLE_H_
+
+#include <string_view>
+
+#include "console/number_format.h"
+
+namespace durvo {
+
+// Colours of the standard 16-colour text palette that the program uses.
+enum Colour : int {
+  kGreen = 2,
+  kMagenta = 5,
+  kLightGrey = 7,
+  kLightRed = 12,
+  kWhite = 15,
+};
+
+// The text console as the program uses it. Two back ends: a terminal, and
+// plain text for files and pipes.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void Clear() = 0;
+  virtual void SetColour(int colour) = 0;
+  // Moves the cursor to `column` (1-based) of the current row.
+  virtual void MoveToColumn(int column) = 0;
+  virtual void Write(std::string_view text) = 0;
+  virtual void EndLine() = 0;
+  // Reads one typed line and ignores it; the end of input counts as Enter.
+  virtual void WaitForEnter() = 0;
+
+  void WriteNumber(double value, int width, int decimals) {
+    Write(FormatNumber(value, width, decimals));
+  }
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_CONSOLE_H_

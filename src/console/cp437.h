@@ -1,0 +1,24 @@
+#ifndef DURVO_CONSOLE_CP437_H_
+#define DURVO_CONSOLE_CP437_H_
+
+#include <string>
+#include <string_view>
+
+namespace durvo {
+
+// The program's texts are bytes of the PC code page 437. For a terminal
+// every byte becomes a visible character, so that no control byte in a log
+// line can drive the terminal.
+
+// UTF-8 for a terminal whose character set is UTF-8: each byte as its
+// code page 437 glyph (control bytes as the PC showed them: a smiley, a
+// note, an arrow).
+std::string Cp437ToUtf8(std::string_view bytes);
+
+// For any other terminal: bytes unchanged, except that C0 and C1 control
+// bytes and DEL become '?'.
+std::string WithoutControlBytes(std::string_view bytes);
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_CP437_H_

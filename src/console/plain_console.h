@@ -1,0 +1,37 @@
+#ifndef DURVO_CONSOLE_PLAIN_CONSOLE_H_
+#define DURVO_CONSOLE_PLAIN_CONSOLE_H_
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace durvo {
+
+// The console for files and pipes: no escape sequences, bytes unchanged,
+// LF line ends. The current row is kept until its line end, so that a move
+// to a column overwrites it the way the screen would: piped output shows
+// what the screen shows.
+class PlainConsole : public Console {
+ public:
+  PlainConsole(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
+  ~PlainConsole() override;
+
+  void Clear() override {}
+  void SetColour(int) override {}
+  void MoveToColumn(int column) override;
+  void Write(std::string_view text) override;
+  void EndLine() override;
+  void WaitForEnter() override;
+
+ private:
+  std::ostream& out_;
+  std::istream& in_;
+  std::string row_;
+  std::size_t cursor_ = 0;  // 0-based column of the next character
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_PLAIN_CONSOLE_H_

@@ -1,0 +1,49 @@
+#include "console/platform.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+
+#include "console/plain_console.h"
+#include "console/terminal_console.h"
+
+#ifdef DURVO_HAVE_ALSA
+#include "console/alsa_tone.h"
+#endif
+
+namespace durvo {
+namespace {
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::unique_ptr<TonePlayer> OpenTonePlayer() {
+#ifdef DURVO_HAVE_ALSA
+  if (auto player = OpenAlsaTonePlayer()) return player;
+#endif
+  return std::make_unique<SilentTonePlayer>();
+}
+
+}  // namespace
+
+Platform OpenPlatform() {
+  std::ios::sync_with_stdio(false);
+  Platform platform;
+  if (::isatty(STDOUT_FILENO)) {
+    platform.console =
+        std::make_unique<TerminalConsole>(std::cout, std::cin, LocaleIsUtf8());
+    platform.tone_player = OpenTonePlayer();
+  } else {
+    platform.console = std::make_unique<PlainConsole>(std::cout, std::cin);
+    platform.tone_player = std::make_unique<SilentTonePlayer>();
+  }
+  return platform;
+}
+
+}  // namespace durvo

@@ -1,0 +1,36 @@
+#ifndef DURVO_CONSOLE_TERMINAL_CONSOLE_H_
+#define DURVO_CONSOLE_TERMINAL_CONSOLE_H_
+
+#include <iosfwd>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace durvo {
+
+// The console on a terminal: ANSI sequences for clearing, colours and
+// cursor moves. Every text byte is shown as its code page 437 character,
+// never as a control.
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole(std::ostream& out, std::istream& in, bool utf8)
+      : out_(out), in_(in), utf8_(utf8) {}
+  ~TerminalConsole() override;  // gives the terminal its own colours back
+
+  void Clear() override;
+  void SetColour(int colour) override;
+  void MoveToColumn(int column) override;
+  void Write(std::string_view text) override;
+  void EndLine() override;
+  void WaitForEnter() override;
+
+ private:
+  std::ostream& out_;
+  std::istream& in_;
+  bool utf8_;
+  bool coloured_ = false;
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_TERMINAL_CONSOLE_H_

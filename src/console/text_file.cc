@@ -1,0 +1,176 @@
+#include "console/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+#include "console/file_error.h"
+#include "console/number_format.h"
+
+namespace durvo {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+constexpr char kEndOfFileMark = 0x1A;
+
+}  // namespace
+
+TextFile::~TextFile() {
+  if (fd_ >= 0) ::close(fd_);  // unwinding after an error: nothing to report
+}
+
+void TextFile::Bind(std::string path) {
+  if (is_open()) Close();
+  path_ = std::move(path);
+}
+
+void TextFile::Fail(int error) const {
+  throw FileError(path_, std::strerror(error));
+}
+
+int TextFile::TryOpen(int flags, Mode mode) {
+  if (is_open()) Close();
+  if (path_.empty()) return ENOENT;
+  int fd = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  // A directory opens on this system but reads as an error; refuse it here,
+  // where the caller can still say so.
+  struct stat info {};
+  if (mode == Mode::kReading && ::fstat(fd, &info) == 0 &&
+      S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  fd_ = fd;
+  mode_ = mode;
+  buffer_.clear();
+  if (mode == Mode::kReading) buffer_.resize(kBlockSize);
+  pos_ = end_ = 0;
+  hit_end_ = false;
+  return 0;
+}
+
+void TextFile::Open(int flags, Mode mode) {
+  if (int error = TryOpen(flags, mode); error != 0) Fail(error);
+}
+
+int TextFile::OpenForReadingWithResult() {
+  return TryOpen(O_RDONLY, Mode::kReading);
+}
+
+void TextFile::OpenForReading() { Open(O_RDONLY, Mode::kReading); }
+
+void TextFile::CreateOrReplace() {
+  Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::kWriting);
+}
+
+void TextFile::OpenForAppending() {
+  Open(O_WRONLY | O_APPEND, Mode::kWriting);
+}
+
+void TextFile::Close() {
+  if (!is_open()) return;
+  int error = mode_ == Mode::kWriting ? Flush() : 0;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  mode_ = Mode::kClosed;
+  buffer_.clear();
+  if (error != 0) Fail(error);
+}
+
+bool TextFile::Fill() {
+  if (hit_end_) return false;
+  if (mode_ != Mode::kReading) Fail(EBADF);
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      pos_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) {
+      hit_end_ = true;
+      return false;
+    }
+    if (errno != EINTR) Fail(errno);
+  }
+}
+
+bool TextFile::PeekByte(unsigned char& byte) {
+  if (pos_ == end_ && !Fill()) return false;
+  byte = static_cast<unsigned char>(buffer_[pos_]);
+  if (byte == kEndOfFileMark) {
+    hit_end_ = true;
+    pos_ = end_;
+    return false;
+  }
+  return true;
+}
+
+std::string_view TextFile::ReadLine() {
+  line_.clear();
+  unsigned char byte = 0;
+  while (PeekByte(byte)) {
+    // Copy the run of ordinary bytes up to the next line end or 0x1A.
+    const char* start = buffer_.data() + pos_;
+    std::size_t run = 0;
+    std::size_t available = end_ - pos_;
+    while (run < available) {
+      char c = start[run];
+      if (c == '\r' || c == '\n' || c == kEndOfFileMark) break;
+      ++run;
+    }
+    if (line_.size() < kMaxLineLength) {
+      line_.append(start, std::min(run, kMaxLineLength - line_.size()));
+    }
+    pos_ += run;
+    if (run < available) {
+      char c = buffer_[pos_];
+      if (c == kEndOfFileMark) break;  // PeekByte marks the end
+      ++pos_;
+      if (c == '\r' && PeekByte(byte) && byte == '\n') ++pos_;
+      return line_;
+    }
+  }
+  return line_;
+}
+
+bool TextFile::AtEnd() {
+  if (mode_ != Mode::kReading) Fail(EBADF);
+  unsigned char byte = 0;
+  return !PeekByte(byte);
+}
+
+void TextFile::Write(std::string_view text) {
+  if (mode_ != Mode::kWriting) Fail(EBADF);
+  buffer_.insert(buffer_.end(), text.begin(), text.end());
+  if (buffer_.size() >= kBlockSize) {
+    if (int error = Flush(); error != 0) Fail(error);
+  }
+}
+
+void TextFile::WriteNumber(double value, int width, int decimals) {
+  Write(FormatNumber(value, width, decimals));
+}
+
+void TextFile::EndLine() { Write("\r\n"); }
+
+int TextFile::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+  return 0;
+}
+
+}  // namespace durvo

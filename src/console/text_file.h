@@ -1,0 +1,77 @@
+#ifndef DURVO_CONSOLE_TEXT_FILE_H_
+#define DURVO_CONSOLE_TEXT_FILE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace durvo {
+
+// A line-oriented text file of single-byte characters.
+//
+// Reading: a line ends at CR LF, LF or CR; ReadLine returns at most the
+// first kMaxLineLength characters and skips the rest of the line. The byte
+// 0x1A ends the file. A read at the end yields an empty line.
+//
+// Writing: text is collected in memory and reaches the file in one write
+// when the file is closed, so a reader never sees half an entry.
+//
+// Every operation except OpenForReadingWithResult throws FileError when it
+// fails. Reading is buffered in large blocks: logs can be gigabytes.
+class TextFile {
+ public:
+  static constexpr std::size_t kMaxLineLength = 255;
+
+  TextFile() = default;
+  explicit TextFile(std::string path) : path_(std::move(path)) {}
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Binds the file variable to a path without touching the file.
+  void Bind(std::string path);
+  const std::string& path() const { return path_; }
+  bool is_open() const { return fd_ >= 0; }
+
+  // Returns 0 on success, otherwise the system's error number.
+  int OpenForReadingWithResult();
+  void OpenForReading();
+  // Creates the file empty, replacing an existing one.
+  void CreateOrReplace();
+  void OpenForAppending();
+  void Close();
+
+  // The returned view stays valid until the next operation on this file.
+  std::string_view ReadLine();
+  // True when only the end of the file is left, or a 0x1A was met.
+  bool AtEnd();
+
+  void Write(std::string_view text);
+  void WriteNumber(double value, int width, int decimals);
+  void EndLine();  // CR LF
+
+ private:
+  enum class Mode { kClosed, kReading, kWriting };
+
+  int TryOpen(int flags, Mode mode);  // 0 or the system's error number
+  void Open(int flags, Mode mode);
+  [[noreturn]] void Fail(int error) const;
+  bool Fill();  // reads the next block; false at the end
+  bool PeekByte(unsigned char& byte);
+  int Flush();  // 0 or the system's error number
+
+  std::string path_;
+  int fd_ = -1;
+  Mode mode_ = Mode::kClosed;
+
+  std::vector<char> buffer_;  // read block, or pending output
+  std::size_t pos_ = 0;       // next unread byte in buffer_
+  std::size_t end_ = 0;       // bytes held in buffer_ when reading
+  bool hit_end_ = false;      // the system reported the end, or 0x1A met
+  std::string line_;
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_TEXT_FILE_H_

@@ -1,0 +1,71 @@
+#ifndef DURVO_DRIVER_CALL_STATE_H_
+#define DURVO_DRIVER_CALL_STATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "console/bounded_string.h"
+#include "console/console.h"
+#include "console/text_file.h"
+#include "driver/zone_code.h"
+#include "zones/area_code_table.h"
+
+namespace durvo {
+
+// Everything the run knows about itself and about the call in hand. One
+// CallState lives from program start to end; every procedure reads the
+// members it needs from it and writes its results back for the next one.
+// Member names are those of the program's documentation, so that each can
+// be followed from the procedure that sets it to those that read it.
+struct CallState {
+  explicit CallState(Console& console_in) : console(console_in) {}
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
+
+  Console& console;
+
+  // Files and their names. All but the log lie in the current directory.
+  TextFile LogFile;
+  TextFile ReportFile;
+  TextFile ConfigFile;
+  TextFile IndexFile;
+  BoundedString<255> ReportFileName;
+  BoundedString<255> ConfigFileName;
+  BoundedString<255> IndexFileName;
+  std::string LogFileName;  // the first command-line argument
+
+  // Run totals, in DM.
+  double TotalCost = 0;
+  double CallCost = 0;
+
+  // The current call, as read from its index record.
+  BoundedString<120> LogLine;  // after reading: the record's closing line
+  BoundedString<120> MailingLine;
+  BoundedString<120> AreaCode;  // foreign calls: the dialled number
+  std::uint16_t DestinationKind = 0;
+  BoundedString<120> CountryCodeText;
+  char HourTens = 0;
+  char HourUnits = 0;
+  double DurationSeconds = 0;
+  double RemainingSeconds = 0;
+
+  // Classification.
+  ZoneCode Zone = kNoZone;  // not reset between calls
+  BoundedString<255> ZoneName;
+  std::uint16_t CountryCode = 0;
+  AreaCodeTable AreaCodes;  // parsed durvo.cfg, reused while it is unchanged
+
+  // Calendar.
+  std::uint16_t DayType = 0;
+  BoundedString<255> WeekdayName;
+  BoundedString<6> DateKey;
+
+  // Charging.
+  double UnitLength = 0;  // never reset: an unknown hour keeps the last one
+  BoundedString<255> DayTypeName;
+  std::int64_t UnitCount = 0;
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_DRIVER_CALL_STATE_H_

@@ -1,0 +1,198 @@
+#include "driver/program.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "console/file_error.h"
+#include "driver/dispatch.h"
+#include "driver/run_abort.h"
+#include "log/extract_calls.h"
+#include "log/read_call_record.h"
+#include "zones/look_up_zone.h"
+
+namespace durvo {
+namespace {
+
+// Nine rising and falling tones, twice: at the start and at the end.
+constexpr std::array<Tone, 18> kSignalTune = {{
+    {220, 200}, {230, 200}, {240, 200}, {250, 200}, {260, 200}, {250, 200},
+    {240, 200}, {230, 200}, {220, 200}, {220, 200}, {230, 200}, {240, 200},
+    {250, 200}, {260, 200}, {250, 200}, {240, 200}, {230, 200}, {220, 200},
+}};
+
+constexpr std::array<std::string_view, 4> kReportHeader = {
+    "Kostenberechnung",
+    "Erstellt mit durvo2, dem Kostenrechner fuer Mailer-Logs.",
+    "Fehler und Fragen bitte an die Entwickler von durvo2 (siehe README).",
+    "Alle Angaben ohne Gewaehr.",
+};
+
+void ShowNoLogGiven(Console& console) {
+  console.EndLine();
+  console.SetColour(kLightRed);
+  console.Write(
+      "Keine Logdatei angegeben! Aufruf z.B. DURVO2.EXE "
+      "C:\\MAILER\\LOGS\\XENIA.LOG");
+  console.EndLine();
+  console.SetColour(kLightGrey);
+  console.EndLine();
+}
+
+void ShowConfigMissing(Console& console) {
+  console.SetColour(kLightRed);
+  console.Write(
+      "Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE "
+      "vorhanden sein!");
+  console.EndLine();
+  console.SetColour(kWhite);
+}
+
+void ShowLogNotFound(Console& console) {
+  console.EndLine();
+  console.SetColour(kLightRed);
+  console.Write(
+      "Logdatei nicht gefunden ! Aufruf z.B. DURVO2.EXE "
+      "C:\\MAILER\\LOGS\\XENIA.LOG");
+  console.EndLine();
+  console.EndLine();
+  console.SetColour(kWhite);
+  console.EndLine();
+}
+
+void ShowAbort(Console& console, const RunAbort& abort) {
+  console.EndLine();
+  console.SetColour(kLightRed);
+  console.Write(abort.what());
+  console.EndLine();
+  console.SetColour(kWhite);
+}
+
+// Start-up: the three checks and the report header. Returns false when a
+// check failed and its message has been shown.
+bool StartUp(CallState& state, std::span<const std::string> arguments) {
+  Console& console = state.console;
+  if (arguments.empty()) {
+    ShowNoLogGiven(console);
+    return false;
+  }
+  state.ConfigFile.Bind(state.ConfigFileName.str());
+  if (state.ConfigFile.OpenForReadingWithResult() != 0) {
+    ShowConfigMissing(console);
+    return false;
+  }
+  state.ConfigFile.Close();
+  CheckAreaCodeTable(state);  // before the report is touched
+
+  state.LogFileName = arguments.front();
+  state.LogFile.Bind(state.LogFileName);
+  if (state.LogFile.OpenForReadingWithResult() != 0) {
+    ShowLogNotFound(console);
+    return false;
+  }
+
+  state.ReportFile.Bind(state.ReportFileName.str());
+  state.ReportFile.CreateOrReplace();
+  for (std::string_view line : kReportHeader) {
+    state.ReportFile.Write(line);
+    state.ReportFile.EndLine();
+  }
+  state.ReportFile.Write(" ");
+  state.ReportFile.EndLine();
+  state.ReportFile.Close();
+  state.LogFile.Close();
+
+  console.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
+  console.EndLine();
+  return true;
+}
+
+void ChargeAllCalls(CallState& state) {
+  ExtractCalls(state);
+  state.IndexFile.Bind(state.IndexFileName.str());
+  state.IndexFile.OpenForReading();
+  state.TotalCost = 0;
+  state.Zone = kNoZone;
+  while (!state.IndexFile.AtEnd()) {
+    state.CallCost = 0;
+    ReadCallRecord(state);
+    LookUpZone(state);
+    state.ZoneName.clear();
+    state.DayTypeName.clear();
+    DispatchCall(state);
+    state.TotalCost += state.CallCost;
+    state.CallCost = 0;
+  }
+}
+
+void WriteTotal(CallState& state) {
+  state.ReportFile.OpenForAppending();
+  state.ReportFile.Write(" ");
+  state.ReportFile.EndLine();
+  state.ReportFile.Write("Die Gesamtkosten betragen --->  ");
+  state.ReportFile.WriteNumber(state.TotalCost, 4, 2);
+  state.ReportFile.Write(" DM");
+  state.ReportFile.EndLine();
+
+  Console& console = state.console;
+  console.Write(
+      "Die Gesamtkosten betragen --------------------------------->  ");
+  console.WriteNumber(state.TotalCost, 4, 2);
+  console.Write(" DM");
+  console.EndLine();
+  console.EndLine();
+
+  state.ReportFile.Close();
+  state.IndexFile.Close();
+}
+
+// Leaves the index empty (and existing), plays the tune and waits for the
+// user to take notice.
+void CloseRun(CallState& state, TonePlayer& tone_player) {
+  state.IndexFile.Bind(state.IndexFileName.str());
+  state.IndexFile.CreateOrReplace();
+  state.IndexFile.Close();
+  state.console.EndLine();
+  tone_player.Play(kSignalTune);
+  state.console.WaitForEnter();
+}
+
+int Run(CallState& state, TonePlayer& tone_player,
+        std::span<const std::string> arguments) {
+  state.ReportFileName = "kosten.txt";
+  state.IndexFileName = "delme.txt";
+  state.ConfigFileName = "durvo.cfg";
+  state.console.Clear();
+  tone_player.Play(kSignalTune);
+
+  int status = kExitOk;
+  try {
+    if (StartUp(state, arguments)) {
+      ChargeAllCalls(state);
+      WriteTotal(state);
+    } else {
+      status = kExitUsageOrInput;
+    }
+  } catch (const RunAbort& abort) {
+    ShowAbort(state.console, abort);
+    status = kExitUsageOrInput;
+  }
+  CloseRun(state, tone_player);
+  return status;
+}
+
+}  // namespace
+
+int RunProgram(CallState& state, TonePlayer& tone_player,
+               std::span<const std::string> arguments) {
+  try {
+    return Run(state, tone_player, arguments);
+  } catch (const FileError& error) {
+    std::fprintf(stderr, "Ein-/Ausgabefehler bei Datei %s: %s\n",
+                 error.path().c_str(), error.reason().c_str());
+    std::fprintf(stderr, "Laufzeitfehler %d\n", FileError::kExitCode);
+    return FileError::kExitCode;
+  }
+}
+
+}  // namespace durvo

@@ -1,0 +1,14 @@
+#ifndef DURVO_LOG_EXTRACT_CALLS_H_
+#define DURVO_LOG_EXTRACT_CALLS_H_
+
+#include "driver/call_state.h"
+
+namespace durvo {
+
+// Scans the mailer log named by state.LogFileName and writes one four-line
+// index record per connected dial-out into the index file "delme.txt".
+void ExtractCalls(CallState& state);
+
+}  // namespace durvo
+
+#endif  // DURVO_LOG_EXTRACT_CALLS_H_

@@ -1,0 +1,7 @@
+#include "log/read_call_record.h"
+
+namespace durvo {
+
+void ReadCallRecord(CallState&) {}  // not yet built
+
+}  // namespace durvo

@@ -1,0 +1,7 @@
+#include "zones/classify_foreign.h"
+
+namespace durvo {
+
+void ClassifyForeign(CallState&) {}  // not yet built
+
+}  // namespace durvo

@@ -1,0 +1,51 @@
+#include "console/plain_console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace durvo {
+namespace {
+
+TEST(PlainConsoleTest, ShowsWhatTheScreenShows) {
+  std::ostringstream out;
+  std::istringstream in;
+  {
+    PlainConsole console(out, in);
+    console.Clear();
+    console.SetColour(kMagenta);
+    console.Write("Donnerstag");
+    console.MoveToColumn(9);  // overwrites the tenth and eleventh characters
+    console.Write(" Dauer");
+    console.EndLine();
+    console.Write("ab");
+    console.MoveToColumn(5);  // pads a shorter row
+    console.Write("c");
+    console.EndLine();
+    console.MoveToColumn(1);
+    console.Write("x");
+    console.MoveToColumn(1);
+    console.Write("y");
+    console.EndLine();
+    console.Write(std::string("\x1b[2J\x84", 5));  // bytes go out unchanged
+    console.EndLine();
+    console.Write("unfinished");
+  }
+  EXPECT_EQ(out.str(), std::string("Donnerst Dauer\nab  c\ny\n\x1b[2J\x84\nunfinished", 39));
+}
+
+TEST(PlainConsoleTest, WaitForEnterConsumesOneLineAndToleratesEndOfInput) {
+  std::ostringstream out;
+  std::istringstream in("first\nsecond\n");
+  PlainConsole console(out, in);
+  console.WaitForEnter();
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ(rest, "second");
+  console.WaitForEnter();
+  console.WaitForEnter();  // at the end of input: returns at once
+  EXPECT_TRUE(in.eof());
+}
+
+}  // namespace
+}  // namespace durvo
