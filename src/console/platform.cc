@@ -1,5 +1,6 @@
 #include "console/platform.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -30,9 +31,21 @@ std::unique_ptr<TonePlayer> OpenTonePlayer() {
   return std::make_unique<SilentTonePlayer>();
 }
 
+// A process started with standard input, output or error closed would
+// otherwise hand those descriptors to the first files it opens.
+void KeepStandardDescriptorsTaken() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1) {
+      const int null_fd = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (null_fd >= 0 && null_fd != fd) ::close(null_fd);  // fd was taken meanwhile
+    }
+  }
+}
+
 }  // namespace
 
 Platform OpenPlatform() {
+  KeepStandardDescriptorsTaken();
   std::ios::sync_with_stdio(false);
   Platform platform;
   if (::isatty(STDOUT_FILENO)) {

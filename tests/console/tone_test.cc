@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef DURVO_HAVE_ALSA
+#include "console/alsa_tone.h"
+#endif
+
 namespace durvo {
 namespace {
 
@@ -41,6 +45,17 @@ TEST(SynthesizeToneTest, FadesInAndOutAndNeverClips) {
   EXPECT_LT(peak, 32767);
   EXPECT_TRUE(SynthesizeTone({250, 0}, 22050).empty());
 }
+
+#ifdef DURVO_HAVE_ALSA
+TEST(AlsaTonePlayerTest, MissingDeviceIsSilentAndQuiet) {
+  // On a machine without a sound card ALSA would complain on standard
+  // error; the player must keep that to itself and simply not exist.
+  ::testing::internal::CaptureStderr();
+  auto player = OpenAlsaTonePlayer();
+  if (player) player->Play(std::span<const Tone>{});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+#endif
 
 }  // namespace
 }  // namespace durvo
