@@ -1,10 +1,66 @@
 #ifndef DURVO_ZONES_AREA_CODE_TABLE_H_
 #define DURVO_ZONES_AREA_CODE_TABLE_H_
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "console/text_file.h"
+
 namespace durvo {
 
-// Placeholder: the parsed area-code table and its cache live here.
-class AreaCodeTable {};
+// Line numbers of the five keyword lines of durvo.cfg, counted from the
+// file's first line. 64 bits, so that no table is too long to count.
+struct KeywordLines {
+  std::int64_t CityLineNo = 0;
+  std::int64_t R50LineNo = 0;
+  std::int64_t R200LineNo = 0;
+  std::int64_t FernLineNo = 0;
+  std::int64_t EndeLineNo = 0;
+};
+
+// What the zone lookup needs of durvo.cfg: where its keyword lines stand and
+// where each text first occurs up to "ENDE". Reading the file for every call
+// gives the same answers; this copy is read again only when the file has
+// changed, so an edit during a run still counts from the next call on.
+class AreaCodeTable {
+ public:
+  // Brings the copy up to date with the file that `file` is bound to and
+  // leaves `file` closed. Throws FileError when the file cannot be read, and
+  // RunAbort when it lacks a keyword line or has them out of order.
+  void Refresh(TextFile& file);
+
+  const KeywordLines& keyword_lines() const { return keyword_lines_; }
+
+  // The line at which the search for `area_code` stops: the first line up
+  // to "ENDE" equal to it, otherwise the line after "ENDE".
+  std::int64_t MatchLineNo(std::string_view area_code) const;
+
+ private:
+  // What tells one state of the file from another without reading it.
+  struct FileKey {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_seconds = 0;
+    std::int64_t modified_nanoseconds = 0;
+    std::int64_t changed_seconds = 0;
+    std::int64_t changed_nanoseconds = 0;
+
+    bool operator==(const FileKey&) const = default;
+  };
+
+  static FileKey KeyOf(const std::string& path);
+  // Reads the open file up to "ENDE". Returns the index of the first
+  // keyword it could not find, or nothing when all five were there.
+  std::optional<std::size_t> Load(TextFile& file);
+
+  std::optional<FileKey> key_;  // empty until a load succeeded
+  KeywordLines keyword_lines_;
+  std::unordered_map<std::string, std::int64_t> first_line_of_;
+};
 
 }  // namespace durvo
 

@@ -1,0 +1,103 @@
+#include "zones/area_code_table.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "console/bounded_string.h"
+#include "console/file_error.h"
+#include "driver/run_abort.h"
+
+namespace durvo {
+namespace {
+
+constexpr std::array<std::string_view, 5> kKeywords = {"CITY", "R50", "R200",
+                                                       "FERN", "ENDE"};
+
+// Names the first keyword that the table lacks, and the one after which it
+// was looked for: a keyword above its predecessor is as good as missing.
+std::string MissingKeywordMessage(const std::string& path,
+                                  std::size_t missing) {
+  std::string message = "Fehler in der Datei ";
+  message += path;
+  message += ": ";
+  if (missing == 0) {
+    message += "die Zeile \"";
+  } else {
+    message += "nach der Zeile \"";
+    message += kKeywords[missing - 1];
+    message += "\" fehlt die Zeile \"";
+  }
+  message += kKeywords[missing];
+  message += missing == 0 ? "\" fehlt." : "\".";
+  message +=
+      " Noetig sind die Zeilen CITY, R50, R200, FERN und ENDE in dieser "
+      "Reihenfolge, jede allein in ihrer Zeile.";
+  return message;
+}
+
+}  // namespace
+
+AreaCodeTable::FileKey AreaCodeTable::KeyOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    throw FileError(path, std::strerror(errno));
+  }
+  FileKey key;
+  key.device = info.st_dev;
+  key.inode = info.st_ino;
+  key.size = info.st_size;
+  key.modified_seconds = info.st_mtim.tv_sec;
+  key.modified_nanoseconds = info.st_mtim.tv_nsec;
+  // A change of permissions touches only this one; it must not go unseen,
+  // since the file may have become unreadable.
+  key.changed_seconds = info.st_ctim.tv_sec;
+  key.changed_nanoseconds = info.st_ctim.tv_nsec;
+  return key;
+}
+
+void AreaCodeTable::Refresh(TextFile& file) {
+  // The key is taken before the file is read: should the file change in
+  // between, the stored key is the older one and the next call reads again.
+  const FileKey key = KeyOf(file.path());
+  file.OpenForReading();  // an unreadable file ends the run, as every call
+  if (key_ == key) {
+    file.Close();
+    return;
+  }
+  key_.reset();
+  const std::optional<std::size_t> missing = Load(file);
+  file.Close();
+  if (missing) throw RunAbort(MissingKeywordMessage(file.path(), *missing));
+  key_ = key;
+}
+
+std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
+  std::array<std::int64_t, kKeywords.size()> keyword_line{};
+  first_line_of_.clear();
+  std::int64_t line_no = 0;
+  std::size_t next = 0;
+  while (next < kKeywords.size()) {
+    // Without this test a table short of a keyword would be read for ever.
+    if (file.AtEnd()) return next;
+    const BoundedString<120> ConfigLine = file.ReadLine();
+    ++line_no;
+    // Every line up to "ENDE" is searched, keywords and free text included;
+    // the first occurrence of a text is the one that counts.
+    first_line_of_.try_emplace(ConfigLine.str(), line_no);
+    if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
+  }
+  keyword_lines_ = {keyword_line[0], keyword_line[1], keyword_line[2],
+                    keyword_line[3], keyword_line[4]};
+  return std::nullopt;
+}
+
+std::int64_t AreaCodeTable::MatchLineNo(std::string_view area_code) const {
+  auto found = first_line_of_.find(std::string(area_code));
+  if (found == first_line_of_.end()) return keyword_lines_.EndeLineNo + 1;
+  return found->second;
+}
+
+}  // namespace durvo

@@ -1,0 +1,272 @@
+#include "zones/look_up_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/file_error.h"
+#include "driver/run_abort.h"
+#include "support/state_fixture.h"
+#include "support/temp_dir.h"
+
+namespace durvo {
+namespace {
+
+using testing::CrLf;
+using testing::StateFixture;
+using testing::WriteFile;
+
+// Lines joined with CR LF, from a vector (for generated tables).
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+class LookUpZoneTest : public ::testing::Test {
+ protected:
+  void WriteTable(std::initializer_list<std::string_view> lines) {
+    WriteFile("durvo.cfg", CrLf(lines));
+  }
+
+  // The zone of a domestic call to `area_code`, with `before` as the zone
+  // the previous call left behind.
+  ZoneCode ZoneOf(std::string_view area_code, ZoneCode before = kNoZone) {
+    f.state.DestinationKind = kDomestic;
+    f.state.AreaCode = area_code;
+    f.state.Zone = before;
+    LookUpZone(f.state);
+    EXPECT_FALSE(f.state.ConfigFile.is_open()) << area_code;
+    return f.state.Zone;
+  }
+
+  StateFixture f;
+};
+
+TEST_F(LookUpZoneTest, ExampleTable) {
+  WriteTable({"Vorwahlen", "CITY", "0221", "R50", "02203", "0228", "R200",
+              "0211", "FERN", "030", "089", "ENDE"});
+  const struct {
+    const char* area_code;
+    ZoneCode zone;
+  } cases[] = {
+      {"0221", kCity}, {"02203", kR50}, {"0228", kR50}, {"0211", kR200},
+      {"030", kFern},  {"089", kFern},  {"040", kAreaCodeMissing},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.area_code;
+  }
+}
+
+TEST_F(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
+  // No table at all, then one that would abort a domestic lookup.
+  for (const char* content : {"", "CITY\r\nR50\r\n"}) {
+    if (*content != '\0') WriteFile("durvo.cfg", content);
+    for (std::uint16_t kind : {std::uint16_t{kForeign}, std::uint16_t{0}}) {
+      f.state.DestinationKind = kind;
+      f.state.AreaCode = "00-33-1-23456789";
+      f.state.Zone = kCity;
+      LookUpZone(f.state);
+      EXPECT_EQ(f.state.Zone, kAusland);
+      EXPECT_FALSE(f.state.ConfigFile.is_open());
+    }
+  }
+}
+
+TEST_F(LookUpZoneTest, MatchingRules) {
+  const struct {
+    const char* name;
+    std::string table;
+    const char* area_code;
+    ZoneCode zone;
+  } cases[] = {
+      {"first occurrence wins",
+       CrLf({"CITY", "R50", "0228", "R200", "FERN", "0228", "ENDE"}), "0228",
+       kR50},
+      {"free line in front of CITY",
+       CrLf({"0201", "CITY", "R50", "R200", "FERN", "0201", "ENDE"}), "0201",
+       kCity},
+      {"trailing blank in the table",
+       CrLf({"CITY", "R50", "R200", "FERN", "089 ", "ENDE"}), "089",
+       kAreaCodeMissing},
+      {"trailing blank in both",
+       CrLf({"CITY", "R50", "R200", "FERN", "089 ", "ENDE"}), "089 ", kFern},
+      {"no leading zero added",
+       CrLf({"CITY", "221", "R50", "R200", "FERN", "ENDE"}), "0221",
+       kAreaCodeMissing},
+      {"case counts", CrLf({"CITY", "R50", "R200", "FERN", "abc", "ENDE"}),
+       "ABC", kAreaCodeMissing},
+      {"lower-case keyword is an ordinary line",
+       CrLf({"CITY", "r50", "0228", "R50", "0211", "R200", "FERN", "ENDE"}),
+       "0228", kCity},
+      {"keyword after lower-case one",
+       CrLf({"CITY", "r50", "0228", "R50", "0211", "R200", "FERN", "ENDE"}),
+       "0211", kR50},
+      {"keyword with a blank is an ordinary line",
+       CrLf({"CITY", "R50", "R200", " FERN", "0511", "FERN", "0711", "ENDE"}),
+       "0511", kR200},
+      {"empty section",
+       CrLf({"CITY", "R50", "0228", "R200", "FERN", "030", "ENDE"}), "030",
+       kFern},
+      {"after ENDE", CrLf({"CITY", "R50", "R200", "FERN", "ENDE", "0711"}),
+       "0711", kAreaCodeMissing},
+      {"two lines after ENDE",
+       CrLf({"CITY", "R50", "R200", "FERN", "ENDE", "x", "0711"}), "0711",
+       kAreaCodeMissing},
+      {"empty line matches an empty area code",
+       CrLf({"CITY", "R50", "R200", "", "FERN", "ENDE"}), "", kR200},
+      {"empty area code without an empty line",
+       CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}), "", kAreaCodeMissing},
+      {"keyword text before its turn is free text",
+       CrLf({"R50", "CITY", "R50", "R200", "FERN", "ENDE"}), "R50", kCity},
+      {"ENDE inside a section is an ordinary line",
+       CrLf({"CITY", "ENDE", "R50", "R200", "FERN", "ENDE"}), "ENDE", kCity},
+      {"the CITY line lies in front of R50",
+       CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}), "CITY", kCity},
+      {"LF line ends and no final one",
+       "CITY\n0221\nR50\nR200\nFERN\n089\nENDE", "089", kFern},
+      {"0x1A after ENDE ends the file",
+       CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}) + "\x1A" "garbage",
+       "garbage", kAreaCodeMissing},
+  };
+  for (const auto& c : cases) {
+    WriteFile("durvo.cfg", c.table);
+    f.state.AreaCodes = AreaCodeTable();  // no copy of the last case's table
+    EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.name;
+  }
+}
+
+TEST_F(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE", "R50"});
+  for (const char* keyword : {"R50", "R200", "FERN", "ENDE"}) {
+    EXPECT_EQ(ZoneOf(keyword, kR200), kR200) << keyword;
+    EXPECT_EQ(ZoneOf(keyword, kNoZone), kNoZone) << keyword;
+  }
+}
+
+TEST_F(LookUpZoneTest, OnlyTheFirst120CharactersOfALineCount) {
+  const std::string code(120, '7');
+  WriteTable({"CITY", "R50", code + "8", "R200", "FERN", "ENDE"});
+  EXPECT_EQ(ZoneOf(code), kR50);
+  EXPECT_EQ(ZoneOf(std::string(119, '7')), kAreaCodeMissing);
+}
+
+TEST_F(LookUpZoneTest, TableLongerThan32767Lines) {
+  std::vector<std::string> lines(40000, "Bemerkung");
+  lines.insert(lines.end(), {"CITY", "0221", "R50", "0228", "R200"});
+  for (int i = 0; i < 40000; ++i) lines.push_back("x" + std::to_string(i));
+  lines.insert(lines.end(), {"0211", "FERN", "089", "ENDE", "0711"});
+  WriteFile("durvo.cfg", CrLfLines(lines));
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  EXPECT_EQ(ZoneOf("0228"), kR50);
+  EXPECT_EQ(ZoneOf("0211"), kR200);
+  EXPECT_EQ(ZoneOf("089"), kFern);
+  EXPECT_EQ(ZoneOf("0711"), kAreaCodeMissing);
+  EXPECT_EQ(ZoneOf("FERN", kCity), kCity);
+}
+
+constexpr const char* kNeeded =
+    " Noetig sind die Zeilen CITY, R50, R200, FERN und ENDE in dieser "
+    "Reihenfolge, jede allein in ihrer Zeile.";
+
+TEST_F(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::string message;
+  } cases[] = {
+      {"empty file", "",
+       std::string("Fehler in der Datei durvo.cfg: die Zeile \"CITY\" fehlt.") +
+           kNeeded},
+      {"no ENDE", CrLf({"CITY", "R50", "R200", "FERN", "0711"}),
+       std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" "
+                   "fehlt die Zeile \"ENDE\".") +
+           kNeeded},
+      {"out of order", CrLf({"CITY", "R200", "R50", "FERN", "ENDE"}),
+       std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"R50\" "
+                   "fehlt die Zeile \"R200\".") +
+           kNeeded},
+      {"lower case", CrLf({"city", "R50", "R200", "FERN", "ENDE"}),
+       std::string("Fehler in der Datei durvo.cfg: die Zeile \"CITY\" fehlt.") +
+           kNeeded},
+      {"blank after keyword", CrLf({"CITY", "R50 ", "R200", "FERN", "ENDE"}),
+       std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"CITY\" "
+                   "fehlt die Zeile \"R50\".") +
+           kNeeded},
+      {"0x1A before ENDE",
+       CrLf({"CITY", "R50", "R200", "FERN"}) + "\x1A" "ENDE\r\n",
+       std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" "
+                   "fehlt die Zeile \"ENDE\".") +
+           kNeeded},
+  };
+  for (const auto& c : cases) {
+    WriteFile("durvo.cfg", c.table);
+    try {
+      CheckAreaCodeTable(f.state);
+      ADD_FAILURE() << c.name << ": start-up check passed";
+    } catch (const RunAbort& abort) {
+      EXPECT_EQ(std::string(abort.what()), c.message) << c.name;
+    }
+    EXPECT_FALSE(f.state.ConfigFile.is_open()) << c.name;
+    f.state.DestinationKind = kDomestic;
+    f.state.AreaCode = "0711";
+    EXPECT_THROW(LookUpZone(f.state), RunAbort) << c.name;
+    EXPECT_FALSE(f.state.ConfigFile.is_open()) << c.name;
+  }
+}
+
+TEST_F(LookUpZoneTest, StartUpCheckAcceptsACompleteTable) {
+  WriteTable({"CITY", "R50", "R200", "FERN", "ENDE"});
+  EXPECT_NO_THROW(CheckAreaCodeTable(f.state));
+  EXPECT_FALSE(f.state.ConfigFile.is_open());
+}
+
+TEST_F(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
+  CheckAreaCodeTable(f.state);
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  WriteTable({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"});
+  EXPECT_EQ(ZoneOf("0221"), kFern);
+  EXPECT_EQ(ZoneOf("089"), kFern);
+}
+
+TEST_F(LookUpZoneTest, SameSizeRewriteIsNoticed) {
+  WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
+  const auto first_time = std::filesystem::last_write_time("durvo.cfg");
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
+  // Coarse file-system clocks can give the rewrite the same time stamp.
+  std::filesystem::last_write_time("durvo.cfg",
+                                   first_time + std::chrono::seconds(10));
+  EXPECT_EQ(ZoneOf("0221"), kR50);
+}
+
+TEST_F(LookUpZoneTest, TableBrokenDuringTheRunAborts) {
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN"});
+  EXPECT_THROW(ZoneOf("0221"), RunAbort);
+  // Mended again, the table is read afresh.
+  WriteTable({"CITY", "R50", "0221", "R200", "FERN", "ENDE"});
+  EXPECT_EQ(ZoneOf("0221"), kR50);
+}
+
+TEST_F(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  std::filesystem::remove("durvo.cfg");
+  try {
+    ZoneOf("0221");
+    ADD_FAILURE() << "lookup without a table";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), "durvo.cfg");
+  }
+  std::filesystem::create_directory("durvo.cfg");
+  EXPECT_THROW(ZoneOf("0221"), FileError);
+}
+
+}  // namespace
+}  // namespace durvo
