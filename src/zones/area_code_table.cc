@@ -62,12 +62,11 @@ void AreaCodeTable::Refresh(TextFile& file) {
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next call reads again.
   const FileKey key = KeyOf(file.path());
-  file.OpenForReading();  // an unreadable file ends the run, as every call
-  if (key_ == key) {
-    file.Close();
-    return;
-  }
+  // Unchanged, down to its permissions: the copy still answers as the file
+  // would.
+  if (key_ == key) return;
   key_.reset();
+  file.OpenForReading();  // an unreadable file ends the run
   const std::optional<std::size_t> missing = Load(file);
   file.Close();
   if (missing) throw RunAbort(MissingKeywordMessage(file.path(), *missing));
