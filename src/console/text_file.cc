@@ -47,8 +47,9 @@ int TextFile::TryOpen(int flags, Mode mode) {
   }
   fd_ = fd;
   mode_ = mode;
-  buffer_.clear();
-  if (mode == Mode::kReading) buffer_.resize(kBlockSize);
+  pending_.clear();
+  // Kept across opens: a file opened once per call must not pay for it.
+  if (mode == Mode::kReading && !block_) block_.reset(new char[kBlockSize]);
   pos_ = end_ = 0;
   hit_end_ = false;
   return 0;
@@ -78,7 +79,8 @@ void TextFile::Close() {
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   mode_ = Mode::kClosed;
-  buffer_.clear();
+  pending_.clear();
+  pos_ = end_ = 0;
   if (error != 0) Fail(error);
 }
 
@@ -86,7 +88,7 @@ bool TextFile::Fill() {
   if (hit_end_) return false;
   if (mode_ != Mode::kReading) Fail(EBADF);
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = ::read(fd_, block_.get(), kBlockSize);
     if (n > 0) {
       pos_ = 0;
       end_ = static_cast<std::size_t>(n);
@@ -102,7 +104,7 @@ bool TextFile::Fill() {
 
 bool TextFile::PeekByte(unsigned char& byte) {
   if (pos_ == end_ && !Fill()) return false;
-  byte = static_cast<unsigned char>(buffer_[pos_]);
+  byte = static_cast<unsigned char>(block_[pos_]);
   if (byte == kEndOfFileMark) {
     hit_end_ = true;
     pos_ = end_;
@@ -116,7 +118,7 @@ std::string_view TextFile::ReadLine() {
   unsigned char byte = 0;
   while (PeekByte(byte)) {
     // Copy the run of ordinary bytes up to the next line end or 0x1A.
-    const char* start = buffer_.data() + pos_;
+    const char* start = block_.get() + pos_;
     std::size_t run = 0;
     std::size_t available = end_ - pos_;
     while (run < available) {
@@ -129,7 +131,7 @@ std::string_view TextFile::ReadLine() {
     }
     pos_ += run;
     if (run < available) {
-      char c = buffer_[pos_];
+      char c = block_[pos_];
       if (c == kEndOfFileMark) break;  // PeekByte marks the end
       ++pos_;
       if (c == '\r' && PeekByte(byte) && byte == '\n') ++pos_;
@@ -147,8 +149,8 @@ bool TextFile::AtEnd() {
 
 void TextFile::Write(std::string_view text) {
   if (mode_ != Mode::kWriting) Fail(EBADF);
-  buffer_.insert(buffer_.end(), text.begin(), text.end());
-  if (buffer_.size() >= kBlockSize) {
+  pending_.append(text);
+  if (pending_.size() >= kBlockSize) {
     if (int error = Flush(); error != 0) Fail(error);
   }
 }
@@ -161,15 +163,15 @@ void TextFile::EndLine() { Write("\r\n"); }
 
 int TextFile::Flush() {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < pending_.size()) {
+    ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+  pending_.clear();
   return 0;
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace durvo {
 
@@ -65,9 +65,10 @@ class TextFile {
   int fd_ = -1;
   Mode mode_ = Mode::kClosed;
 
-  std::vector<char> buffer_;  // read block, or pending output
-  std::size_t pos_ = 0;       // next unread byte in buffer_
-  std::size_t end_ = 0;       // bytes held in buffer_ when reading
+  std::unique_ptr<char[]> block_;  // the block being read
+  std::size_t pos_ = 0;            // next unread byte in block_
+  std::size_t end_ = 0;            // bytes held in block_
+  std::string pending_;            // output not yet written
   bool hit_end_ = false;      // the system reported the end, or 0x1A met
   std::string line_;
 };
