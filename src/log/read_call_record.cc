@@ -1,7 +1,124 @@
 #include "log/read_call_record.h"
 
-namespace durvo {
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
-void ReadCallRecord(CallState&) {}  // not yet built
+#include "console/line_columns.h"
+#include "driver/zone_code.h"
+
+// Index records are copies of log lines, and mailer logs get damaged. Lines
+// without the expected texts still give every field a value, by two rules:
+//
+//  * A '-' or '(' that the number field lacks cuts nothing: the text runs
+//    to the end of the field. A number without '-' is thus its own area
+//    code (usually reported as missing from the table, with the number
+//    shown), a foreign number without a second '-' has the rest of the
+//    field as its country code, and one without '(' is shown whole. An
+//    empty field gives an empty area code.
+//  * A duration token that cannot be taken apart (no ':', nothing or more
+//    than five characters in front of it, fewer than two behind it; an
+//    empty or short closing line) counts as 0 seconds, so the call is still
+//    listed and visibly has no connection time.
+//
+// A Connected line too short to hold the hour gives blanks, which name no
+// hour of the tariffs.
+
+namespace durvo {
+namespace {
+
+constexpr std::size_t kEventColumn = 24;
+constexpr std::size_t kHourColumn = 10;
+constexpr std::size_t kNumberColumn = 33;
+constexpr std::size_t kNumberWidth = 30;
+constexpr std::size_t kFailedColumn = 29;
+// "00" and its '-'.
+constexpr std::size_t kCountryCodePosition = 4;
+// Minutes written with more digits than this mean the line is damaged;
+// five digits already pass two months.
+constexpr std::size_t kMaxMinutesLength = 5;
+
+// The text in front of the first `mark`, or all of it when there is none.
+std::string_view InFrontOf(std::string_view text, char mark) {
+  return text.substr(0, text.find(mark));
+}
+
+// The whole number that the characters write, each by its letter value.
+std::uint64_t LetterNumber(std::string_view text) {
+  std::uint64_t number = 0;
+  for (char c : text) number = number * 10 + LetterValue(c);
+  return number;
+}
+
+BoundedString<120>& ReadIndexLine(CallState& state) {
+  state.LogLine = state.IndexFile.ReadLine();
+  return state.LogLine;
+}
+
+void TakeDialledNumber(CallState& state, std::string_view dialling_line) {
+  const std::string_view number =
+      Columns(dialling_line, kNumberColumn, kNumberWidth);
+  state.CountryCodeText = number;
+  state.AreaCode = InFrontOf(number, '-');
+  state.DestinationKind = kDomestic;
+  if (state.AreaCode == "00") {
+    state.DestinationKind = kForeign;
+    state.CountryCodeText =
+        InFrontOf(ColumnsFrom(number, kCountryCodePosition), '-');
+    // The number ends before the '(' of the name behind it and the blank
+    // in front of that; the field starts "00", so the '(' is never first.
+    const std::size_t bracket = number.find('(');
+    state.AreaCode = bracket == std::string_view::npos
+                         ? number
+                         : Columns(number, 1, bracket - 1);
+  }
+}
+
+// Seconds of a "minutes:seconds" token, or nothing for a damaged one. Only
+// the first two characters of the seconds count, so a unit or punctuation
+// written straight behind them does no harm.
+std::optional<double> TokenSeconds(std::string_view token) {
+  const std::size_t colon = token.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view minutes = token.substr(0, colon);
+  const std::string_view seconds = token.substr(colon + 1);
+  if (minutes.empty() || minutes.size() > kMaxMinutesLength ||
+      seconds.size() < 2) {
+    return std::nullopt;
+  }
+  return static_cast<double>(60 * LetterNumber(minutes) +
+                             LetterNumber(Columns(seconds, 1, 2)));
+}
+
+void TakeConnectionTime(CallState& state, std::string_view closing_line) {
+  // The mailer puts the duration behind "d " in a failed-mail line and
+  // behind "r " otherwise. The search keeps to the event text: a date such
+  // as "Mar 14" holds an "r " of its own.
+  const std::string_view marker =
+      ColumnsEqual(closing_line, kFailedColumn, "failed") ? "d " : "r ";
+  const std::size_t found =
+      ColumnsFrom(closing_line, kEventColumn).find(marker);
+  const std::size_t marker_column =
+      found == std::string_view::npos ? 0 : kEventColumn + found;
+  const std::string_view duration_text =
+      InFrontOf(ColumnsFrom(closing_line, marker_column + 2), ' ');
+  const double seconds = TokenSeconds(duration_text).value_or(0);
+  state.RemainingSeconds = seconds;
+  state.DurationSeconds = seconds;
+}
+
+}  // namespace
+
+void ReadCallRecord(CallState& state) {
+  state.MailingLine = ReadIndexLine(state);
+  TakeDialledNumber(state, ReadIndexLine(state));
+
+  const std::string_view connected_line = ReadIndexLine(state);
+  state.HourTens = Column(connected_line, kHourColumn).value_or(' ');
+  state.HourUnits = Column(connected_line, kHourColumn + 1).value_or(' ');
+
+  // The closing line stays in LogLine: the call's date is read from it.
+  TakeConnectionTime(state, ReadIndexLine(state));
+}
 
 }  // namespace durvo
