@@ -1,0 +1,92 @@
+// The bundled example, run as a user runs it: byte for byte against the
+// expected report and console listing in examples/expected/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+class ExampleRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(kExamples / "durvo.cfg", dir_.path() / "durvo.cfg");
+    run_ = RunDurvo(dir_.path(), {(kExamples / "mailer.log").string()});
+    report_ = ReadFile(dir_.path() / "kosten.txt");
+  }
+
+  bool ReportHas(std::initializer_list<std::string_view> lines) const {
+    return report_.find(CrLf(lines)) != std::string::npos;
+  }
+
+  TempDir dir_;
+  RunResult run_;
+  std::string report_;
+};
+
+TEST_F(ExampleRun, MatchesTheExpectedOutputByteForByte) {
+  EXPECT_EQ(run_.exit_status, 0);
+  EXPECT_EQ(run_.err, "");
+  EXPECT_EQ(report_, ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_EQ(run_.out, ReadFile(kExamples / "expected" / "console.txt"));
+  EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);
+}
+
+// The expected files were written by the program. These entries were
+// worked out by hand from the tariff rules, so that the expected files are
+// not merely the program agreeing with itself. Units = the whole part of
+// duration / unit length, plus one (by repeated subtraction for 7.2 s).
+TEST_F(ExampleRun, HandWorkedEntries) {
+  // CITY, Tuesday 09:15, 90 s units: 135 s -> 1 + 1 = 2 units = 0.24 DM.
+  EXPECT_TRUE(ReportHas({"Dienstag + 02 Jan 09:15:00 XEN  Mailing to 2:2426/1010",
+                         "Gew\x84" "hlte Vorwahl: 0221 Tarif: CITY Werktag",
+                         "Dauer  135 sec Kosten --> 0.24 DM"}));
+  // R50, Tuesday 12:00, 30 s units: 240 s is exactly 8 units, so 9 = 1.08 DM.
+  EXPECT_TRUE(ReportHas({"Dienstag + 02 Jan 12:00:00 XEN  Mailing to 2:2426/1020",
+                         "Gew\x84" "hlte Vorwahl: 0228 Tarif: R50 Werktag",
+                         "Dauer  240 sec Kosten --> 1.08 DM"}));
+  // FERN, connected Friday 23:50, closed Saturday 00:20: Saturday's weekend
+  // table at hour 23, 25 s units: 1800 s -> 72 + 1 = 73 units = 8.76 DM.
+  EXPECT_TRUE(ReportHas({"Samstag + 05 Jan 23:50:00 XEN  Mailing to 2:2410/100",
+                         "Gew\x84" "hlte Vorwahl: 030 Tarif: FERN Wochenende",
+                         "Dauer 1800 sec Kosten --> 8.76 DM"}));
+  // EURO1, Thursday 08:00, 7.2 s units: 72 s by repeated subtraction leaves
+  // -1.2e-14 after ten units (not 0, as 72 / 7.2 suggests), so 10 units
+  // = 1.20 DM.
+  EXPECT_TRUE(ReportHas({"Donnerstag + 04 Jan 08:00:00 XEN  Mailing to 2:320/5",
+                         "Gew\x84" "hlte Vorwahl: 00-33-1-23456789 Tarif: EURO1 Werktag",
+                         "Dauer   72 sec Kosten --> 1.20 DM"}));
+  // CITY on Easter Monday 08 Apr, a holiday: weekend table, 150 s units:
+  // 600 s -> 4 + 1 = 5 units = 0.60 DM; the entry still says Montag.
+  EXPECT_TRUE(ReportHas({"Montag + 08 Apr 09:00:00 XEN  Mailing to 2:2426/1010",
+                         "Gew\x84" "hlte Vorwahl: 0221 Tarif: CITY Wochenende",
+                         "Dauer  600 sec Kosten --> 0.60 DM"}));
+  // A March date: the time 9:05 is read from the event text, not from the
+  // "r " of "Mar": 545 s at 90 s -> 6 + 1 = 7 units = 0.84 DM.
+  EXPECT_TRUE(ReportHas({"Dienstag + 12 Mar 10:00:00 XEN  Mailing to 2:2426/1010",
+                         "Gew\x84" "hlte Vorwahl: 0221 Tarif: CITY Werktag",
+                         "Dauer  545 sec Kosten --> 0.84 DM"}));
+  // WELT4, 2.31 s at any hour: 727 s -> 314 + 1 = 315 units = 37.80 DM.
+  EXPECT_TRUE(ReportHas({"Donnerstag + 20 Jun 22:00:00 XEN  Mailing to 2:5020/1",
+                         "Gew\x84" "hlte Vorwahl: 00-7-095-1234567 Tarif: WELT4 ",
+                         "Dauer  727 sec Kosten --> 37.80 DM"}));
+  // 0441 is not in the table: a notice instead of a charge.
+  EXPECT_TRUE(ReportHas({" ",
+                         "!!! Die Vorwahl 0441 ist nicht in der Datei DURVO.CFG. Bitte nachtragen.",
+                         "Und dann DURVO/2 nochmals starten", " "}));
+  // Germany's own country code 49 belongs to no foreign zone: not charged,
+  // not shown.
+  EXPECT_EQ(report_.find("00-49"), std::string::npos);
+  // The 27 charged calls add up to 116.76 DM (summed by hand).
+  EXPECT_TRUE(ReportHas({" ", "Die Gesamtkosten betragen --->  116.76 DM"}));
+}
+
+}  // namespace
+}  // namespace durvo::testing
