@@ -17,6 +17,25 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 16;
 constexpr char kEndOfFileMark = 0x1A;
 
+// Offset of the first CR, LF or 0x1A in [text, text + size), or size. The
+// search runs in short windows so that a file of CR-only lines is not
+// scanned to the end of the block for an LF on every line.
+std::size_t FindLineEnd(const char* text, std::size_t size) {
+  constexpr std::size_t kWindow = 512;
+  for (std::size_t offset = 0; offset < size; offset += kWindow) {
+    const char* window = text + offset;
+    std::size_t limit = std::min(kWindow, size - offset);
+    const std::size_t window_size = limit;
+    for (char stop : {'\n', '\r', kEndOfFileMark}) {
+      if (const void* hit = std::memchr(window, stop, limit)) {
+        limit = static_cast<std::size_t>(static_cast<const char*>(hit) - window);
+      }
+    }
+    if (limit < window_size) return offset + limit;
+  }
+  return size;
+}
+
 }  // namespace
 
 TextFile::~TextFile() {
@@ -115,30 +134,42 @@ bool TextFile::PeekByte(unsigned char& byte) {
 
 std::string_view TextFile::ReadLine() {
   line_.clear();
-  unsigned char byte = 0;
-  while (PeekByte(byte)) {
-    // Copy the run of ordinary bytes up to the next line end or 0x1A.
+  bool straddles = false;  // the line began in an earlier block
+  while (pos_ < end_ || Fill()) {
     const char* start = block_.get() + pos_;
-    std::size_t run = 0;
-    std::size_t available = end_ - pos_;
-    while (run < available) {
-      char c = start[run];
-      if (c == '\r' || c == '\n' || c == kEndOfFileMark) break;
-      ++run;
+    const std::size_t available = end_ - pos_;
+    const std::size_t length = FindLineEnd(start, available);
+    if (length == available) {  // the line goes on in the next block
+      AppendUpToMax(std::string_view(start, length));
+      straddles = true;
+      pos_ = end_;
+      continue;
     }
-    if (line_.size() < kMaxLineLength) {
-      line_.append(start, std::min(run, kMaxLineLength - line_.size()));
+    const char end_char = start[length];
+    pos_ += length + 1;
+    std::string_view line(start, std::min(length, kMaxLineLength));
+    if (straddles || (end_char == '\r' && pos_ == end_)) {
+      // The line must outlive this block: it is not whole in it, or the LF
+      // of its CR LF may come with the next one.
+      AppendUpToMax(std::string_view(start, length));
+      line = line_;
     }
-    pos_ += run;
-    if (run < available) {
-      char c = block_[pos_];
-      if (c == kEndOfFileMark) break;  // PeekByte marks the end
-      ++pos_;
-      if (c == '\r' && PeekByte(byte) && byte == '\n') ++pos_;
-      return line_;
+    if (end_char == kEndOfFileMark) {
+      hit_end_ = true;
+      pos_ = end_;
+    } else if (end_char == '\r') {
+      unsigned char next = 0;
+      if (PeekByte(next) && next == '\n') ++pos_;
     }
+    return line;
   }
   return line_;
+}
+
+void TextFile::AppendUpToMax(std::string_view piece) {
+  if (line_.size() < kMaxLineLength) {
+    line_.append(piece.substr(0, kMaxLineLength - line_.size()));
+  }
 }
 
 bool TextFile::AtEnd() {

@@ -42,7 +42,8 @@ class TextFile {
   void OpenForAppending();
   void Close();
 
-  // The returned view stays valid until the next operation on this file.
+  // The returned view stays valid until the next operation on this file:
+  // most lines are handed out straight from the read block.
   std::string_view ReadLine();
   // True when only the end of the file is left, or a 0x1A was met.
   bool AtEnd();
@@ -59,6 +60,7 @@ class TextFile {
   [[noreturn]] void Fail(int error) const;
   bool Fill();  // reads the next block; false at the end
   bool PeekByte(unsigned char& byte);
+  void AppendUpToMax(std::string_view piece);  // to line_, at most 255
   int Flush();  // 0 or the system's error number
 
   std::string path_;

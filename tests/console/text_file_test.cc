@@ -73,6 +73,19 @@ TEST(TextFileTest, LinesAcrossBlockBoundaries) {
   EXPECT_EQ(ReadAll(content), expected);
 }
 
+TEST(TextFileTest, LineEndSplitByTheReadBlock) {
+  // Files are read in 64 KiB blocks. Whatever byte of a CR LF, or of the
+  // line before it, falls on the block's edge, the lines come out the same.
+  for (std::size_t first = 65530; first <= 65540; ++first) {
+    const std::string head(first - 4, 'h');
+    const auto lines = ReadAll("abc\r" + head + "\r\nnext\r\x1A" "gone");
+    ASSERT_EQ(lines.size(), 3u) << first;
+    EXPECT_EQ(lines[0], "abc");
+    EXPECT_EQ(lines[1], head.substr(0, 255)) << first;
+    EXPECT_EQ(lines[2], "next") << first;
+  }
+}
+
 TEST(TextFileTest, ReadAtEndGivesEmptyLine) {
   TempDir dir;
   WriteFile("in.txt", "only\r\n");
