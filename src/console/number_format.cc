@@ -1,10 +1,10 @@
 #include "console/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace durvo {
 namespace {
@@ -25,17 +25,23 @@ std::string FormatNumber(double value, int width, int decimals) {
   if (std::isnan(value)) return PadLeft("Nan", width);
   if (std::isinf(value)) return PadLeft(value < 0 ? "-Inf" : "+Inf", width);
 
-  // The 18 significant digits and the decimal exponent of |value|.
+  // The 18 significant digits and the decimal exponent of |value|, as
+  // "d.ddddddddddddddddde+XX".
   char form[64];
-  std::snprintf(form, sizeof form, "%.*e", kSignificantDigits - 1,
-                std::fabs(value));
+  const auto written =
+      std::to_chars(form, form + sizeof form, std::fabs(value),
+                    std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view scientific(form, static_cast<std::size_t>(written.ptr - form));
+  const std::size_t e = scientific.find('e');
   std::string digits;
   digits.reserve(kSignificantDigits);
-  const char* p = form;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits.push_back(*p);
+  for (char c : scientific.substr(0, e)) {
+    if (c != '.') digits.push_back(c);
   }
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  const char* exponent_text = scientific.data() + e + 1;
+  if (*exponent_text == '+') ++exponent_text;
+  std::from_chars(exponent_text, written.ptr, exponent);
 
   // digits stands for 0.d1d2...d18 x 10^(exponent + 1): the first
   // `integer_digits` of them lie in front of the point.
