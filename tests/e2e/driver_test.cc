@@ -74,6 +74,21 @@ TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
   }
 }
 
+TEST(DriverEndToEnd, IncompleteTableStopsBeforeTheReport) {
+  TempDir dir;
+  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN"}));
+  WriteFile("mailer.log", kLogWithoutCalls);
+
+  const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out,
+            "\nFehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
+            "Zeile \"ENDE\". Noetig sind die Zeilen CITY, R50, R200, FERN und "
+            "ENDE in dieser Reihenfolge, jede allein in ihrer Zeile.\n" + kClosing);
+  EXPECT_FALSE(fs::exists("kosten.txt"));
+  EXPECT_EQ(fs::file_size("delme.txt"), 0u);
+}
+
 TEST(DriverEndToEnd, NoArgumentStillLeavesAnEmptyIndex) {
   TempDir dir;
   RunDurvo(dir.path(), {});
