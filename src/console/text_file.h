@@ -15,7 +15,8 @@ namespace durvo {
 // 0x1A ends the file. A read at the end yields an empty line.
 //
 // Writing: text is collected in memory and reaches the file in one write
-// when the file is closed, so a reader never sees half an entry.
+// when the file is closed, so a reader never sees half an entry; only
+// output beyond 64 KiB between an open and a close goes out in blocks.
 //
 // Every operation except OpenForReadingWithResult throws FileError when it
 // fails. Reading is buffered in large blocks: logs can be gigabytes.
