@@ -2,8 +2,6 @@
 
 #include <alsa/asoundlib.h>
 
-#include <cstdarg>
-
 namespace durvo {
 namespace {
 

@@ -14,8 +14,6 @@ namespace durvo {
 template <std::size_t N>
 class BoundedString {
  public:
-  static constexpr std::size_t kCapacity = N;
-
   BoundedString() = default;
   BoundedString(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
 

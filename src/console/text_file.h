@@ -2,8 +2,8 @@
 #define DURVO_CONSOLE_TEXT_FILE_H_
 
 #include <cstddef>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace durvo {
