@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/line_columns.h"
+#include "base/day_type_code.h"
+#include "base/line_columns.h"
+#include "driver/call_state.h"
+#include "log/log_columns.h"
 
 namespace durvo {
 namespace {
@@ -66,14 +69,16 @@ unsigned WeekdayFromSunday(unsigned d, unsigned m, unsigned y) {
 void DetermineWeekday(CallState& state) {
   const std::string_view line = state.LogLine;
 
-  const unsigned DayUnitsValue = LetterValue(DateColumn(line, 4));
+  using log_columns::kDay;
+  using log_columns::kMonth;
+  const unsigned DayUnitsValue = LetterValue(DateColumn(line, kDay + 1));
   const unsigned CallDay =
-      LetterValue(DateColumn(line, 3)) * 10 + DayUnitsValue;
+      LetterValue(DateColumn(line, kDay)) * 10 + DayUnitsValue;
   const unsigned CallYear = kCallYear;
 
-  const unsigned MonthLetterValue1 = LetterValue(DateColumn(line, 6));
-  const unsigned MonthLetterValue2 = LetterValue(DateColumn(line, 7));
-  const unsigned MonthLetterValue3 = LetterValue(DateColumn(line, 8));
+  const unsigned MonthLetterValue1 = LetterValue(DateColumn(line, kMonth));
+  const unsigned MonthLetterValue2 = LetterValue(DateColumn(line, kMonth + 1));
+  const unsigned MonthLetterValue3 = LetterValue(DateColumn(line, kMonth + 2));
   // A sum that names no month is used as it is: garbage in, but still a
   // day type in range.
   unsigned CallMonth =
@@ -93,9 +98,14 @@ void DetermineWeekday(CallState& state) {
 void DetermineDayType(CallState& state) {
   DetermineWeekday(state);
   const std::string_view line = state.LogLine;
-  const char date_key[] = {DateColumn(line, 3), DateColumn(line, 4), '.',
-                           DateColumn(line, 6), DateColumn(line, 7),
-                           DateColumn(line, 8)};
+  using log_columns::kDay;
+  using log_columns::kMonth;
+  // "DD.Mon", as the holiday list writes its dates.
+  const char date_key[] = {
+      DateColumn(line, kDay),       DateColumn(line, kDay + 1), '.',
+      DateColumn(line, kMonth),     DateColumn(line, kMonth + 1),
+      DateColumn(line, kMonth + 2),
+  };
   state.DateKey = std::string_view(date_key, sizeof date_key);
   for (std::string_view holiday : kHolidays) {
     if (state.DateKey == holiday) state.DayType = kSaturday;

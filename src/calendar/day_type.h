@@ -1,9 +1,9 @@
 #ifndef DURVO_CALENDAR_DAY_TYPE_H_
 #define DURVO_CALENDAR_DAY_TYPE_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // The weekday of the date in state.LogLine (a date of 1996), as DayType and
 // WeekdayName.

@@ -2,6 +2,7 @@
 
 #include "charging/charge_units.h"
 #include "charging/tariff_tables.h"
+#include "driver/call_state.h"
 
 namespace durvo {
 namespace {
@@ -58,13 +59,11 @@ void ShowConsoleEntry(CallState& state) {
 }  // namespace
 
 void MeterCall(CallState& state) {
-  // The zone entries always leave a usable unit length. Should one ever be
-  // missing, the call is still charged, at the dearest rate there is, rather
-  // than dropped, undercharged or counted for ever.
-  const double unit_length = IsUsableUnitLength(state.UnitLength)
-                                 ? state.UnitLength
-                                 : kDearestUnitLength;
-  state.UnitCount = CountUnits(state.RemainingSeconds, unit_length);
+  // Counting by a length that is not positive would never end.
+  if (!IsUsableUnitLength(state.UnitLength)) {
+    state.UnitLength = DearestUnitLength(state.Zone, state.DayType);
+  }
+  state.UnitCount = CountUnits(state.RemainingSeconds, state.UnitLength);
   state.CallCost = static_cast<double>(state.UnitCount) * kUnitPrice;
 
   WriteReportEntry(state);

@@ -1,9 +1,9 @@
 #ifndef DURVO_CHARGING_METER_CALL_H_
 #define DURVO_CHARGING_METER_CALL_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Counts the call's charge units, prices it and writes its entry to the
 // report and the console.

@@ -2,8 +2,11 @@
 #define DURVO_CHARGING_TARIFF_TABLES_H_
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
+#include "base/day_type_code.h"
+#include "base/zone_code.h"
 #include "charging/zone_tariff.h"
 
 namespace durvo {
@@ -66,6 +69,31 @@ inline constexpr double kDearestUnitLength = [] {
   }
   return dearest;
 }();
+
+// What a call is charged by when it has no usable unit length (an hour that
+// names no tariff hour, and no earlier call that left one): the shortest
+// unit that its zone charges on its day type, so that the total never
+// understates the call. A zone without a tariff of its own gets the dearest
+// unit of all.
+constexpr double DearestUnitLength(ZoneCode zone, std::uint16_t day_type) {
+  const ZoneTariff* tariff = nullptr;
+  switch (zone) {
+    case kCity: tariff = &kCityTariff; break;
+    case kR50: tariff = &kR50Tariff; break;
+    case kR200: tariff = &kR200Tariff; break;
+    case kFern: tariff = &kFernTariff; break;
+    case kEuro1: tariff = &kEuro1Tariff; break;
+    case kUsa: tariff = &kUsaTariff; break;
+    case kEuro2: return kEuro2UnitLength;
+    case kWelt2: return kWelt2UnitLength;
+    case kWelt3: return kWelt3UnitLength;
+    case kWelt4: return kWelt4UnitLength;
+    default: return kDearestUnitLength;
+  }
+  const HourTable& table =
+      IsWorkingDay(day_type) ? tariff->workday : tariff->weekend;
+  return *std::min_element(table.begin(), table.end());
+}
 
 }  // namespace durvo
 

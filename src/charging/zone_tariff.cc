@@ -1,21 +1,18 @@
 #include "charging/zone_tariff.h"
 
-#include <algorithm>
-
+#include "base/day_type_code.h"
 #include "charging/meter_call.h"
-#include "charging/charge_units.h"
+#include "driver/call_state.h"
 
 namespace durvo {
 namespace {
 
+// An hour pair that names no hour keeps the unit length of the call before;
+// metering takes care of a call that has none to keep.
 void SelectUnitLength(const HourTable& table, CallState& state) {
   if (std::optional<std::size_t> hour =
           TariffHour(state.HourTens, state.HourUnits)) {
     state.UnitLength = table[*hour];
-  } else if (!IsUsableUnitLength(state.UnitLength)) {
-    // No earlier call has left a unit length to keep. The dearest rate of
-    // the table charges the call, so that the total never understates it.
-    state.UnitLength = *std::min_element(table.begin(), table.end());
   }
 }
 

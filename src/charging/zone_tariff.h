@@ -7,9 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Seconds per charge unit for each hour of the day, 0 to 24. The hour in
 // which the connection was made decides for the whole call.

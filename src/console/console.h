@@ -1,6 +1,7 @@
 #ifndef DURVO_CONSOLE_CONSOLE_H_
 #define DURVO_CONSOLE_CONSOLE_H_
 
+#include <iosfwd>
 #include <string_view>
 
 #include "console/number_format.h"
@@ -20,7 +21,10 @@ enum Colour : int {
 // plain text for files and pipes.
 class Console {
  public:
+  Console(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
   virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   virtual void Clear() = 0;
   virtual void SetColour(int colour) = 0;
@@ -29,11 +33,15 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   virtual void EndLine() = 0;
   // Reads one typed line and ignores it; the end of input counts as Enter.
-  virtual void WaitForEnter() = 0;
+  void WaitForEnter();
 
   void WriteNumber(double value, int width, int decimals) {
     Write(FormatNumber(value, width, decimals));
   }
+
+ protected:
+  std::ostream& out_;
+  std::istream& in_;
 };
 
 }  // namespace durvo

@@ -29,10 +29,4 @@ void PlainConsole::EndLine() {
   cursor_ = 0;
 }
 
-void PlainConsole::WaitForEnter() {
-  out_.flush();
-  std::string ignored;
-  std::getline(in_, ignored);
-}
-
 }  // namespace durvo

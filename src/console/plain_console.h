@@ -15,7 +15,8 @@ namespace durvo {
 // what the screen shows.
 class PlainConsole : public Console {
  public:
-  PlainConsole(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
+  PlainConsole(std::ostream& out, std::istream& in)
+      : Console(out, in) {}
   ~PlainConsole() override;
 
   void Clear() override {}
@@ -23,11 +24,8 @@ class PlainConsole : public Console {
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
   void EndLine() override;
-  void WaitForEnter() override;
 
  private:
-  std::ostream& out_;
-  std::istream& in_;
   std::string row_;
   std::size_t cursor_ = 0;  // 0-based column of the next character
 };

@@ -40,10 +40,4 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::EndLine() { out_ << "\r\n"; }
 
-void TerminalConsole::WaitForEnter() {
-  out_.flush();
-  std::string ignored;
-  std::getline(in_, ignored);
-}
-
 }  // namespace durvo

@@ -14,7 +14,7 @@ namespace durvo {
 class TerminalConsole : public Console {
  public:
   TerminalConsole(std::ostream& out, std::istream& in, bool utf8)
-      : out_(out), in_(in), utf8_(utf8) {}
+      : Console(out, in), utf8_(utf8) {}
   ~TerminalConsole() override;  // gives the terminal its own colours back
 
   void Clear() override;
@@ -22,11 +22,8 @@ class TerminalConsole : public Console {
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
   void EndLine() override;
-  void WaitForEnter() override;
 
  private:
-  std::ostream& out_;
-  std::istream& in_;
   bool utf8_;
   bool coloured_ = false;
 };

@@ -1,12 +1,11 @@
 #include "console/text_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <algorithm>
-#include <cstring>
 
 #include "console/file_error.h"
 #include "console/number_format.h"

@@ -2,23 +2,27 @@
 #define DURVO_DRIVER_CALL_STATE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "console/bounded_string.h"
+#include "base/bounded_string.h"
+#include "base/zone_code.h"
 #include "console/console.h"
 #include "console/text_file.h"
-#include "driver/zone_code.h"
-#include "zones/area_code_table.h"
 
 namespace durvo {
+
+class AreaCodeTable;
 
 // Everything the run knows about itself and about the call in hand. One
 // CallState lives from program start to end; every procedure reads the
 // members it needs from it and writes its results back for the next one.
-// Member names are those of the program's documentation, so that each can
-// be followed from the procedure that sets it to those that read it.
+// Members named in PascalCase carry the names of the program's
+// documentation, so that each can be followed from the procedure that sets
+// it to those that read it; the others are this implementation's own.
 struct CallState {
-  explicit CallState(Console& console_in) : console(console_in) {}
+  explicit CallState(Console& console_in);
+  ~CallState();
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
 
@@ -32,7 +36,7 @@ struct CallState {
   BoundedString<255> ReportFileName;
   BoundedString<255> ConfigFileName;
   BoundedString<255> IndexFileName;
-  std::string LogFileName;  // the first command-line argument
+  std::string log_path;  // the first command-line argument
 
   // Run totals, in DM.
   double TotalCost = 0;
@@ -53,7 +57,9 @@ struct CallState {
   ZoneCode Zone = kNoZone;  // not reset between calls
   BoundedString<255> ZoneName;
   std::uint16_t CountryCode = 0;
-  AreaCodeTable AreaCodes;  // parsed durvo.cfg, reused while it is unchanged
+  // Parsed durvo.cfg, reused while the file is unchanged. Held by pointer
+  // so that this header does not pull the zones folder in.
+  std::unique_ptr<AreaCodeTable> area_codes;
 
   // Calendar.
   std::uint16_t DayType = 0;

@@ -1,6 +1,7 @@
 #include "driver/dispatch.h"
 
-#include "charging/zone_tariffs.h"
+#include "charging/zone_entries.h"
+#include "driver/call_state.h"
 #include "zones/classify_foreign.h"
 #include "zones/report_missing_area_code.h"
 

@@ -1,9 +1,9 @@
 #ifndef DURVO_DRIVER_DISPATCH_H_
 #define DURVO_DRIVER_DISPATCH_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Hands the call in hand to the action for its Zone: a zone entry that
 // charges it, the notice for a missing area code, or the foreign

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/run_abort.h"
 #include "console/file_error.h"
 #include "driver/dispatch.h"
-#include "driver/run_abort.h"
+#include "driver/file_names.h"
 #include "log/extract_calls.h"
 #include "log/read_call_record.h"
 #include "zones/look_up_zone.h"
@@ -84,8 +85,8 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
   state.ConfigFile.Close();
   CheckAreaCodeTable(state);  // before the report is touched
 
-  state.LogFileName = arguments.front();
-  state.LogFile.Bind(state.LogFileName);
+  state.log_path = arguments.front();
+  state.LogFile.Bind(state.log_path);
   if (state.LogFile.OpenForReadingWithResult() != 0) {
     ShowLogNotFound(console);
     return false;
@@ -159,9 +160,9 @@ void CloseRun(CallState& state, TonePlayer& tone_player) {
 
 int Run(CallState& state, TonePlayer& tone_player,
         std::span<const std::string> arguments) {
-  state.ReportFileName = "kosten.txt";
-  state.IndexFileName = "delme.txt";
-  state.ConfigFileName = "durvo.cfg";
+  state.ReportFileName = kReportFileName;
+  state.IndexFileName = kIndexFileName;
+  state.ConfigFileName = kConfigFileName;
   state.console.Clear();
   tone_player.Play(kSignalTune);
 

@@ -2,15 +2,14 @@
 
 #include <string_view>
 
-#include "console/bounded_string.h"
-#include "console/line_columns.h"
+#include "base/bounded_string.h"
+#include "base/line_columns.h"
 #include "console/text_file.h"
+#include "driver/call_state.h"
+#include "log/log_columns.h"
 
 namespace durvo {
 namespace {
-
-// The mailer writes its event word from this column on.
-constexpr std::size_t kEventColumn = 24;
 
 constexpr std::string_view kMailing = "Mailing";
 constexpr std::string_view kDialling = "Dialling";
@@ -19,7 +18,7 @@ constexpr std::string_view kConnectionClosed = "Connection ";
 constexpr std::string_view kMailFailed = "Mail failed";
 
 bool IsEvent(std::string_view line, std::string_view word) {
-  return ColumnsEqual(line, kEventColumn, word);
+  return ColumnsEqual(line, log_columns::kEvent, word);
 }
 
 bool IsClosingLine(std::string_view line) {
@@ -63,7 +62,7 @@ void ExtractCalls(CallState& state) {
   index.Close();
 
   TextFile& log = state.LogFile;
-  log.Bind(state.LogFileName);
+  log.Bind(state.log_path);
   log.OpenForReading();
 
   // Reads the next log line (cut to 120 characters) into LogLine and the

@@ -1,11 +1,11 @@
 #ifndef DURVO_LOG_EXTRACT_CALLS_H_
 #define DURVO_LOG_EXTRACT_CALLS_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
 
-// Scans the mailer log named by state.LogFileName and writes one four-line
+struct CallState;
+
+// Scans the mailer log named by state.log_path and writes one four-line
 // index record per connected dial-out into the index file "delme.txt".
 void ExtractCalls(CallState& state);
 

@@ -4,10 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "console/line_columns.h"
-#include "driver/zone_code.h"
+#include "base/destination_kind.h"
+#include "base/line_columns.h"
+#include "driver/call_state.h"
+#include "log/log_columns.h"
 
-// Index records are copies of log lines, and mailer logs get damaged. Lines
+// Index records are copies of log lines, and mailer logs get damaged (the
+// rules below are listed with the other choices in docs/decisions.md). Lines
 // without the expected texts still give every field a value, by two rules:
 //
 //  * A '-' or '(' that the number field lacks cuts nothing: the text runs
@@ -27,11 +30,6 @@
 namespace durvo {
 namespace {
 
-constexpr std::size_t kEventColumn = 24;
-constexpr std::size_t kHourColumn = 10;
-constexpr std::size_t kNumberColumn = 33;
-constexpr std::size_t kNumberWidth = 30;
-constexpr std::size_t kFailedColumn = 29;
 // "00" and its '-'.
 constexpr std::size_t kCountryCodePosition = 4;
 // Minutes written with more digits than this mean the line is damaged;
@@ -57,7 +55,7 @@ BoundedString<120>& ReadIndexLine(CallState& state) {
 
 void TakeDialledNumber(CallState& state, std::string_view dialling_line) {
   const std::string_view number =
-      Columns(dialling_line, kNumberColumn, kNumberWidth);
+      Columns(dialling_line, log_columns::kNumber, log_columns::kNumberWidth);
   state.CountryCodeText = number;
   state.AreaCode = InFrontOf(number, '-');
   state.DestinationKind = kDomestic;
@@ -95,11 +93,11 @@ void TakeConnectionTime(CallState& state, std::string_view closing_line) {
   // behind "r " otherwise. The search keeps to the event text: a date such
   // as "Mar 14" holds an "r " of its own.
   const std::string_view marker =
-      ColumnsEqual(closing_line, kFailedColumn, "failed") ? "d " : "r ";
+      ColumnsEqual(closing_line, log_columns::kFailed, "failed") ? "d " : "r ";
   const std::size_t found =
-      ColumnsFrom(closing_line, kEventColumn).find(marker);
+      ColumnsFrom(closing_line, log_columns::kEvent).find(marker);
   const std::size_t marker_column =
-      found == std::string_view::npos ? 0 : kEventColumn + found;
+      found == std::string_view::npos ? 0 : log_columns::kEvent + found;
   const std::string_view duration_text =
       InFrontOf(ColumnsFrom(closing_line, marker_column + 2), ' ');
   const double seconds = TokenSeconds(duration_text).value_or(0);
@@ -114,8 +112,8 @@ void ReadCallRecord(CallState& state) {
   TakeDialledNumber(state, ReadIndexLine(state));
 
   const std::string_view connected_line = ReadIndexLine(state);
-  state.HourTens = Column(connected_line, kHourColumn).value_or(' ');
-  state.HourUnits = Column(connected_line, kHourColumn + 1).value_or(' ');
+  state.HourTens = Column(connected_line, log_columns::kHour).value_or(' ');
+  state.HourUnits = Column(connected_line, log_columns::kHour + 1).value_or(' ');
 
   // The closing line stays in LogLine: the call's date is read from it.
   TakeConnectionTime(state, ReadIndexLine(state));

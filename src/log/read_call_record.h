@@ -1,9 +1,9 @@
 #ifndef DURVO_LOG_READ_CALL_RECORD_H_
 #define DURVO_LOG_READ_CALL_RECORD_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Reads the next four-line index record from state.IndexFile into the
 // call's fields.

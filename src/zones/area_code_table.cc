@@ -1,14 +1,9 @@
 #include "zones/area_code_table.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 
-#include "console/bounded_string.h"
-#include "console/file_error.h"
-#include "driver/run_abort.h"
+#include "base/bounded_string.h"
+#include "base/run_abort.h"
 
 namespace durvo {
 namespace {
@@ -40,28 +35,10 @@ std::string MissingKeywordMessage(const std::string& path,
 
 }  // namespace
 
-AreaCodeTable::FileKey AreaCodeTable::KeyOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    throw FileError(path, std::strerror(errno));
-  }
-  FileKey key;
-  key.device = info.st_dev;
-  key.inode = info.st_ino;
-  key.size = info.st_size;
-  key.modified_seconds = info.st_mtim.tv_sec;
-  key.modified_nanoseconds = info.st_mtim.tv_nsec;
-  // A change of permissions touches only this one; it must not go unseen,
-  // since the file may have become unreadable.
-  key.changed_seconds = info.st_ctim.tv_sec;
-  key.changed_nanoseconds = info.st_ctim.tv_nsec;
-  return key;
-}
-
 void AreaCodeTable::Refresh(TextFile& file) {
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next call reads again.
-  const FileKey key = KeyOf(file.path());
+  const FileIdentity key = IdentifyFile(file.path());
   // Unchanged, down to its permissions: the copy still answers as the file
   // would.
   if (key_ == key) return;

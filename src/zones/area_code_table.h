@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "console/file_identity.h"
 #include "console/text_file.h"
 
 namespace durvo {
@@ -39,25 +40,11 @@ class AreaCodeTable {
   std::int64_t MatchLineNo(std::string_view area_code) const;
 
  private:
-  // What tells one state of the file from another without reading it.
-  struct FileKey {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modified_seconds = 0;
-    std::int64_t modified_nanoseconds = 0;
-    std::int64_t changed_seconds = 0;
-    std::int64_t changed_nanoseconds = 0;
-
-    bool operator==(const FileKey&) const = default;
-  };
-
-  static FileKey KeyOf(const std::string& path);
   // Reads the open file up to "ENDE". Returns the index of the first
   // keyword it could not find, or nothing when all five were there.
   std::optional<std::size_t> Load(TextFile& file);
 
-  std::optional<FileKey> key_;  // empty until a load succeeded
+  std::optional<FileIdentity> key_;  // empty until a load succeeded
   KeywordLines keyword_lines_;
   std::unordered_map<std::string, std::int64_t> first_line_of_;
 };

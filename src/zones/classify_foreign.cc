@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "console/line_columns.h"
+#include "base/line_columns.h"
+#include "driver/call_state.h"
 
 namespace durvo {
 namespace {

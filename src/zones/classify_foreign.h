@@ -1,9 +1,9 @@
 #ifndef DURVO_ZONES_CLASSIFY_FOREIGN_H_
 #define DURVO_ZONES_CLASSIFY_FOREIGN_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Narrows Zone 6 down to a foreign tariff zone by the country code; an
 // unknown code leaves it at 6.

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#include "base/destination_kind.h"
+#include "base/zone_code.h"
+#include "driver/call_state.h"
+#include "zones/area_code_table.h"
+
 namespace durvo {
 namespace {
 
@@ -9,7 +14,7 @@ namespace {
 // date with it; the file is closed again afterwards.
 void RefreshAreaCodes(CallState& state) {
   state.ConfigFile.Bind(state.ConfigFileName.str());
-  state.AreaCodes.Refresh(state.ConfigFile);
+  state.area_codes->Refresh(state.ConfigFile);
 }
 
 }  // namespace
@@ -22,21 +27,21 @@ void LookUpZone(CallState& state) {
     return;
   }
   RefreshAreaCodes(state);
-  const KeywordLines& lines = state.AreaCodes.keyword_lines();
-  const std::int64_t MatchLineNo =
-      state.AreaCodes.MatchLineNo(state.AreaCode);
+  const KeywordLines& lines = state.area_codes->keyword_lines();
+  const std::int64_t match_line_no =
+      state.area_codes->MatchLineNo(state.AreaCode);
 
-  if (MatchLineNo > lines.EndeLineNo) state.Zone = kAreaCodeMissing;
+  if (match_line_no > lines.EndeLineNo) state.Zone = kAreaCodeMissing;
   // A match on the "R50", "R200", "FERN" or "ENDE" line itself passes none
   // of these tests and leaves the zone of the previous call in place.
-  if (MatchLineNo < lines.R50LineNo) state.Zone = kCity;
-  if (lines.R50LineNo < MatchLineNo && MatchLineNo < lines.R200LineNo) {
+  if (match_line_no < lines.R50LineNo) state.Zone = kCity;
+  if (lines.R50LineNo < match_line_no && match_line_no < lines.R200LineNo) {
     state.Zone = kR50;
   }
-  if (lines.R200LineNo < MatchLineNo && MatchLineNo < lines.FernLineNo) {
+  if (lines.R200LineNo < match_line_no && match_line_no < lines.FernLineNo) {
     state.Zone = kR200;
   }
-  if (lines.FernLineNo < MatchLineNo && MatchLineNo < lines.EndeLineNo) {
+  if (lines.FernLineNo < match_line_no && match_line_no < lines.EndeLineNo) {
     state.Zone = kFern;
   }
 }

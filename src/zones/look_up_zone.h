@@ -1,9 +1,9 @@
 #ifndef DURVO_ZONES_LOOK_UP_ZONE_H_
 #define DURVO_ZONES_LOOK_UP_ZONE_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Throws RunAbort when durvo.cfg lacks one of its five keyword lines.
 void CheckAreaCodeTable(CallState& state);

@@ -1,5 +1,7 @@
 #include "zones/report_missing_area_code.h"
 
+#include "driver/call_state.h"
+
 namespace durvo {
 
 void ReportMissingAreaCode(CallState& state) {

@@ -1,9 +1,9 @@
 #ifndef DURVO_ZONES_REPORT_MISSING_AREA_CODE_H_
 #define DURVO_ZONES_REPORT_MISSING_AREA_CODE_H_
 
-#include "driver/call_state.h"
-
 namespace durvo {
+
+struct CallState;
 
 // Writes the notice for an area code that durvo.cfg lacks, in place of a
 // charge, to the report and the console.

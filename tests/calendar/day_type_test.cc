@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/day_type_code.h"
 #include "support/state_fixture.h"
 
 namespace durvo {

@@ -1,9 +1,10 @@
-#include "charging/zone_tariffs.h"
+#include "charging/zone_entries.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "base/day_type_code.h"
 #include "charging_fixture.h"
 
 namespace durvo {

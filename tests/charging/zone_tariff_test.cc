@@ -4,7 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "base/day_type_code.h"
+#include "base/zone_code.h"
 #include "charging/tariff_tables.h"
 #include "charging_fixture.h"
 
@@ -39,8 +43,20 @@ struct TariffCase {
   const char* day_type_name;
 };
 
+ZoneCode ZoneNamed(std::string_view name) {
+  const std::pair<std::string_view, ZoneCode> zones[] = {
+      {"CITY", kCity}, {"R50", kR50},     {"R200", kR200},
+      {"FERN", kFern}, {"EURO1", kEuro1}, {"USA", kUsa},
+  };
+  for (const auto& [zone_name, zone] : zones) {
+    if (zone_name == name) return zone;
+  }
+  return kNoZone;
+}
+
 // Charges a 60-second call through the tariff's day-type choice.
 void ChargeCase(ChargingFixture& f, const TariffCase& c) {
+  f.state.Zone = ZoneNamed(c.zone);
   f.state.DayType = c.day;
   f.state.HourTens = c.hour_pair[0];
   f.state.HourUnits = c.hour_pair[1];

@@ -24,7 +24,7 @@ using testing::WriteFile;
 std::string IndexOf(const std::string& log_bytes) {
   StateFixture f;
   WriteFile("mailer.log", log_bytes);
-  f.state.LogFileName = "mailer.log";
+  f.state.log_path = "mailer.log";
   ExtractCalls(f.state);
   EXPECT_FALSE(f.state.LogFile.is_open());
   return ReadFile("delme.txt");
@@ -179,7 +179,7 @@ TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
   StateFixture f;
   const std::string stale = Joined({kMailing2, kDialling2, kConnected2,
                                     kFailed});
-  f.state.LogFileName = "mailer.log";
+  f.state.log_path = "mailer.log";
 
   WriteFile("delme.txt", stale);
   WriteFile("mailer.log", Joined({kMailing, kDialling, kOther}));
@@ -195,11 +195,11 @@ TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
 
 TEST(ExtractCallsTest, FileFailuresThrow) {
   StateFixture f;
-  f.state.LogFileName = "missing.log";
+  f.state.log_path = "missing.log";
   EXPECT_THROW(ExtractCalls(f.state), FileError);
 
   WriteFile("mailer.log", Joined({kMailing, kDialling, kConnected, kClosed}));
-  f.state.LogFileName = "mailer.log";
+  f.state.log_path = "mailer.log";
   std::filesystem::create_directory("index-dir");
   f.state.IndexFileName = "index-dir";
   EXPECT_THROW(ExtractCalls(f.state), FileError);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/destination_kind.h"
 #include "log/log_lines.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"

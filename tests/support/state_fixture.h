@@ -5,6 +5,7 @@
 
 #include "console/plain_console.h"
 #include "driver/call_state.h"
+#include "driver/file_names.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -13,9 +14,9 @@ namespace durvo::testing {
 // sets and a plain console whose output the test can read.
 struct StateFixture {
   StateFixture() {
-    state.ReportFileName = "kosten.txt";
-    state.IndexFileName = "delme.txt";
-    state.ConfigFileName = "durvo.cfg";
+    state.ReportFileName = kReportFileName;
+    state.IndexFileName = kIndexFileName;
+    state.ConfigFileName = kConfigFileName;
   }
 
   std::string ConsoleText() const { return console_out.str(); }

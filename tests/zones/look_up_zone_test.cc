@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/destination_kind.h"
+#include "zones/area_code_table.h"
 #include "console/file_error.h"
-#include "driver/run_abort.h"
+#include "base/run_abort.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"
 
@@ -134,7 +136,7 @@ TEST_F(LookUpZoneTest, MatchingRules) {
   };
   for (const auto& c : cases) {
     WriteFile("durvo.cfg", c.table);
-    f.state.AreaCodes = AreaCodeTable();  // no copy of the last case's table
+    *f.state.area_codes = AreaCodeTable();  // no copy of the last case's table
     EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.name;
   }
 }

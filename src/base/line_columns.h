@@ -1,5 +1,5 @@
-#ifndef DURVO_CONSOLE_LINE_COLUMNS_H_
-#define DURVO_CONSOLE_LINE_COLUMNS_H_
+#ifndef DURVO_BASE_LINE_COLUMNS_H_
+#define DURVO_BASE_LINE_COLUMNS_H_
 
 #include <cstddef>
 #include <optional>
@@ -45,4 +45,4 @@ inline unsigned LetterValue(char c) {
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_LINE_COLUMNS_H_
+#endif  // DURVO_BASE_LINE_COLUMNS_H_

@@ -1,5 +1,5 @@
-#ifndef DURVO_CONSOLE_BOUNDED_STRING_H_
-#define DURVO_CONSOLE_BOUNDED_STRING_H_
+#ifndef DURVO_BASE_BOUNDED_STRING_H_
+#define DURVO_BASE_BOUNDED_STRING_H_
 
 #include <array>
 #include <cstddef>
@@ -45,4 +45,4 @@ class BoundedString {
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_BOUNDED_STRING_H_
+#endif  // DURVO_BASE_BOUNDED_STRING_H_

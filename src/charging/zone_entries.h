@@ -1,9 +1,9 @@
-#ifndef DURVO_CHARGING_ZONE_TARIFFS_H_
-#define DURVO_CHARGING_ZONE_TARIFFS_H_
-
-#include "driver/call_state.h"
+#ifndef DURVO_CHARGING_ZONE_ENTRIES_H_
+#define DURVO_CHARGING_ZONE_ENTRIES_H_
 
 namespace durvo {
+
+struct CallState;
 
 // One entry per tariff zone: determines the day type, sets the unit length
 // for the call and meters it.
@@ -20,4 +20,4 @@ void ChargeWelt4(CallState& state);
 
 }  // namespace durvo
 
-#endif  // DURVO_CHARGING_ZONE_TARIFFS_H_
+#endif  // DURVO_CHARGING_ZONE_ENTRIES_H_

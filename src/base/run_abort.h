@@ -1,5 +1,5 @@
-#ifndef DURVO_DRIVER_RUN_ABORT_H_
-#define DURVO_DRIVER_RUN_ABORT_H_
+#ifndef DURVO_BASE_RUN_ABORT_H_
+#define DURVO_BASE_RUN_ABORT_H_
 
 #include <stdexcept>
 
@@ -16,4 +16,4 @@ class RunAbort : public std::runtime_error {
 
 }  // namespace durvo
 
-#endif  // DURVO_DRIVER_RUN_ABORT_H_
+#endif  // DURVO_BASE_RUN_ABORT_H_

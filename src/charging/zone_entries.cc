@@ -1,8 +1,9 @@
-#include "charging/zone_tariffs.h"
+#include "charging/zone_entries.h"
 
 #include "calendar/day_type.h"
 #include "charging/meter_call.h"
 #include "charging/tariff_tables.h"
+#include "driver/call_state.h"
 
 namespace durvo {
 namespace {

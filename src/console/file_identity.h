@@ -1,0 +1,30 @@
+#ifndef DURVO_CONSOLE_FILE_IDENTITY_H_
+#define DURVO_CONSOLE_FILE_IDENTITY_H_
+
+#include <cstdint>
+#include <string>
+
+namespace durvo {
+
+// What tells one state of a file from another without reading it: which
+// file the path names, its size and its modification and change times.
+// Times are only as fine as the file system keeps them, so two writes within
+// one tick of its clock can leave the same identity behind.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_nanoseconds = 0;  // since the file clock's epoch
+  // A change of permissions moves only this one; it must not go unseen,
+  // since the file may have become unreadable.
+  std::int64_t changed_seconds = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Throws FileError when the file cannot be examined.
+FileIdentity IdentifyFile(const std::string& path);
+
+}  // namespace durvo
+
+#endif  // DURVO_CONSOLE_FILE_IDENTITY_H_

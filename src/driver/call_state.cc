@@ -1,0 +1,12 @@
+#include "driver/call_state.h"
+
+#include "zones/area_code_table.h"
+
+namespace durvo {
+
+CallState::CallState(Console& console_in)
+    : console(console_in), area_codes(std::make_unique<AreaCodeTable>()) {}
+
+CallState::~CallState() = default;
+
+}  // namespace durvo
