@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Writes a large, realistic mailer log and a matching durvo.cfg.
+"""Writes a large mailer log shaped like a real one, and a matching durvo.cfg.
 
 usage: generate_log.py DIR [SIZE_MB]
 
-Most calls are domestic, to a table of a few hundred area codes; a tenth
-go abroad, and some dial-outs get no connection. Between calls the mailer
-logs its session chatter, so that calls are a small part of the lines.
+Writes DIR/mailer.log, DIR/durvo.cfg and two facts for bench/run.sh:
+DIR/index_bytes (the size of the index a run builds: the four log lines of
+every connected call, with CR LF) and DIR/connected_calls. The seed is
+fixed, so the same size gives the same files.
+
+As in a real log, most lines are not dial-outs: about one line
+in seven is a Dialling line, and about a third of the dial-outs connect.
+The mailer's clock runs forward and wraps at the end of 1996.
 """
 import random
 import sys
@@ -17,23 +22,55 @@ DAYS = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
 FOREIGN = ["00-33-1-4567890", "00-1-212-5550100", "00-44-171-1234567",
            "00-353-1-234567", "00-61-2-9876543", "00-7-095-1234567",
            "00-27-11-123456", "00-81-3-1234567", "00-49-221-4711"]
-CHATTER = [
-    "Session with {node}",
+# Lines between dial-outs. None may start with Mailing: the scan would take
+# it for the start of a call.
+IDLE = [
+    "Waiting for calls",
+    "Event 3 started, 120 min",
+    "Scanning outbound, 4 nodes",
+    "Incoming call, CONNECT 28800/V.34/ARQ",
+    "Inbound session with {node}",
+    "Received 3 files, 48211 bytes",
+    "Tossing 17 messages",
+    "Nodelist index up to date",
+]
+# Lines of a connected session. None may start with "Connection " or
+# "Mail failed": those close the call.
+SESSION = [
     "Remote: Mailer v1.4, SysOp Erika Mustermann",
+    "Address {node}, password protected",
     "Sending mail.pkt (12345 bytes)",
+    "Sent mail.pkt, 1543 cps",
     "Receiving 0000fe12.su1 (23456 bytes)",
+    "Received 0000fe12.su1, 1543 cps",
+    "Sending nodediff.a12 (65432 bytes)",
     "CPS: 1543 (98%)",
     "Session end, 2 files sent, 1 received",
 ]
+NO_CONNECTION = ["No carrier", "No carrier", "Busy", "No dial tone"]
+YEAR = 366 * 86400
 
 
-def main():
-    out_dir = Path(sys.argv[1])
-    size = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
-    target = size * 1024 * 1024
-    rng = random.Random(1996)
-    out_dir.mkdir(parents=True, exist_ok=True)
+def day_names():
+    names = []
+    for month, days in enumerate(DAYS):
+        names.extend(f"{day:02d} {MONTHS[month]}" for day in range(1, days + 1))
+    return names
 
+
+DATES = day_names()
+
+
+def stamp(t):
+    """The columns in front of the event text, at second t of the year."""
+    t %= YEAR
+    day, rest = divmod(t, 86400)
+    hour, rest = divmod(rest, 3600)
+    minute, second = divmod(rest, 60)
+    return f"+ {DATES[day]} {hour:02d}:{minute:02d}:{second:02d} XEN  "
+
+
+def write_table(out_dir, rng):
     codes = sorted({"0" + str(rng.randint(20, 9999)) for _ in range(400)})
     sections = {"CITY": codes[:20], "R50": codes[20:80],
                 "R200": codes[80:200], "FERN": codes[200:]}
@@ -43,43 +80,76 @@ def main():
         table.extend(listed)
     table.append("ENDE")
     (out_dir / "durvo.cfg").write_bytes("".join(l + "\r\n" for l in table).encode())
-    # A tenth of the domestic calls go to codes the table does not list.
+    return codes
+
+
+def main():
+    out_dir = Path(sys.argv[1])
+    size = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
+    target = size * 1024 * 1024
+    rng = random.Random(1996)
+    out_dir.mkdir(parents=True, exist_ok=True)
+
+    codes = write_table(out_dir, rng)
+    # Some codes the table lacks, to get the missing-code notice.
     dialled = codes + ["0" + str(rng.randint(20, 9999)) for _ in range(40)]
 
-    written = 0
-    calls = 0
+    written = lines = dial_outs = calls = index_bytes = 0
+    t = 0
     with open(out_dir / "mailer.log", "wb", buffering=1 << 20) as log:
         while written < target:
             chunk = []
             for _ in range(1000):
-                month = rng.randrange(12)
-                day = rng.randint(1, DAYS[month])
-                hour = rng.randrange(24)
-                minute = rng.randrange(60)
-                head = f"+ {day:02d} {MONTHS[month]} {hour:02d}:{minute:02d}"
                 node = f"2:{rng.randint(200, 2499)}/{rng.randint(1, 999)}"
+                for _ in range(rng.choice((0, 1, 1, 2, 2, 2))):
+                    t += rng.randint(5, 300)
+                    chunk.append(stamp(t) + rng.choice(IDLE).format(node=node))
+
                 if rng.random() < 0.1:
                     number = rng.choice(FOREIGN) + " (abroad)"
                 else:
                     number = f"{rng.choice(dialled)}-{rng.randint(1000, 999999)} (node)"
-                chunk.append(f"{head}:00 XEN  Mailing to {node}")
-                chunk.append(f"{head}:01 XEN  Dialling {number}")
-                if rng.random() < 0.1:
-                    chunk.append(f"{head}:40 XEN  No carrier")
+                t += rng.randint(5, 300)
+                mailing = stamp(t) + f"Mailing to {node}"
+                dialling = stamp(t + 1) + f"Dialling {number}"
+                chunk += (mailing, dialling)
+                dial_outs += 1
+                t += 1 + rng.randint(10, 45)
+                if rng.random() >= 0.34:
+                    chunk.append(stamp(t) + rng.choice(NO_CONNECTION))
+                    if rng.random() < 0.5:
+                        chunk.append(stamp(t + 1) + "Retry in 60 s")
                     continue
-                chunk.append(f"{head}:31 XEN  Connected at 28800/V.34")
-                for text in CHATTER:
-                    chunk.append(f"{head}:45 XEN  " + text.format(node=node))
-                duration = f"{rng.randint(0, 25)}:{rng.randint(0, 59):02d}"
+
+                connected = stamp(t) + "Connected at 28800/V.34"
+                chunk.append(connected)
+                length = rng.randint(0, 25) * 60 + rng.randint(0, 59)
+                chatter = rng.randint(3, 9)
+                for i in range(chatter):
+                    text = SESSION[i * len(SESSION) // chatter]
+                    chunk.append(stamp(t + length * i // chatter) + text.format(node=node))
+                t += length
+                duration = f"{length // 60}:{length % 60:02d}"
                 if rng.random() < 0.05:
-                    chunk.append(f"{head}:59 XEN  Mail failed {duration} min, carrier lost")
+                    closing = stamp(t) + f"Mail failed {duration} min, carrier lost"
                 else:
-                    chunk.append(f"{head}:59 XEN  Connection closed after {duration} min, 1543 cps")
+                    closing = stamp(t) + f"Connection closed after {duration} min, 1543 cps"
+                chunk.append(closing)
                 calls += 1
+                # The scan keeps at most 120 characters of a line.
+                index_bytes += sum(min(len(l), 120) + 2
+                                   for l in (mailing, dialling, connected, closing))
             data = "".join(l + "\r\n" for l in chunk).encode()
             log.write(data)
             written += len(data)
-    print(f"{out_dir / 'mailer.log'}: {written // (1024 * 1024)} MB, {calls} connected calls")
+            lines += len(chunk)
+
+    (out_dir / "index_bytes").write_text(f"{index_bytes}\n")
+    (out_dir / "connected_calls").write_text(f"{calls}\n")
+    print(f"{out_dir / 'mailer.log'}: {written / (1024 * 1024):.0f} MB, "
+          f"{lines} lines, {dial_outs} dial-outs (one line in "
+          f"{lines / dial_outs:.1f}), {calls} connected calls, "
+          f"index {index_bytes} bytes")
 
 
 if __name__ == "__main__":

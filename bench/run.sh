@@ -1,35 +1,104 @@
 #!/usr/bin/env bash
-# Times a whole durvo2 run on a large generated log against `wc -l` on the
-# same log, and reports the ratio and the peak memory.
+# Times a whole durvo2 run on a large generated log against two yardsticks
+# on the same log: `wc -l` (the log read once, nothing more) and
+# durvo_floor (the least I/O the design allows: the log read once, the
+# index written and read back, one write() per report piece). Medians of
+# ROUNDS rounds, each round timing all three back to back.
 #
-# usage: bench/run.sh [SIZE_MB]     (default 1024; needs about 3 x SIZE_MB
-#                                     of free disk for log, index and report)
+# usage: bench/run.sh [SIZE_MB]      (default 300)
+#   ROUNDS=5             rounds to take the medians over
+#   BENCH_DIR=build/bench  the log of each size is generated once, into
+#                          BENCH_DIR/log-<SIZE>mb, and kept
+#
+# The index size for the floor is the four log lines (CR LF) of every
+# connected call, counted by bench/generate_log.py into index_bytes: the
+# run itself leaves delme.txt empty, so it cannot be measured afterwards.
+#
+# Profiling, in BENCH_DIR/log-<SIZE>mb (durvo.cfg lies there):
+#   perf record -g ../../durvo2 mailer.log </dev/null >console.txt
+#   perf report
+#   strace -c -f ../../durvo2 mailer.log </dev/null >console.txt
+# durvo2 has no switch to time its passes alone; the split between the scan
+# into the index and the report pass is read from `perf report` (the
+# callers of ExtractCalls against the rest) or from the timestamps of
+# `strace -r` (the first read of delme.txt starts the second pass).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-size=${1:-1024}
-work=${BENCH_DIR:-build/bench}
+export LC_ALL=C  # a decimal point in $EPOCHREALTIME and awk, whatever the locale
+root=$(cd "$(dirname "$0")/.." && pwd)
+size=${1:-300}
+rounds=${ROUNDS:-5}
+cd "$root"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target durvo2 >/dev/null
+cmake --build build -j "$(nproc)" --target durvo2 durvo_floor >/dev/null
+durvo2=$root/build/durvo2
+floor=$root/build/bench/durvo_floor
 
-if [ ! -f "$work/mailer.log" ] || [ "$(cat "$work/size" 2>/dev/null)" != "$size" ]; then
+mkdir -p "${BENCH_DIR:-build/bench}"
+work=$(cd "${BENCH_DIR:-build/bench}" && pwd)/log-${size}mb
+# A changed generator makes a new log.
+stamp="$size $(cksum <bench/generate_log.py)"
+if [ "$(cat "$work/stamp" 2>/dev/null)" != "$stamp" ]; then
   python3 bench/generate_log.py "$work" "$size"
-  echo "$size" >"$work/size"
+  echo "$stamp" >"$work/stamp"
+fi
+mkdir -p "$work/scratch"
+cd "$work"
+index_bytes=$(cat index_bytes)
+
+if [ -x /usr/bin/time ]; then
+  timed=(/usr/bin/time -f %M -o rss.txt)
+else
+  echo "no /usr/bin/time: peak RSS is not measured" >&2
+  timed=()
 fi
 
-cd "$work"
-cat mailer.log >/dev/null  # both runs start from a warm page cache
+cat mailer.log >/dev/null  # every run starts from a warm page cache
 
-now() { date +%s.%N; }
-t0=$(now); wc -l mailer.log >/dev/null; t1=$(now)
-/usr/bin/time -f '%M' -o time.txt ../durvo2 mailer.log </dev/null >console.txt
-t2=$(now)
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
-awk -v a="$t0" -v b="$t1" -v c="$t2" -v peak="$(tail -n 1 time.txt)" \
-    -v calls="$(grep -c 'Kosten -->' kosten.txt)" 'BEGIN {
-  wc = b - a; run = c - b;
-  printf "wc -l:      %.2f s\n", wc;
-  printf "durvo2:     %.2f s  (%d call entries)\n", run, calls;
-  printf "ratio:      %.1f x wc -l\n", run / wc;
-  printf "peak RSS:   %.1f MB\n", peak / 1024;
+wc_s=() run_s=() floor_s=() peak_kb=0
+for ((round = 1; round <= rounds; round++)); do
+  t0=$EPOCHREALTIME
+  wc -l mailer.log >/dev/null
+  t1=$EPOCHREALTIME
+  if ! "${timed[@]}" "$durvo2" mailer.log </dev/null >console.txt; then
+    echo "durvo2 failed in round $round; see $work/console.txt" >&2
+    exit 1
+  fi
+  t2=$EPOCHREALTIME
+  "$floor" mailer.log kosten.txt "$index_bytes" scratch 2>floor.txt
+
+  wc_s+=("$(elapsed "$t0" "$t1")")
+  run_s+=("$(elapsed "$t1" "$t2")")
+  floor_s+=("$(awk '$1 == "total" { print $2 }' floor.txt)")
+  if [ ${#timed[@]} -gt 0 ]; then
+    kb=$(tail -n 1 rss.txt)
+    if ((kb > peak_kb)); then peak_kb=$kb; fi
+  fi
+  echo "round $round/$rounds: wc -l ${wc_s[-1]} s, durvo2 ${run_s[-1]} s," \
+       "floor ${floor_s[-1]} s" >&2
+done
+
+entries=$(grep -ac 'Kosten -->' kosten.txt || true)
+notices=$(grep -ac '^!!! Die Vorwahl' kosten.txt || true)
+awk -v wc="$(median "${wc_s[@]}")" -v run="$(median "${run_s[@]}")" \
+    -v floor="$(median "${floor_s[@]}")" -v peak="$peak_kb" \
+    -v mb="$size" -v rounds="$rounds" 'BEGIN {
+  printf "log %d MB, medians of %d rounds\n", mb, rounds;
+  printf "wc -l:          %8.3f s\n", wc;
+  printf "floor:          %8.3f s\n", floor;
+  printf "durvo2:         %8.3f s\n", run;
+  printf "durvo2 / wc -l: %8.1f x\n", run / wc;
+  printf "durvo2 / floor: %8.1f x\n", run / floor;
+  if (peak > 0) printf "durvo2 peak RSS: %7.1f MB\n", peak / 1024;
+  else          printf "durvo2 peak RSS:     n/a (no /usr/bin/time)\n";
 }'
+echo "call entries:   $entries  (and $notices missing-code notices;" \
+     "$(cat connected_calls) connected calls in the log)"
+echo "floor, last round:"
+grep -v '^total' floor.txt | sed 's/^/  /'

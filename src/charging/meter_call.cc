@@ -11,7 +11,6 @@ constexpr double kUnitPrice = 0.12;  // DM
 
 void WriteReportEntry(CallState& state) {
   TextFile& report = state.ReportFile;
-  report.OpenForAppending();
   report.Write(state.WeekdayName);
   report.Write(" ");
   report.Write(state.MailingLine);
@@ -32,8 +31,8 @@ void WriteReportEntry(CallState& state) {
   report.Write(" DM");
   report.EndLine();
   report.EndLine();
-  // Closed at once, so the report is whole up to this call at any moment.
-  report.Close();
+  // One piece, so the report is whole up to this call at any moment.
+  report.Commit();
 }
 
 void ShowConsoleEntry(CallState& state) {

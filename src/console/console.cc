@@ -1,13 +1,26 @@
 #include "console/console.h"
 
+#include <cerrno>
 #include <istream>
 #include <ostream>
 #include <string>
 
+#include "console/output_file.h"
+
 namespace durvo {
 
+void Console::Flush() { out_.flush(); }
+
+int Console::OutputError() {
+  Flush();
+  if (const auto* file = dynamic_cast<const OutputFile*>(out_.rdbuf())) {
+    return file->error();
+  }
+  return out_.bad() ? EIO : 0;
+}
+
 void Console::WaitForEnter() {
-  out_.flush();  // the user must see what the run has shown
+  Flush();  // the user must see what the run has shown
   std::string ignored;
   std::getline(in_, ignored);
 }

@@ -34,9 +34,14 @@ class Console {
   virtual void EndLine() = 0;
   // Reads one typed line and ignores it; the end of input counts as Enter.
   void WaitForEnter();
+  // Sends what was written on its way: before the user is asked for
+  // anything, and before a message on standard error.
+  void Flush();
+  // The system's error number of the first output that failed, or 0.
+  int OutputError();
 
   void WriteNumber(double value, int width, int decimals) {
-    Write(FormatNumber(value, width, decimals));
+    Write(NumberText(value, width, decimals).view());
   }
 
  protected:

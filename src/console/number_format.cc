@@ -3,93 +3,123 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
-#include <string_view>
+#include <cstring>
 
 namespace durvo {
 namespace {
 
 constexpr int kSignificantDigits = 18;
 
-std::string PadLeft(std::string text, int width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    text = std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+// The decimal digits of |value| in the form 0.d1d2...dn x 10^point: n
+// digits, `point` of them in front of the decimal point (negative: zeros
+// between the point and d1).
+struct Digits {
+  std::array<char, kSignificantDigits + 1> digit;  // one spare for a carry
+  int count = 0;
+  int point = 0;
+};
+
+Digits SignificantDigits(double magnitude) {
+  // "d.ddddddddddddddddde+XX"
+  char form[64];
+  const auto written =
+      std::to_chars(form, form + sizeof form, magnitude,
+                    std::chars_format::scientific, kSignificantDigits - 1);
+  Digits digits;
+  const char* c = form;
+  for (; c < written.ptr && *c != 'e'; ++c) {
+    if (*c != '.') digits.digit[static_cast<std::size_t>(digits.count++)] = *c;
   }
-  return text;
+  int exponent = 0;
+  if (c < written.ptr) {
+    ++c;  // 'e'
+    if (c < written.ptr && *c == '+') ++c;
+    std::from_chars(c, written.ptr, exponent);
+  }
+  digits.point = exponent + 1;
+  return digits;
+}
+
+// Keeps `decimals` digits behind the point, rounding half away from zero.
+void Round(Digits& digits, int decimals) {
+  const int kept = digits.point + decimals;
+  if (kept < 0) {  // far below the last decimal: zero
+    digits.digit[0] = '0';
+    digits.count = 1;
+    digits.point = 1;
+    return;
+  }
+  if (kept >= digits.count) return;
+  const bool round_up = digits.digit[static_cast<std::size_t>(kept)] >= '5';
+  digits.count = kept;
+  if (!round_up) return;
+  int i = kept - 1;
+  for (; i >= 0 && digits.digit[static_cast<std::size_t>(i)] == '9'; --i) {
+    digits.digit[static_cast<std::size_t>(i)] = '0';
+  }
+  if (i >= 0) {
+    ++digits.digit[static_cast<std::size_t>(i)];
+  } else {  // 9.99 became 10.0: one more digit in front
+    std::memmove(digits.digit.data() + 1, digits.digit.data(),
+                 static_cast<std::size_t>(digits.count));
+    digits.digit[0] = '1';
+    ++digits.count;
+    ++digits.point;
+  }
+}
+
+// The digit at place `k` of the text 0.d1d2...dn x 10^point, counting the
+// first integer place (or the first place behind the point, for a value
+// below 1) as 0; zeros outside the significant digits.
+char DigitAt(const Digits& digits, int first_place, int k) {
+  const int index = k + first_place;
+  if (index < 0 || index >= digits.count) return '0';
+  return digits.digit[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
-std::string FormatNumber(double value, int width, int decimals) {
-  if (decimals < 0) decimals = 0;
-  if (std::isnan(value)) return PadLeft("Nan", width);
-  if (std::isinf(value)) return PadLeft(value < 0 ? "-Inf" : "+Inf", width);
+NumberText::NumberText(double value, int width, int decimals) {
+  width = std::clamp(width, 0, kMaxWidth);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  char body[sizeof text_];
+  std::size_t size = 0;
+  auto put = [&](char c) { body[size++] = c; };
 
-  // The 18 significant digits and the decimal exponent of |value|, as
-  // "d.ddddddddddddddddde+XX".
-  char form[64];
-  const auto written =
-      std::to_chars(form, form + sizeof form, std::fabs(value),
-                    std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string_view scientific(form, static_cast<std::size_t>(written.ptr - form));
-  const std::size_t e = scientific.find('e');
-  std::string digits;
-  digits.reserve(kSignificantDigits);
-  for (char c : scientific.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
-  }
-  int exponent = 0;
-  const char* exponent_text = scientific.data() + e + 1;
-  if (*exponent_text == '+') ++exponent_text;
-  std::from_chars(exponent_text, written.ptr, exponent);
-
-  // digits stands for 0.d1d2...d18 x 10^(exponent + 1): the first
-  // `integer_digits` of them lie in front of the point.
-  int integer_digits = exponent + 1;
-  const int kept = integer_digits + decimals;
-  if (kept < 0) {
-    digits.assign(1, '0');
-    integer_digits = 1;
-  } else if (kept < kSignificantDigits) {
-    const bool round_up = digits[static_cast<std::size_t>(kept)] >= '5';
-    digits.resize(static_cast<std::size_t>(kept));
-    if (round_up) {
-      int i = kept - 1;
-      for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
-        digits[static_cast<std::size_t>(i)] = '0';
-      }
-      if (i >= 0) {
-        ++digits[static_cast<std::size_t>(i)];
-      } else {
-        digits = "1" + digits;
-        ++integer_digits;
+  if (std::isnan(value)) {
+    for (char c : std::string_view("Nan")) put(c);
+  } else if (std::isinf(value)) {
+    for (char c : std::string_view(value < 0 ? "-Inf" : "+Inf")) put(c);
+  } else {
+    Digits digits = SignificantDigits(std::fabs(value));
+    Round(digits, decimals);
+    if (value < 0) put('-');
+    // Integer part without leading zeros, a single 0 when there is none.
+    const int integer_places = std::max(digits.point, 0);
+    const int first_place = digits.point - integer_places;  // <= 0
+    bool leading = true;
+    for (int k = 0; k < integer_places; ++k) {
+      const char c = DigitAt(digits, first_place, k);
+      if (leading && c == '0') continue;
+      leading = false;
+      put(c);
+    }
+    if (leading) put('0');
+    if (decimals > 0) {
+      put('.');
+      for (int k = 0; k < decimals; ++k) {
+        put(DigitAt(digits, first_place, integer_places + k));
       }
     }
   }
-  // Zeros in front of a value below 1, and behind to fill the decimals.
-  if (integer_digits < 0) {
-    digits = std::string(static_cast<std::size_t>(-integer_digits), '0') + digits;
-    integer_digits = 0;
-  }
-  const auto needed = static_cast<std::size_t>(integer_digits + decimals);
-  if (digits.size() < needed) digits.append(needed - digits.size(), '0');
 
-  const auto split = static_cast<std::size_t>(integer_digits);
-  std::string integer_part = digits.substr(0, split);
-  const std::size_t first = integer_part.find_first_not_of('0');
-  if (first == std::string::npos) {
-    integer_part.assign(1, '0');
-  } else {
-    integer_part.erase(0, first);
-  }
-
-  std::string text = value < 0 ? "-" : "";
-  text += integer_part;
-  if (decimals > 0) {
-    text += '.';
-    text += digits.substr(split, static_cast<std::size_t>(decimals));
-  }
-  return PadLeft(std::move(text), width);
+  const std::size_t pad =
+      size < static_cast<std::size_t>(width)
+          ? static_cast<std::size_t>(width) - size
+          : 0;
+  std::fill_n(text_.data(), pad, ' ');
+  std::memcpy(text_.data() + pad, body, size);
+  size_ = pad + size;
 }
 
 }  // namespace durvo

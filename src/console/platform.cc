@@ -48,12 +48,16 @@ Platform OpenPlatform() {
   KeepStandardDescriptorsTaken();
   std::ios::sync_with_stdio(false);
   Platform platform;
+  platform.standard_output = std::make_unique<OutputFile>(STDOUT_FILENO);
+  platform.output_stream =
+      std::make_unique<std::ostream>(platform.standard_output.get());
+  std::ostream& out = *platform.output_stream;
   if (::isatty(STDOUT_FILENO)) {
     platform.console =
-        std::make_unique<TerminalConsole>(std::cout, std::cin, LocaleIsUtf8());
+        std::make_unique<TerminalConsole>(out, std::cin, LocaleIsUtf8());
     platform.tone_player = OpenTonePlayer();
   } else {
-    platform.console = std::make_unique<PlainConsole>(std::cout, std::cin);
+    platform.console = std::make_unique<PlainConsole>(out, std::cin);
     platform.tone_player = std::make_unique<SilentTonePlayer>();
   }
   return platform;

@@ -2,15 +2,21 @@
 #define DURVO_CONSOLE_PLATFORM_H_
 
 #include <memory>
+#include <ostream>
 
 #include "console/console.h"
+#include "console/output_file.h"
 #include "console/tone.h"
 
 namespace durvo {
 
 // The console and tone player for this process: a coloured terminal with
 // sound when standard output is a terminal, plain text and silence otherwise.
+// Members are destroyed bottom-up: the console hands its last row to the
+// stream, the stream to the buffer, and the buffer writes it out.
 struct Platform {
+  std::unique_ptr<OutputFile> standard_output;
+  std::unique_ptr<std::ostream> output_stream;
   std::unique_ptr<Console> console;
   std::unique_ptr<TonePlayer> tone_player;
 };

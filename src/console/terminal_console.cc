@@ -38,6 +38,9 @@ void TerminalConsole::Write(std::string_view text) {
   out_ << (utf8_ ? Cp437ToUtf8(text) : WithoutControlBytes(text));
 }
 
-void TerminalConsole::EndLine() { out_ << "\r\n"; }
+void TerminalConsole::EndLine() {
+  out_ << "\r\n";
+  out_.flush();  // the listing appears as the run goes
+}
 
 }  // namespace durvo

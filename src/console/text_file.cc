@@ -16,23 +16,49 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 16;
 constexpr char kEndOfFileMark = 0x1A;
 
-// Offset of the first CR, LF or 0x1A in [text, text + size), or size. The
-// search runs in short windows so that a file of CR-only lines is not
-// scanned to the end of the block for an LF on every line.
+// Bytes that end a line: LF, CR (alone or before LF) and 0x1A, which ends
+// the file as well.
+constexpr std::array<bool, 256> kLineEndBytes = [] {
+  std::array<bool, 256> ends{};
+  ends['\n'] = ends['\r'] = ends[static_cast<unsigned char>(kEndOfFileMark)] =
+      true;
+  return ends;
+}();
+
+// Each byte of `word` that equals the byte repeated in `pattern` gets its
+// top bit set; above the lowest such byte others may be set as well, which
+// is why only the lowest one is used.
+constexpr std::uint64_t MatchingBytes(std::uint64_t word,
+                                      std::uint64_t pattern) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const std::uint64_t x = word ^ pattern;
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// Offset of the first CR, LF or 0x1A in [text, text + size), or size: one
+// pass over the bytes, eight at a time, whatever mix of line ends the file
+// uses (CR LF, LF alone, CR alone).
 std::size_t FindLineEnd(const char* text, std::size_t size) {
-  constexpr std::size_t kWindow = 512;
-  for (std::size_t offset = 0; offset < size; offset += kWindow) {
-    const char* window = text + offset;
-    std::size_t limit = std::min(kWindow, size - offset);
-    const std::size_t window_size = limit;
-    for (char stop : {'\n', '\r', kEndOfFileMark}) {
-      if (const void* hit = std::memchr(window, stop, limit)) {
-        limit = static_cast<std::size_t>(static_cast<const char*>(hit) - window);
+  constexpr std::uint64_t kLf = 0x0a0a0a0a0a0a0a0a;
+  constexpr std::uint64_t kCr = 0x0d0d0d0d0d0d0d0d;
+  constexpr std::uint64_t kEof = 0x1a1a1a1a1a1a1a1a;
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + i, sizeof word);
+      const std::uint64_t hits = MatchingBytes(word, kLf) |
+                                 MatchingBytes(word, kCr) |
+                                 MatchingBytes(word, kEof);
+      if (hits != 0) {
+        return i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
       }
     }
-    if (limit < window_size) return offset + limit;
   }
-  return size;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (i < size && !kLineEndBytes[bytes[i]]) ++i;
+  return i;
 }
 
 }  // namespace
@@ -66,6 +92,18 @@ int TextFile::TryOpen(int flags, Mode mode) {
   fd_ = fd;
   mode_ = mode;
   pending_.clear();
+  written_ = 0;
+  if (mode == Mode::kWriting && (flags & O_APPEND) != 0) {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) {
+      const int error = errno;
+      ::close(fd);
+      fd_ = -1;
+      mode_ = Mode::kClosed;
+      return error;
+    }
+    written_ = end;
+  }
   // Kept across opens: a file opened once per call must not pay for it.
   if (mode == Mode::kReading && !block_) block_.reset(new char[kBlockSize]);
   pos_ = end_ = 0;
@@ -186,21 +224,36 @@ void TextFile::Write(std::string_view text) {
 }
 
 void TextFile::WriteNumber(double value, int width, int decimals) {
-  Write(FormatNumber(value, width, decimals));
+  Write(NumberText(value, width, decimals).view());
 }
 
 void TextFile::EndLine() { Write("\r\n"); }
 
+void TextFile::Commit() {
+  if (mode_ != Mode::kWriting) Fail(EBADF);
+  if (int error = Flush(); error != 0) Fail(error);
+}
+
 int TextFile::Flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
-    ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    const ssize_t n =
+        ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
     }
-    done += static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    const int error = n < 0 ? errno : EIO;
+    // A full disk can take part of a piece and refuse the rest: cut the
+    // part off again, so that the file ends with the last whole piece.
+    if (done > 0) {
+      static_cast<void>(::ftruncate(fd_, static_cast<off_t>(written_)));
+    }
+    pending_.clear();
+    return error;
   }
+  written_ += static_cast<std::int64_t>(done);
   pending_.clear();
   return 0;
 }

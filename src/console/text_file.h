@@ -2,6 +2,7 @@
 #define DURVO_CONSOLE_TEXT_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,9 +15,13 @@ namespace durvo {
 // first kMaxLineLength characters and skips the rest of the line. The byte
 // 0x1A ends the file. A read at the end yields an empty line.
 //
-// Writing: text is collected in memory and reaches the file in one write
-// when the file is closed, so a reader never sees half an entry; only
-// output beyond 64 KiB between an open and a close goes out in blocks.
+// Writing: text is collected in memory and handed to the kernel as one
+// piece by Commit or Close, in a single write call (retried only for a
+// short write). A piece that cannot be written whole is cut off again, so
+// the file never keeps part of one: a report whose entries are committed one
+// by one is whole up to its last entry at any moment, even if the process
+// is killed. Text beyond 64 KiB goes out in blocks before the commit; only
+// bulk files such as the index write that much at once.
 //
 // Every operation except OpenForReadingWithResult throws FileError when it
 // fails. Reading is buffered in large blocks: logs can be gigabytes.
@@ -52,6 +57,8 @@ class TextFile {
   void Write(std::string_view text);
   void WriteNumber(double value, int width, int decimals);
   void EndLine();  // CR LF
+  // Hands what was written since the last commit to the kernel as one piece.
+  void Commit();
 
  private:
   enum class Mode { kClosed, kReading, kWriting };
@@ -72,6 +79,7 @@ class TextFile {
   std::size_t pos_ = 0;            // next unread byte in block_
   std::size_t end_ = 0;            // bytes held in block_
   std::string pending_;            // output not yet written
+  std::int64_t written_ = 0;       // the file's size as this object made it
   bool hit_end_ = false;      // the system reported the end, or 0x1A met
   std::string line_;
 };

@@ -100,7 +100,9 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
   }
   state.ReportFile.Write(" ");
   state.ReportFile.EndLine();
-  state.ReportFile.Close();
+  // The report stays open to its total line; every entry goes out as one
+  // piece, so it is whole up to the last finished call at any moment.
+  state.ReportFile.Commit();
   state.LogFile.Close();
 
   console.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
@@ -127,7 +129,6 @@ void ChargeAllCalls(CallState& state) {
 }
 
 void WriteTotal(CallState& state) {
-  state.ReportFile.OpenForAppending();
   state.ReportFile.Write(" ");
   state.ReportFile.EndLine();
   state.ReportFile.Write("Die Gesamtkosten betragen --->  ");

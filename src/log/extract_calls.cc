@@ -41,25 +41,23 @@ enum class ScanState {
   kAttemptEnd,
 };
 
-// Each record gets an append of its own, so the index between records is
-// always a whole number of closed records.
 void AppendRecord(TextFile& index, const Record& record) {
-  index.OpenForAppending();
   for (std::string_view line : {record.mailing.view(), record.dialling.view(),
                                 record.connected.view(),
                                 record.closing.view()}) {
     index.Write(line);
     index.EndLine();
   }
-  index.Close();
 }
 
 }  // namespace
 
 void ExtractCalls(CallState& state) {
+  // Scratch between the two passes, which nobody reads before the scan
+  // ends: written through one descriptor in large blocks. Created empty, so
+  // nothing of an earlier run remains.
   TextFile index(state.IndexFileName.str());
-  index.CreateOrReplace();  // nothing of an earlier run may remain
-  index.Close();
+  index.CreateOrReplace();
 
   TextFile& log = state.LogFile;
   log.Bind(state.log_path);
@@ -107,6 +105,7 @@ void ExtractCalls(CallState& state) {
       case ScanState::kAttemptEnd:
         if (log.AtEnd()) {
           log.Close();
+          index.Close();
           return;
         }
         scan = ScanState::kSeekingMailing;

@@ -1,6 +1,7 @@
 #include "zones/area_code_table.h"
 
 #include <array>
+#include <chrono>
 
 #include "base/bounded_string.h"
 #include "base/run_abort.h"
@@ -38,6 +39,9 @@ std::string MissingKeywordMessage(const std::string& path,
 void AreaCodeTable::Refresh(TextFile& file) {
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next call reads again.
+  const auto now = std::chrono::steady_clock::now();
+  if (key_ && now - last_check_ < check_interval_) return;
+  last_check_ = now;
   const FileIdentity key = IdentifyFile(file.path());
   // Unchanged, down to its permissions: the copy still answers as the file
   // would.
@@ -71,7 +75,7 @@ std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
 }
 
 std::int64_t AreaCodeTable::MatchLineNo(std::string_view area_code) const {
-  auto found = first_line_of_.find(std::string(area_code));
+  auto found = first_line_of_.find(area_code);
   if (found == first_line_of_.end()) return keyword_lines_.EndeLineNo + 1;
   return found->second;
 }

@@ -6,7 +6,6 @@ namespace durvo {
 
 void ReportMissingAreaCode(CallState& state) {
   TextFile& report = state.ReportFile;
-  report.OpenForAppending();
   report.Write(" ");
   report.EndLine();
   report.Write("!!! Die Vorwahl ");
@@ -17,7 +16,7 @@ void ReportMissingAreaCode(CallState& state) {
   report.EndLine();
   report.Write(" ");
   report.EndLine();
-  report.Close();
+  report.Commit();  // one piece: the report never holds half a notice
 
   // No colour of its own: the notice shows in whatever colour the last
   // call entry left behind.

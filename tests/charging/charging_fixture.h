@@ -16,6 +16,7 @@ struct ChargingFixture : StateFixture {
   ChargingFixture() {
     WriteFile("kosten.txt", kHeader);
     state.ReportFile.Bind("kosten.txt");
+    state.ReportFile.OpenForAppending();  // the driver keeps it open
   }
 
   // The call entries written after the header.

@@ -107,7 +107,7 @@ TEST(MeterCallTest, AppendsEachEntryAfterThoseBefore) {
                       "Montag " + std::string(kMailing),
                       "Gew\x84" "hlte Vorwahl: 089 Tarif: CITY Werktag",
                       "Dauer  240 sec Kosten --> 0.24 DM", ""}));
-  EXPECT_FALSE(f.state.ReportFile.is_open());
+  EXPECT_TRUE(f.state.ReportFile.is_open());  // for the next call
 }
 
 TEST(MeterCallTest, WideNumbersAreNeverCut) {

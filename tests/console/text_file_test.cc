@@ -51,6 +51,29 @@ TEST(TextFileTest, LineEnds) {
   }
 }
 
+// Line ends are searched several bytes at a time: every end must be found
+// at every offset, next to bytes that differ from it in one bit only.
+TEST(TextFileTest, LineEndsAtEveryOffset) {
+  const std::string fillers[] = {"x", "\x8a", "\x8d", "\x9a", "\x0b", "\x1b",
+                                 "\x09", "\x0c", "\x0e", "\x1e"};
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    for (const std::string& filler : fillers) {
+      std::string content;
+      std::vector<std::string> lines;
+      for (std::size_t length = 0; length < 40; ++length) {
+        std::string line;
+        while (line.size() < length) line += filler;
+        line.resize(length);
+        lines.push_back(line);
+        content += line + end;
+      }
+      SCOPED_TRACE(::testing::Message() << "end " << int{end[0]} << " filler "
+                                        << int{static_cast<unsigned char>(filler[0])});
+      EXPECT_EQ(ReadAll(content), lines);
+    }
+  }
+}
+
 TEST(TextFileTest, LongLineYieldsFirst255AndSkipsRest) {
   std::string long_line(300, 'x');
   long_line[254] = 'y';

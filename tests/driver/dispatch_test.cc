@@ -21,6 +21,7 @@ constexpr std::string_view kHeader = "Kopf\r\n";
 void PrepareCall(StateFixture& f, ZoneCode zone, std::string_view country) {
   WriteFile("kosten.txt", kHeader);
   f.state.ReportFile.Bind("kosten.txt");
+  f.state.ReportFile.OpenForAppending();  // the driver keeps it open
   f.state.MailingLine = "+ 17 Jun 14:00:00 XEN  Mailing to 2:240/1";
   f.state.LogLine = "+ 17 Jun 14:01:00 XEN  Connection closed after 1:00";
   f.state.AreaCode = "0221";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "e2e/report_pieces.h"
 #include "e2e/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -14,14 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kValidTable = CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
-
-const std::string kReportHeader = CrLf({
-    "Kostenberechnung",
-    "Erstellt mit durvo2, dem Kostenrechner fuer Mailer-Logs.",
-    "Fehler und Fragen bitte an die Entwickler von durvo2 (siehe README).",
-    "Alle Angaben ohne Gewaehr.",
-    " ",
-});
 
 const std::string kMessageA =
     "\nKeine Logdatei angegeben! Aufruf z.B. DURVO2.EXE "

@@ -16,13 +16,20 @@ namespace {
 
 constexpr auto kTimeLimit = std::chrono::seconds(60);
 
+std::filesystem::path OutputDir(const std::filesystem::path& directory,
+                                const RunOptions& options) {
+  return options.output_dir.empty() ? directory : options.output_dir;
+}
+
 }  // namespace
 
-RunResult RunDurvo(const std::filesystem::path& directory,
-                   const std::vector<std::string>& arguments) {
-  const std::filesystem::path out_path = directory / ".stdout";
-  const std::filesystem::path err_path = directory / ".stderr";
-  std::vector<std::string> argv_strings = {DURVO2_BINARY};
+pid_t StartDurvo(const std::filesystem::path& directory,
+                 const std::vector<std::string>& arguments,
+                 const RunOptions& options) {
+  const std::filesystem::path out_path = OutputDir(directory, options) / ".stdout";
+  const std::filesystem::path err_path = OutputDir(directory, options) / ".stderr";
+  std::vector<std::string> argv_strings = options.prefix;
+  argv_strings.push_back(DURVO2_BINARY);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings) argv.push_back(s.data());
@@ -37,9 +44,18 @@ RunResult RunDurvo(const std::filesystem::path& directory,
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     ::close(STDIN_FILENO);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+RunResult RunDurvo(const std::filesystem::path& directory,
+                   const std::vector<std::string>& arguments,
+                   const RunOptions& options) {
+  const std::filesystem::path out_path = OutputDir(directory, options) / ".stdout";
+  const std::filesystem::path err_path = OutputDir(directory, options) / ".stderr";
+  const pid_t pid = StartDurvo(directory, arguments, options);
 
   RunResult result;
   int status = 0;

@@ -1,6 +1,8 @@
 #ifndef DURVO_TESTS_E2E_RUN_BINARY_H_
 #define DURVO_TESTS_E2E_RUN_BINARY_H_
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,10 +15,26 @@ struct RunResult {
   std::string err;
 };
 
+struct RunOptions {
+  // Where ".stdout" and ".stderr" go; empty: the run's own directory.
+  std::filesystem::path output_dir;
+  // A command that runs durvo2 (strace with its options, say), or nothing.
+  std::vector<std::string> prefix;
+};
+
 // Runs the built durvo2 in `directory` with `arguments`, standard input
 // closed and a time limit, the way a script would call it.
 RunResult RunDurvo(const std::filesystem::path& directory,
-                   const std::vector<std::string>& arguments);
+                   const std::vector<std::string>& arguments,
+                   const RunOptions& options = {});
+
+// Starts the built durvo2 the way RunDurvo does, without waiting for it:
+// standard input closed, standard output and error to the files ".stdout"
+// and ".stderr" in `directory`. Returns the child's pid; the caller must
+// reap it.
+pid_t StartDurvo(const std::filesystem::path& directory,
+                 const std::vector<std::string>& arguments,
+                 const RunOptions& options = {});
 
 }  // namespace durvo::testing
 

@@ -30,6 +30,12 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 
 class LookUpZoneTest : public ::testing::Test {
  protected:
+  // The edits of these tests follow each other within microseconds, far
+  // inside the run's check interval: here the table asks the file every time.
+  LookUpZoneTest() {
+    *f.state.area_codes = AreaCodeTable(std::chrono::nanoseconds::zero());
+  }
+
   void WriteTable(std::initializer_list<std::string_view> lines) {
     WriteFile("durvo.cfg", CrLf(lines));
   }
@@ -136,7 +142,8 @@ TEST_F(LookUpZoneTest, MatchingRules) {
   };
   for (const auto& c : cases) {
     WriteFile("durvo.cfg", c.table);
-    *f.state.area_codes = AreaCodeTable();  // no copy of the last case's table
+    // No copy of the last case's table.
+    *f.state.area_codes = AreaCodeTable(std::chrono::nanoseconds::zero());
     EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.name;
   }
 }
@@ -233,6 +240,16 @@ TEST_F(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
   WriteTable({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kFern);
   EXPECT_EQ(ZoneOf("089"), kFern);
+}
+
+TEST_F(LookUpZoneTest, FileIsAskedAtMostOncePerCheckInterval) {
+  *f.state.area_codes = AreaCodeTable(std::chrono::hours(1));
+  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  WriteTable({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"});
+  // Within the interval the copy answers, however the file has changed.
+  EXPECT_EQ(ZoneOf("0221"), kCity);
+  EXPECT_EQ(ZoneOf("089"), kAreaCodeMissing);
 }
 
 TEST_F(LookUpZoneTest, SameSizeRewriteIsNoticed) {

@@ -22,11 +22,13 @@ TEST(ReportMissingAreaCodeTest, OneNoticePerCallInReportAndConsole) {
   StateFixture f;
   WriteFile("kosten.txt", CrLf({"Kopf"}));
   f.state.ReportFile.Bind("kosten.txt");
+  f.state.ReportFile.OpenForAppending();  // the driver keeps it open
   for (const char* area_code : {"040", "040", "0711"}) {
     f.state.AreaCode = area_code;
     f.state.Zone = kAreaCodeMissing;
     ReportMissingAreaCode(f.state);
-    EXPECT_FALSE(f.state.ReportFile.is_open());
+    // Still open for the next call, and the entry already in the file.
+    EXPECT_TRUE(f.state.ReportFile.is_open());
     EXPECT_EQ(f.state.Zone, kAreaCodeMissing);
   }
 
@@ -68,6 +70,7 @@ TEST(ReportMissingAreaCodeTest, SetsNoColour) {
   CallState state(console);
   WriteFile("kosten.txt", "");
   state.ReportFile.Bind("kosten.txt");
+  state.ReportFile.OpenForAppending();  // the driver keeps it open
   state.AreaCode = "040";
   ReportMissingAreaCode(state);
   EXPECT_TRUE(console.colours_set.empty());

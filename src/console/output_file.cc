@@ -1,0 +1,70 @@
+#include "console/output_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace durvo {
+
+OutputFile::OutputFile(int fd, std::size_t capacity)
+    : fd_(fd), buffer_(capacity > 0 ? capacity : 1) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+OutputFile::~OutputFile() { Drain(); }
+
+void OutputFile::WriteAll(const char* text, std::size_t size) {
+  while (size > 0 && error_ == 0) {
+    const ssize_t n = ::write(fd_, text, size);
+    if (n > 0) {
+      text += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error_ = n < 0 ? errno : EIO;
+    }
+  }
+}
+
+bool OutputFile::Drain() {
+  WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return error_ == 0;
+}
+
+OutputFile::int_type OutputFile::overflow(int_type ch) {
+  if (!Drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(ch, traits_type::eof())) {
+    return traits_type::not_eof(ch);
+  }
+  *pptr() = traits_type::to_char_type(ch);
+  pbump(1);
+  return ch;
+}
+
+std::streamsize OutputFile::xsputn(const char* text, std::streamsize count) {
+  if (error_ != 0) return 0;
+  const auto size = static_cast<std::size_t>(count);
+  const auto room = static_cast<std::size_t>(epptr() - pptr());
+  if (size <= room) {
+    std::memcpy(pptr(), text, size);
+    pbump(static_cast<int>(size));
+    return count;
+  }
+  // Larger than what is left: out with the buffer, and a text that would
+  // not fit an empty one goes straight through.
+  if (!Drain()) return 0;
+  if (size >= buffer_.size()) {
+    WriteAll(text, size);
+    return error_ == 0 ? count : 0;
+  }
+  std::memcpy(pptr(), text, size);
+  pbump(static_cast<int>(size));
+  return count;
+}
+
+int OutputFile::sync() { return Drain() ? 0 : -1; }
+
+}  // namespace durvo
