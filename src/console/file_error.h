@@ -6,6 +6,11 @@
 
 namespace durvo {
 
+// The reason for a failed system call, in German for the errors a user
+// meets (a full disk, no permission, a missing file); other errors keep the
+// system's own text.
+std::string ErrorReason(int error);
+
 // A file operation failed where the run cannot go on. It travels up to the
 // entry point, which reports it and ends the process with kExitCode; no
 // closing step runs after it.
@@ -13,17 +18,18 @@ class FileError : public std::runtime_error {
  public:
   static constexpr int kExitCode = 216;
 
-  FileError(std::string path, std::string reason)
-      : std::runtime_error(path + ": " + reason),
+  FileError(std::string path, int error)
+      : std::runtime_error(path + ": " + ErrorReason(error)),
         path_(std::move(path)),
-        reason_(std::move(reason)) {}
+        error_(error) {}
 
   const std::string& path() const { return path_; }
-  const std::string& reason() const { return reason_; }
+  int error() const { return error_; }
+  std::string reason() const { return ErrorReason(error_); }
 
  private:
   std::string path_;
-  std::string reason_;
+  int error_;
 };
 
 }  // namespace durvo

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,13 +14,13 @@ namespace durvo {
 FileIdentity IdentifyFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    throw FileError(path, std::strerror(errno));
+    throw FileError(path, errno);
   }
   // The modification time through the standard library, which knows where
   // each system keeps its nanoseconds; the plain POSIX fields hold seconds.
   std::error_code error;
   const auto modified = std::filesystem::last_write_time(path, error);
-  if (error) throw FileError(path, error.message());
+  if (error) throw FileError(path, error.value());
 
   FileIdentity identity;
   identity.device = static_cast<std::uint64_t>(info.st_dev);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -46,6 +47,9 @@ void KeepStandardDescriptorsTaken() {
 
 Platform OpenPlatform() {
   KeepStandardDescriptorsTaken();
+  // A reader that goes away (`durvo2 log | head`) must not end the run
+  // half-way: the failed write is seen and the report still finished.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   Platform platform;
   platform.standard_output = std::make_unique<OutputFile>(STDOUT_FILENO);

@@ -73,7 +73,7 @@ void TextFile::Bind(std::string path) {
 }
 
 void TextFile::Fail(int error) const {
-  throw FileError(path_, std::strerror(error));
+  throw FileError(path_, error);
 }
 
 int TextFile::TryOpen(int flags, Mode mode) {

@@ -28,7 +28,8 @@ struct CallState {
 
   Console& console;
 
-  // Files and their names. All but the log lie in the current directory.
+  // Files and their names. All but the log lie in the current directory;
+  // the log is bound to the first command-line argument.
   TextFile LogFile;
   TextFile ReportFile;
   TextFile ConfigFile;
@@ -36,7 +37,6 @@ struct CallState {
   BoundedString<255> ReportFileName;
   BoundedString<255> ConfigFileName;
   BoundedString<255> IndexFileName;
-  std::string log_path;  // the first command-line argument
 
   // Run totals, in DM.
   double TotalCost = 0;

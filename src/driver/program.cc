@@ -1,6 +1,7 @@
 #include "driver/program.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -85,8 +86,7 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
   state.ConfigFile.Close();
   CheckAreaCodeTable(state);  // before the report is touched
 
-  state.log_path = arguments.front();
-  state.LogFile.Bind(state.log_path);
+  state.LogFile.Bind(arguments.front());
   if (state.LogFile.OpenForReadingWithResult() != 0) {
     ShowLogNotFound(console);
     return false;
@@ -103,7 +103,6 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
   // The report stays open to its total line; every entry goes out as one
   // piece, so it is whole up to the last finished call at any moment.
   state.ReportFile.Commit();
-  state.LogFile.Close();
 
   console.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
   console.EndLine();
@@ -183,18 +182,32 @@ int Run(CallState& state, TonePlayer& tone_player,
   return status;
 }
 
+void ReportRuntimeError(const std::string& what, const std::string& reason) {
+  std::fprintf(stderr, "Ein-/Ausgabefehler bei %s: %s\n", what.c_str(),
+               reason.c_str());
+  std::fprintf(stderr, "Laufzeitfehler %d\n", FileError::kExitCode);
+}
+
 }  // namespace
 
 int RunProgram(CallState& state, TonePlayer& tone_player,
                std::span<const std::string> arguments) {
+  int status = kExitOk;
   try {
-    return Run(state, tone_player, arguments);
+    status = Run(state, tone_player, arguments);
   } catch (const FileError& error) {
-    std::fprintf(stderr, "Ein-/Ausgabefehler bei Datei %s: %s\n",
-                 error.path().c_str(), error.reason().c_str());
-    std::fprintf(stderr, "Laufzeitfehler %d\n", FileError::kExitCode);
+    state.console.Flush();  // the listing so far comes before the message
+    ReportRuntimeError("Datei " + error.path(), error.reason());
     return FileError::kExitCode;
   }
+  // A listing nobody could receive stops the listing, not the run. A
+  // reader that went away on purpose (`| head`) is no failure.
+  if (const int error = state.console.OutputError();
+      error != 0 && error != EPIPE) {
+    ReportRuntimeError("der Standardausgabe", ErrorReason(error));
+    return FileError::kExitCode;
+  }
+  return status;
 }
 
 }  // namespace durvo

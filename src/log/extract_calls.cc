@@ -59,9 +59,9 @@ void ExtractCalls(CallState& state) {
   TextFile index(state.IndexFileName.str());
   index.CreateOrReplace();
 
+  // Opened by the start-up check and read from that same descriptor: a
+  // log that is a pipe or a FIFO cannot be opened a second time.
   TextFile& log = state.LogFile;
-  log.Bind(state.log_path);
-  log.OpenForReading();
 
   // Reads the next log line (cut to 120 characters) into LogLine and the
   // given record line.

@@ -5,8 +5,9 @@ namespace durvo {
 
 struct CallState;
 
-// Scans the mailer log named by state.log_path and writes one four-line
-// index record per connected dial-out into the index file "delme.txt".
+// Scans the mailer log, which state.LogFile holds open for reading, to its
+// end and closes it; writes one four-line index record per connected
+// dial-out into the index file.
 void ExtractCalls(CallState& state);
 
 }  // namespace durvo

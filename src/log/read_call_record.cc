@@ -1,5 +1,6 @@
 #include "log/read_call_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,9 +21,10 @@
 //    field as its country code, and one without '(' is shown whole. An
 //    empty field gives an empty area code.
 //  * A duration token that cannot be taken apart (no ':', nothing or more
-//    than five characters in front of it, fewer than two behind it; an
-//    empty or short closing line) counts as 0 seconds, so the call is still
-//    listed and visibly has no connection time.
+//    than five characters in front of it, three to five characters that are
+//    not all digits, fewer than two behind it; an empty or short closing
+//    line) counts as 0 seconds, so the call is still listed and visibly has
+//    no connection time.
 //
 // A Connected line too short to hold the hour gives blanks, which name no
 // hour of the tariffs.
@@ -40,6 +42,8 @@ constexpr std::size_t kMaxMinutesLength = 5;
 std::string_view InFrontOf(std::string_view text, char mark) {
   return text.substr(0, text.find(mark));
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The whole number that the characters write, each by its letter value.
 std::uint64_t LetterNumber(std::string_view text) {
@@ -82,6 +86,13 @@ std::optional<double> TokenSeconds(std::string_view token) {
   const std::string_view seconds = token.substr(colon + 1);
   if (minutes.empty() || minutes.size() > kMaxMinutesLength ||
       seconds.size() < 2) {
+    return std::nullopt;
+  }
+  // One or two characters follow the letter-value rule like every other
+  // digit of the log. A longer minutes text is the mailer's way of writing
+  // a long call, and must be digits: garbage read as a number would be
+  // charged as days of connection.
+  if (minutes.size() > 2 && !std::ranges::all_of(minutes, IsDigit)) {
     return std::nullopt;
   }
   return static_cast<double>(60 * LetterNumber(minutes) +

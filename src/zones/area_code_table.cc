@@ -2,6 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
 
 #include "base/bounded_string.h"
 #include "base/run_abort.h"
@@ -34,19 +37,46 @@ std::string MissingKeywordMessage(const std::string& path,
   return message;
 }
 
+// What one copied line costs besides its text: the hash node, its string
+// and the bucket, as the standard library lays them out.
+constexpr std::size_t kBytesPerCopiedLine = 96;
+
+std::int64_t FileClockNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::filesystem::file_time_type::clock::now().time_since_epoch())
+      .count();
+}
+
+// FNV-1a over the lines, each ended by a byte no line holds.
+class LineDigest {
+ public:
+  void Add(std::string_view line) {
+    for (char c : line) Mix(static_cast<unsigned char>(c));
+    Mix('\n');
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  void Mix(unsigned char byte) {
+    value_ = (value_ ^ byte) * 0x100000001b3;
+  }
+  std::uint64_t value_ = 0xcbf29ce484222325;
+};
+
 }  // namespace
 
 void AreaCodeTable::Refresh(TextFile& file) {
-  // The key is taken before the file is read: should the file change in
-  // between, the stored key is the older one and the next call reads again.
   const auto now = std::chrono::steady_clock::now();
   if (key_ && now - last_check_ < check_interval_) return;
   last_check_ = now;
+  // The key is taken before the file is read: should the file change in
+  // between, the stored key is the older one and the next check reads again.
   const FileIdentity key = IdentifyFile(file.path());
   // Unchanged, down to its permissions: the copy still answers as the file
-  // would.
-  if (key_ == key) return;
+  // would, unless a rewrite could have hidden within one clock tick.
+  if (key_ == key && (!IsRacy(key) || ContentUnchanged(file))) return;
   key_.reset();
+  loaded_at_ = FileClockNow();
   file.OpenForReading();  // an unreadable file ends the run
   const std::optional<std::size_t> missing = Load(file);
   file.Close();
@@ -54,9 +84,31 @@ void AreaCodeTable::Refresh(TextFile& file) {
   key_ = key;
 }
 
+bool AreaCodeTable::IsRacy(const FileIdentity& key) const {
+  const std::int64_t window = kRacyWindow.count();
+  const std::int64_t modified = key.modified_nanoseconds;
+  return modified + window > loaded_at_ || modified + window > FileClockNow();
+}
+
+bool AreaCodeTable::ContentUnchanged(TextFile& file) const {
+  file.OpenForReading();
+  LineDigest digest;
+  std::size_t next = 0;
+  while (next < kKeywords.size() && !file.AtEnd()) {
+    const BoundedString<120> line = file.ReadLine();
+    digest.Add(line);
+    if (line == kKeywords[next]) ++next;
+  }
+  file.Close();
+  return next == kKeywords.size() && digest.value() == digest_;
+}
+
 std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
   std::array<std::int64_t, kKeywords.size()> keyword_line{};
   first_line_of_.clear();
+  streaming_ = false;
+  LineDigest digest;
+  std::size_t copied_bytes = 0;
   std::int64_t line_no = 0;
   std::size_t next = 0;
   while (next < kKeywords.size()) {
@@ -64,20 +116,57 @@ std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
     if (file.AtEnd()) return next;
     const BoundedString<120> ConfigLine = file.ReadLine();
     ++line_no;
+    digest.Add(ConfigLine);
     // Every line up to "ENDE" is searched, keywords and free text included;
     // the first occurrence of a text is the one that counts.
-    first_line_of_.try_emplace(ConfigLine.str(), line_no);
+    if (!streaming_ && first_line_of_.try_emplace(ConfigLine.str(), line_no)
+                           .second) {
+      copied_bytes += ConfigLine.size() + kBytesPerCopiedLine;
+      if (copied_bytes > memory_bound_) {
+        streaming_ = true;
+        first_line_of_ = {};  // gives the memory back
+      }
+    }
     if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
   }
   keyword_lines_ = {keyword_line[0], keyword_line[1], keyword_line[2],
                     keyword_line[3], keyword_line[4]};
+  digest_ = digest.value();
   return std::nullopt;
 }
 
-std::int64_t AreaCodeTable::MatchLineNo(std::string_view area_code) const {
-  auto found = first_line_of_.find(area_code);
-  if (found == first_line_of_.end()) return keyword_lines_.EndeLineNo + 1;
-  return found->second;
+AreaCodeTable::Match AreaCodeTable::LookUp(TextFile& file,
+                                           std::string_view area_code) const {
+  if (streaming_) return LookUpInFile(file, area_code);
+  const auto found = first_line_of_.find(area_code);
+  return {keyword_lines_, found == first_line_of_.end()
+                              ? keyword_lines_.EndeLineNo + 1
+                              : found->second};
+}
+
+AreaCodeTable::Match AreaCodeTable::LookUpInFile(
+    TextFile& file, std::string_view area_code) const {
+  const BoundedString<120> wanted = area_code;
+  std::array<std::int64_t, kKeywords.size()> keyword_line{};
+  std::optional<std::int64_t> match;
+  std::int64_t line_no = 0;
+  std::size_t next = 0;
+  file.OpenForReading();
+  while (next < kKeywords.size() && !file.AtEnd()) {
+    const BoundedString<120> ConfigLine = file.ReadLine();
+    ++line_no;
+    if (!match && ConfigLine == wanted.view()) match = line_no;
+    if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
+  }
+  file.Close();
+  if (next < kKeywords.size()) {
+    throw RunAbort(MissingKeywordMessage(file.path(), next));
+  }
+  Match result;
+  result.lines = {keyword_line[0], keyword_line[1], keyword_line[2],
+                  keyword_line[3], keyword_line[4]};
+  result.MatchLineNo = match.value_or(result.lines.EndeLineNo + 1);
+  return result;
 }
 
 }  // namespace durvo

@@ -28,38 +28,68 @@ struct KeywordLines {
 // What the zone lookup needs of durvo.cfg: where its keyword lines stand and
 // where each text first occurs up to "ENDE". Reading the file for every call
 // gives the same answers; this copy is read again only when the file has
-// changed. Whether it has is asked at most once per check interval of run
-// time: a stat per call costs more than the rest of the lookup, and an edit
-// during a run still counts within a millisecond.
+// changed.
+//
+// Whether it has is asked at most once per check interval of run time: a
+// stat per call costs more than the rest of the lookup, and an edit during
+// a run still counts within a millisecond. A file whose modification time
+// lies within kRacyWindow of the moment it was read (or of now) may have
+// been rewritten within one tick of a coarse file-system clock, leaving its
+// identity unchanged; its content is compared as well.
+//
+// A table whose copy would take more than the memory bound is not copied:
+// only its keyword lines are kept, and each lookup reads the file.
 class AreaCodeTable {
  public:
   static constexpr std::chrono::nanoseconds kDefaultCheckInterval =
       std::chrono::milliseconds(1);
+  static constexpr std::chrono::nanoseconds kRacyWindow =
+      std::chrono::seconds(2);
+  static constexpr std::size_t kDefaultMemoryBound = 4 << 20;
 
   explicit AreaCodeTable(
-      std::chrono::nanoseconds check_interval = kDefaultCheckInterval)
-      : check_interval_(check_interval) {}
+      std::chrono::nanoseconds check_interval = kDefaultCheckInterval,
+      std::size_t memory_bound = kDefaultMemoryBound)
+      : check_interval_(check_interval), memory_bound_(memory_bound) {}
 
   // Brings the copy up to date with the file that `file` is bound to and
   // leaves `file` closed. Throws FileError when the file cannot be read, and
   // RunAbort when it lacks a keyword line or has them out of order.
   void Refresh(TextFile& file);
 
-  const KeywordLines& keyword_lines() const { return keyword_lines_; }
+  struct Match {
+    KeywordLines lines;
+    // The line at which the search for the area code stopped: the first
+    // line up to "ENDE" equal to it, otherwise the line after "ENDE".
+    std::int64_t MatchLineNo = 0;
+  };
 
-  // The line at which the search for `area_code` stops: the first line up
-  // to "ENDE" equal to it, otherwise the line after "ENDE".
-  std::int64_t MatchLineNo(std::string_view area_code) const;
+  // Where `area_code` stands in the table. A table too large to be copied
+  // is read from `file` in one pass, keywords and match together, so that
+  // both come from the same state of the file; the file is left closed.
+  // Throws as Refresh does.
+  Match LookUp(TextFile& file, std::string_view area_code) const;
+
+  // Whether the table is looked up in the file rather than in a copy.
+  bool streaming() const { return streaming_; }
 
  private:
   // Reads the open file up to "ENDE". Returns the index of the first
   // keyword it could not find, or nothing when all five were there.
   std::optional<std::size_t> Load(TextFile& file);
+  Match LookUpInFile(TextFile& file, std::string_view area_code) const;
+  // Whether the file's lines up to "ENDE" are still those of the copy.
+  bool ContentUnchanged(TextFile& file) const;
+  bool IsRacy(const FileIdentity& key) const;
 
   std::chrono::nanoseconds check_interval_;
+  std::size_t memory_bound_;
   std::chrono::steady_clock::time_point last_check_;
   std::optional<FileIdentity> key_;  // empty until a load succeeded
+  std::int64_t loaded_at_ = 0;       // file-clock nanoseconds of the load
+  std::uint64_t digest_ = 0;         // of the lines up to "ENDE"
   KeywordLines keyword_lines_;
+  bool streaming_ = false;
   // Looked up by string_view, so that a lookup copies nothing.
   struct TextHash {
     using is_transparent = void;

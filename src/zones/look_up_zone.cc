@@ -27,9 +27,10 @@ void LookUpZone(CallState& state) {
     return;
   }
   RefreshAreaCodes(state);
-  const KeywordLines& lines = state.area_codes->keyword_lines();
-  const std::int64_t match_line_no =
-      state.area_codes->MatchLineNo(state.AreaCode);
+  const AreaCodeTable::Match match =
+      state.area_codes->LookUp(state.ConfigFile, state.AreaCode);
+  const KeywordLines& lines = match.lines;
+  const std::int64_t match_line_no = match.MatchLineNo;
 
   if (match_line_no > lines.EndeLineNo) state.Zone = kAreaCodeMissing;
   // A match on the "R50", "R200", "FERN" or "ENDE" line itself passes none

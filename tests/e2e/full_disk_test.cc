@@ -90,7 +90,7 @@ TEST(FullDiskEndToEnd, ReportKeepsWholePiecesWhenTheDiskRunsFull) {
     ASSERT_TRUE(disk.Resize(room));
     fs::copy_file(kExamples / "durvo.cfg", dir.path() / "disk" / "durvo.cfg");
     const RunResult run =
-        RunDurvo(dir.path() / "disk", arguments, {.output_dir = dir.path(), .prefix = {}});
+        RunDurvo(dir.path() / "disk", arguments, {.output_dir = dir.path()});
     const std::string report = ReadFile(dir.path() / "disk" / "kosten.txt");
     if (run.exit_status == 0) {
       EXPECT_EQ(report, complete);

@@ -171,6 +171,7 @@ TEST(KillEndToEnd, KilledRunLeavesOnlyWholePiecesInTheReport) {
   // pieces go out line by line, so it takes several to show such a fault.
   const double fractions[] = {0.05, 0.15, 0.25, 0.4, 0.5, 0.65, 0.8, 0.9};
   int landed_in_loop = 0;
+  const auto page_size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   for (std::size_t n = 0; n < std::size(fractions); ++n) {
     SCOPED_TRACE("killed past " + std::to_string(fractions[n]) + " of the report");
     const fs::path run_dir = dir.path() / ("killed-" + std::to_string(n));
@@ -193,9 +194,19 @@ TEST(KillEndToEnd, KilledRunLeavesOnlyWholePiecesInTheReport) {
     ASSERT_LE(report.size(), complete.size());
     EXPECT_TRUE(complete.compare(0, report.size(), report) == 0)
         << "the killed report is not a prefix of the complete one";
-    EXPECT_TRUE(layout.EndsAtBoundary(report.size()))
+    // The kernel copies a write into the file page by page and gives way to
+    // SIGKILL between pages: a piece that straddles a page boundary can be
+    // cut there, and nowhere else. No single write can close that window;
+    // any other cut means a piece went out in more than one write.
+    const bool cut_at_page =
+        report.size() % page_size == 0 && report.size() < complete.size();
+    EXPECT_TRUE(layout.EndsAtBoundary(report.size()) || cut_at_page)
         << "the killed report (" << report.size()
         << " bytes) ends inside a piece; its end:\n" << Tail(report);
+    if (!layout.EndsAtBoundary(report.size()) && cut_at_page) {
+      std::cout << "note: a kill cut a piece at the page boundary "
+                << report.size() << "\n";
+    }
     if (outcome.killed && report.size() > kReportHeader.size() &&
         report.size() < complete.size()) {
       ++landed_in_loop;

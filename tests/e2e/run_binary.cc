@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,9 @@ pid_t StartDurvo(const std::filesystem::path& directory,
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::filesystem::path& stdout_path =
+        options.stdout_path.empty() ? out_path : options.stdout_path;
+    int out = ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
     ::dup2(out, STDOUT_FILENO);
@@ -53,23 +56,30 @@ pid_t StartDurvo(const std::filesystem::path& directory,
 RunResult RunDurvo(const std::filesystem::path& directory,
                    const std::vector<std::string>& arguments,
                    const RunOptions& options) {
+  return FinishDurvo(StartDurvo(directory, arguments, options), directory,
+                     options);
+}
+
+RunResult FinishDurvo(pid_t pid, const std::filesystem::path& directory,
+                      const RunOptions& options) {
   const std::filesystem::path out_path = OutputDir(directory, options) / ".stdout";
   const std::filesystem::path err_path = OutputDir(directory, options) / ".stderr";
-  const pid_t pid = StartDurvo(directory, arguments, options);
 
   RunResult result;
   int status = 0;
+  struct rusage usage {};
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
+      ::wait4(pid, &status, 0, &usage);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  result.peak_memory_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  result.out = ReadFile(out_path);
+  if (options.stdout_path.empty()) result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);

@@ -11,6 +11,7 @@ namespace durvo::testing {
 
 struct RunResult {
   int exit_status = -1;  // -1: killed by a signal or by the time limit
+  long peak_memory_kb = 0;  // the largest resident set the run had
   std::string out;
   std::string err;
 };
@@ -20,6 +21,8 @@ struct RunOptions {
   std::filesystem::path output_dir;
   // A command that runs durvo2 (strace with its options, say), or nothing.
   std::vector<std::string> prefix;
+  // Standard output to this file (/dev/full, say) instead of ".stdout".
+  std::filesystem::path stdout_path;
 };
 
 // Runs the built durvo2 in `directory` with `arguments`, standard input
@@ -35,6 +38,11 @@ RunResult RunDurvo(const std::filesystem::path& directory,
 pid_t StartDurvo(const std::filesystem::path& directory,
                  const std::vector<std::string>& arguments,
                  const RunOptions& options = {});
+
+// Waits for a run that StartDurvo began, within the time limit, and
+// collects what it left, as RunDurvo does.
+RunResult FinishDurvo(pid_t pid, const std::filesystem::path& directory,
+                      const RunOptions& options = {});
 
 }  // namespace durvo::testing
 

@@ -20,11 +20,17 @@ using testing::ReadFile;
 using testing::StateFixture;
 using testing::WriteFile;
 
+// The driver's start-up check leaves the log open for the scan.
+void OpenLog(StateFixture& f, const char* path) {
+  f.state.LogFile.Bind(path);
+  f.state.LogFile.OpenForReading();
+}
+
 // Runs the extractor over a log of the given bytes and returns the index.
 std::string IndexOf(const std::string& log_bytes) {
   StateFixture f;
   WriteFile("mailer.log", log_bytes);
-  f.state.log_path = "mailer.log";
+  OpenLog(f, "mailer.log");
   ExtractCalls(f.state);
   EXPECT_FALSE(f.state.LogFile.is_open());
   return ReadFile("delme.txt");
@@ -179,15 +185,15 @@ TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
   StateFixture f;
   const std::string stale = Joined({kMailing2, kDialling2, kConnected2,
                                     kFailed});
-  f.state.log_path = "mailer.log";
-
   WriteFile("delme.txt", stale);
   WriteFile("mailer.log", Joined({kMailing, kDialling, kOther}));
+  OpenLog(f, "mailer.log");
   ExtractCalls(f.state);
   EXPECT_EQ(ReadFile("delme.txt"), "");
 
   WriteFile("delme.txt", stale);
   WriteFile("mailer.log", Joined({kMailing, kDialling, kConnected, kClosed}));
+  OpenLog(f, "mailer.log");
   ExtractCalls(f.state);
   EXPECT_EQ(ReadFile("delme.txt"),
             Joined({kMailing, kDialling, kConnected, kClosed}));
@@ -195,11 +201,11 @@ TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
 
 TEST(ExtractCallsTest, FileFailuresThrow) {
   StateFixture f;
-  f.state.log_path = "missing.log";
+  f.state.LogFile.Bind("mailer.log");  // never opened: nothing to read
   EXPECT_THROW(ExtractCalls(f.state), FileError);
 
   WriteFile("mailer.log", Joined({kMailing, kDialling, kConnected, kClosed}));
-  f.state.log_path = "mailer.log";
+  OpenLog(f, "mailer.log");
   std::filesystem::create_directory("index-dir");
   f.state.IndexFileName = "index-dir";
   EXPECT_THROW(ExtractCalls(f.state), FileError);

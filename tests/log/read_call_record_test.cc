@@ -160,6 +160,12 @@ TEST_F(ReadCallRecordTest, ConnectionTimes) {
       {"one character behind ':'", Event("Connection ended r 2:1"), 0},
       {"nothing behind ':'", Event("Connection ended r 2:"), 0},
       {"six-digit minutes", Event("Connection ended r 123456:00"), 0},
+      // Long minutes texts must be digits; short ones keep letter values.
+      {"five characters, not digits", Event("Connection ended r _____:__"), 0},
+      {"three characters, one not a digit", Event("Connection ended r 1a3:00"),
+       0},
+      {"two letters keep their values", Event("Connection ended r ab:00"),
+       (600 * ('a' % 48) + 60 * ('b' % 48))},
       {"empty line", "", 0},
       {"short line", "> 17 Jun", 0},
   };

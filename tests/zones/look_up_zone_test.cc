@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "base/destination_kind.h"
-#include "zones/area_code_table.h"
-#include "console/file_error.h"
 #include "base/run_abort.h"
+#include "console/file_error.h"
+#include "console/file_identity.h"
+#include "console/text_file.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"
+#include "zones/area_code_table.h"
 
 namespace durvo {
 namespace {
@@ -28,12 +30,17 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-class LookUpZoneTest : public ::testing::Test {
+// Every case runs twice: on a table small enough to be copied, and on one
+// looked up in the file, as a table beyond the memory bound is.
+class LookUpZoneTest : public ::testing::TestWithParam<std::size_t> {
  protected:
   // The edits of these tests follow each other within microseconds, far
   // inside the run's check interval: here the table asks the file every time.
-  LookUpZoneTest() {
-    *f.state.area_codes = AreaCodeTable(std::chrono::nanoseconds::zero());
+  LookUpZoneTest() { *f.state.area_codes = FreshTable(); }
+
+  static AreaCodeTable FreshTable(
+      std::chrono::nanoseconds check_interval = std::chrono::nanoseconds(0)) {
+    return AreaCodeTable(check_interval, GetParam());
   }
 
   void WriteTable(std::initializer_list<std::string_view> lines) {
@@ -54,7 +61,7 @@ class LookUpZoneTest : public ::testing::Test {
   StateFixture f;
 };
 
-TEST_F(LookUpZoneTest, ExampleTable) {
+TEST_P(LookUpZoneTest, ExampleTable) {
   WriteTable({"Vorwahlen", "CITY", "0221", "R50", "02203", "0228", "R200",
               "0211", "FERN", "030", "089", "ENDE"});
   const struct {
@@ -69,7 +76,7 @@ TEST_F(LookUpZoneTest, ExampleTable) {
   }
 }
 
-TEST_F(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
+TEST_P(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
   // No table at all, then one that would abort a domestic lookup.
   for (const char* content : {"", "CITY\r\nR50\r\n"}) {
     if (*content != '\0') WriteFile("durvo.cfg", content);
@@ -84,7 +91,7 @@ TEST_F(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
   }
 }
 
-TEST_F(LookUpZoneTest, MatchingRules) {
+TEST_P(LookUpZoneTest, MatchingRules) {
   const struct {
     const char* name;
     std::string table;
@@ -143,12 +150,12 @@ TEST_F(LookUpZoneTest, MatchingRules) {
   for (const auto& c : cases) {
     WriteFile("durvo.cfg", c.table);
     // No copy of the last case's table.
-    *f.state.area_codes = AreaCodeTable(std::chrono::nanoseconds::zero());
+    *f.state.area_codes = FreshTable();
     EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.name;
   }
 }
 
-TEST_F(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
+TEST_P(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE", "R50"});
   for (const char* keyword : {"R50", "R200", "FERN", "ENDE"}) {
     EXPECT_EQ(ZoneOf(keyword, kR200), kR200) << keyword;
@@ -156,14 +163,14 @@ TEST_F(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
   }
 }
 
-TEST_F(LookUpZoneTest, OnlyTheFirst120CharactersOfALineCount) {
+TEST_P(LookUpZoneTest, OnlyTheFirst120CharactersOfALineCount) {
   const std::string code(120, '7');
   WriteTable({"CITY", "R50", code + "8", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf(code), kR50);
   EXPECT_EQ(ZoneOf(std::string(119, '7')), kAreaCodeMissing);
 }
 
-TEST_F(LookUpZoneTest, TableLongerThan32767Lines) {
+TEST_P(LookUpZoneTest, TableLongerThan32767Lines) {
   std::vector<std::string> lines(40000, "Bemerkung");
   lines.insert(lines.end(), {"CITY", "0221", "R50", "0228", "R200"});
   for (int i = 0; i < 40000; ++i) lines.push_back("x" + std::to_string(i));
@@ -181,7 +188,7 @@ constexpr const char* kNeeded =
     " Noetig sind die Zeilen CITY, R50, R200, FERN und ENDE in dieser "
     "Reihenfolge, jede allein in ihrer Zeile.";
 
-TEST_F(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
+TEST_P(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
   const struct {
     const char* name;
     std::string table;
@@ -227,13 +234,13 @@ TEST_F(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
   }
 }
 
-TEST_F(LookUpZoneTest, StartUpCheckAcceptsACompleteTable) {
+TEST_P(LookUpZoneTest, StartUpCheckAcceptsACompleteTable) {
   WriteTable({"CITY", "R50", "R200", "FERN", "ENDE"});
   EXPECT_NO_THROW(CheckAreaCodeTable(f.state));
   EXPECT_FALSE(f.state.ConfigFile.is_open());
 }
 
-TEST_F(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
+TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
   CheckAreaCodeTable(f.state);
   EXPECT_EQ(ZoneOf("0221"), kCity);
@@ -242,17 +249,24 @@ TEST_F(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
   EXPECT_EQ(ZoneOf("089"), kFern);
 }
 
-TEST_F(LookUpZoneTest, FileIsAskedAtMostOncePerCheckInterval) {
-  *f.state.area_codes = AreaCodeTable(std::chrono::hours(1));
-  WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
-  EXPECT_EQ(ZoneOf("0221"), kCity);
-  WriteTable({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"});
+// Only a copy can answer for a file it has not asked: a streamed table
+// always reads the file itself.
+TEST(AreaCodeTableTest, CopyIsAskedAtMostOncePerCheckInterval) {
+  testing::TempDir dir;
+  TextFile file("durvo.cfg");
+  AreaCodeTable table(std::chrono::hours(1));
+  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  table.Refresh(file);
+  EXPECT_EQ(table.LookUp(file, "0221").MatchLineNo, 2);
+  WriteFile("durvo.cfg",
+            CrLf({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"}));
   // Within the interval the copy answers, however the file has changed.
-  EXPECT_EQ(ZoneOf("0221"), kCity);
-  EXPECT_EQ(ZoneOf("089"), kAreaCodeMissing);
+  table.Refresh(file);
+  EXPECT_EQ(table.LookUp(file, "0221").MatchLineNo, 2);
+  EXPECT_EQ(table.LookUp(file, "089").MatchLineNo, 7);  // after ENDE: none
 }
 
-TEST_F(LookUpZoneTest, SameSizeRewriteIsNoticed) {
+TEST_P(LookUpZoneTest, SameSizeRewriteIsNoticed) {
   WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
   const auto first_time = std::filesystem::last_write_time("durvo.cfg");
   EXPECT_EQ(ZoneOf("0221"), kCity);
@@ -263,7 +277,29 @@ TEST_F(LookUpZoneTest, SameSizeRewriteIsNoticed) {
   EXPECT_EQ(ZoneOf("0221"), kR50);
 }
 
-TEST_F(LookUpZoneTest, TableBrokenDuringTheRunAborts) {
+// A rewrite of the same size within one tick of the file system's clock
+// leaves the file's identity as it was; the copy must not answer for it.
+TEST_P(LookUpZoneTest, RacilyCleanRewriteIsNoticed) {
+  namespace fs = std::filesystem;
+  // A second boundary between the two writes would move the change time and
+  // show the rewrite anyway; try again until both fall in one second.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    *f.state.area_codes = FreshTable();
+    WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
+    const FileIdentity before = IdentifyFile("durvo.cfg");
+    const fs::file_time_type modified = fs::last_write_time("durvo.cfg");
+    ASSERT_EQ(ZoneOf("0221"), kCity);
+    WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
+    fs::last_write_time("durvo.cfg", modified);  // utimensat
+    if (!(IdentifyFile("durvo.cfg") == before)) continue;
+    EXPECT_EQ(ZoneOf("0221"), kR50);
+    EXPECT_EQ(ZoneOf("0228"), kCity);
+    return;
+  }
+  GTEST_SKIP() << "no two writes within one second of the change time";
+}
+
+TEST_P(LookUpZoneTest, TableBrokenDuringTheRunAborts) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kCity);
   WriteTable({"CITY", "0221", "R50", "R200", "FERN"});
@@ -273,7 +309,7 @@ TEST_F(LookUpZoneTest, TableBrokenDuringTheRunAborts) {
   EXPECT_EQ(ZoneOf("0221"), kR50);
 }
 
-TEST_F(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
+TEST_P(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kCity);
   std::filesystem::remove("durvo.cfg");
@@ -285,6 +321,28 @@ TEST_F(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
   }
   std::filesystem::create_directory("durvo.cfg");
   EXPECT_THROW(ZoneOf("0221"), FileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CopiedOrStreamed, LookUpZoneTest,
+    ::testing::Values(AreaCodeTable::kDefaultMemoryBound, std::size_t{0}),
+    [](const ::testing::TestParamInfo<std::size_t>& param_info) {
+      return param_info.param == 0 ? "Streamed" : "Copied";
+    });
+
+TEST(AreaCodeTableTest, TableBeyondTheMemoryBoundIsNotCopied) {
+  testing::TempDir dir;
+  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  TextFile file("durvo.cfg");
+  AreaCodeTable small(std::chrono::nanoseconds(0), 1 << 20);
+  small.Refresh(file);
+  EXPECT_FALSE(small.streaming());
+  AreaCodeTable tight(std::chrono::nanoseconds(0), 200);
+  tight.Refresh(file);
+  EXPECT_TRUE(tight.streaming());
+  EXPECT_EQ(tight.LookUp(file, "0221").MatchLineNo, 2);
+  EXPECT_EQ(tight.LookUp(file, "0221").lines.EndeLineNo, 6);
+  EXPECT_FALSE(file.is_open());
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "report_check.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "check.h"
+
+namespace durvo::fuzz {
+namespace {
+
+constexpr std::size_t kFieldLength = 120;  // of every text taken from a log
+
+constexpr std::array<std::string_view, 5> kHeader = {
+    "Kostenberechnung",
+    "Erstellt mit durvo2, dem Kostenrechner fuer Mailer-Logs.",
+    "Fehler und Fragen bitte an die Entwickler von durvo2 (siehe README).",
+    "Alle Angaben ohne Gewaehr.",
+    " ",
+};
+
+constexpr std::array<std::string_view, 7> kWeekdays = {
+    "Dienstag", "Mittwoch", "Donnerstag", "Freitag",
+    "Samstag",  "Sonntag",  "Montag",
+};
+
+// The end of the second entry line: zones with a tariff table name the day
+// type, zones with one rate for every day leave it empty.
+constexpr std::array<std::string_view, 16> kTariffEnds = {
+    " Tarif: CITY Werktag",  " Tarif: CITY Wochenende",
+    " Tarif: R50 Werktag",   " Tarif: R50 Wochenende",
+    " Tarif: R200 Werktag",  " Tarif: R200 Wochenende",
+    " Tarif: FERN Werktag",  " Tarif: FERN Wochenende",
+    " Tarif: EURO1 Werktag", " Tarif: EURO1 Wochenende",
+    " Tarif: USA Werktag",   " Tarif: USA Wochenende",
+    " Tarif: EURO2 ",        " Tarif: WELT2 ",
+    " Tarif: WELT3 ",        " Tarif: WELT4 ",
+};
+
+// The longest and the shortest unit of any zone, in seconds.
+constexpr double kLongestUnit = 240;
+constexpr double kShortestUnit = 2.31;
+
+// 0x84: the a-umlaut of code page 437.
+constexpr std::string_view kAreaCodePrefix = "Gew\x84hlte Vorwahl: ";
+constexpr std::string_view kCostMark = " sec Kosten --> ";
+constexpr std::string_view kNoticePrefix = "!!! Die Vorwahl ";
+constexpr std::string_view kNoticeEnd =
+    " ist nicht in der Datei DURVO.CFG. Bitte nachtragen.";
+constexpr std::string_view kNoticeLast = "Und dann DURVO/2 nochmals starten";
+constexpr std::string_view kTotalPrefix = "Die Gesamtkosten betragen --->  ";
+
+std::vector<std::string_view> SplitCrLf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) {
+      Fail("the report does not end with CR LF", Visible(text));
+    }
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A right-justified number at least `width` characters wide: blanks only
+// where the digits leave room.
+std::string_view Justified(std::string_view field, std::size_t width,
+                           std::string_view line) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) Fail("empty number", Visible(line));
+  if (first > 0 && field.size() != width) {
+    Fail("number padded beyond its width", Visible(line));
+  }
+  if (field.size() < width) {
+    Fail("number narrower than its width", Visible(line));
+  }
+  return field.substr(first);
+}
+
+std::int64_t Whole(std::string_view digits, std::string_view line) {
+  if (!AllDigits(digits) || digits.size() > 15) {
+    Fail("not a whole number of at most 15 digits", Visible(line));
+  }
+  std::int64_t value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// "D.DD", at least four characters wide, as cents.
+std::int64_t Cents(std::string_view field, std::string_view line) {
+  const std::string_view amount = Justified(field, 4, line);
+  const std::size_t point = amount.find('.');
+  if (point == std::string_view::npos || amount.size() - point != 3) {
+    Fail("amount without two decimals", Visible(line));
+  }
+  return Whole(amount.substr(0, point), line) * 100 +
+         Whole(amount.substr(point + 1), line);
+}
+
+void CheckEntryHead(std::string_view line) {
+  for (std::string_view weekday : kWeekdays) {
+    if (line.size() > weekday.size() && line.starts_with(weekday) &&
+        line[weekday.size()] == ' ') {
+      if (line.size() - weekday.size() - 1 > kFieldLength) {
+        Fail("Mailing line longer than 120 characters", Visible(line));
+      }
+      return;
+    }
+  }
+  Fail("entry without a weekday", Visible(line));
+}
+
+void CheckEntryTariff(std::string_view line) {
+  if (!line.starts_with(kAreaCodePrefix)) {
+    Fail("second entry line without the area code", Visible(line));
+  }
+  for (std::string_view end : kTariffEnds) {
+    if (line.size() >= kAreaCodePrefix.size() + end.size() &&
+        line.ends_with(end)) {
+      if (line.size() - kAreaCodePrefix.size() - end.size() > kFieldLength) {
+        Fail("area code longer than 120 characters", Visible(line));
+      }
+      return;
+    }
+  }
+  Fail("unknown zone or day type", Visible(line));
+}
+
+// "Dauer" SECONDS " sec Kosten --> " AMOUNT " DM": the cost must be whole
+// units, at least the one charged on connecting, and as many as some unit
+// length of the tariffs gives for the duration.
+std::int64_t CheckEntryCost(std::string_view line) {
+  const std::size_t mark = line.find(kCostMark);
+  if (!line.starts_with("Dauer") || mark == std::string_view::npos ||
+      !line.ends_with(" DM") || mark + kCostMark.size() + 3 > line.size()) {
+    Fail("third entry line out of shape", Visible(line));
+  }
+  const std::int64_t seconds =
+      Whole(Justified(line.substr(5, mark - 5), 5, line), line);
+  const std::int64_t cents =
+      Cents(line.substr(mark + kCostMark.size(),
+                        line.size() - 3 - mark - kCostMark.size()),
+            line);
+  if (cents < 12 || cents % 12 != 0) {
+    Fail("cost is not a positive number of 0.12 DM units", Visible(line));
+  }
+  const std::int64_t units = cents / 12;
+  const auto duration = static_cast<double>(seconds);
+  if (static_cast<double>(units) * kLongestUnit <= duration ||
+      static_cast<double>(units - 1) * kShortestUnit > duration + 1e-6) {
+    Fail("unit count does not fit the duration", Visible(line));
+  }
+  return cents;
+}
+
+}  // namespace
+
+ReportSummary CheckCompleteReport(std::string_view report) {
+  const std::vector<std::string_view> lines = SplitCrLf(report);
+  if (lines.size() < kHeader.size()) Fail("report shorter than its header");
+  for (std::size_t k = 0; k < kHeader.size(); ++k) {
+    if (lines[k] != kHeader[k]) Fail("header line differs", Visible(lines[k]));
+  }
+  ReportSummary summary;
+  std::size_t i = kHeader.size();
+  const auto line = [&](std::size_t k) -> std::string_view {
+    if (i + k >= lines.size()) Fail("report ends inside a piece");
+    return lines[i + k];
+  };
+  for (;;) {
+    if (i >= lines.size()) Fail("report without its total");
+    if (line(0) == " " && line(1).starts_with(kTotalPrefix)) {
+      const std::string_view rest = line(1).substr(kTotalPrefix.size());
+      if (!rest.ends_with(" DM")) {
+        Fail("total line out of shape", Visible(line(1)));
+      }
+      summary.total_text = rest.substr(0, rest.size() - 3);
+      summary.total_cents = Cents(summary.total_text, line(1));
+      if (i + 2 != lines.size()) Fail("lines after the total");
+      return summary;
+    }
+    if (line(0) == " ") {
+      const std::size_t frame = kNoticePrefix.size() + kNoticeEnd.size();
+      if (line(1).size() < frame || line(1).size() - frame > kFieldLength ||
+          !line(1).starts_with(kNoticePrefix) ||
+          !line(1).ends_with(kNoticeEnd) || line(2) != kNoticeLast ||
+          line(3) != " ") {
+        Fail("notice out of shape", Visible(line(1)));
+      }
+      ++summary.notices;
+    } else {
+      CheckEntryHead(line(0));
+      CheckEntryTariff(line(1));
+      summary.entry_cents += CheckEntryCost(line(2));
+      if (!line(3).empty()) {
+        Fail("entry without its empty line", Visible(line(3)));
+      }
+      ++summary.entries;
+    }
+    i += 4;
+  }
+}
+
+}  // namespace durvo::fuzz

@@ -1,0 +1,26 @@
+#include "console/file_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace durvo {
+
+std::string ErrorReason(int error) {
+  switch (error) {
+    case ENOSPC: return "Kein Platz mehr auf dem Datentraeger";
+    case EDQUOT: return "Speicherkontingent ueberschritten";
+    case EACCES:
+    case EPERM: return "Zugriff verweigert";
+    case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
+    case EISDIR: return "Ist ein Verzeichnis";
+    case EROFS: return "Dateisystem ist nur lesbar";
+    case EIO: return "Ein-/Ausgabefehler";
+    case EMFILE:
+    case ENFILE: return "Zu viele offene Dateien";
+    case EFBIG: return "Datei zu gross";
+    case EPIPE: return "Der Empfaenger hat die Verbindung beendet";
+    default: return std::strerror(error);
+  }
+}
+
+}  // namespace durvo

@@ -1,0 +1,71 @@
+// The console listing on standard output can fail while the report cannot:
+// a reader that went away on purpose is no failure, a full or broken output
+// is, and in both cases the report is finished.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+class ListingFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Long enough that the listing outgrows the pipe's buffer and the
+    // tool's own, so that writes go on after the reader has gone.
+    const std::string example = ReadFile(kExamples / "mailer.log");
+    std::string log;
+    for (int i = 0; i < 100; ++i) log += example;
+    WriteFile("mailer.log", log);
+    fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+    arguments_ = {(dir_.path() / "mailer.log").string()};
+
+    fs::create_directory("complete");
+    fs::copy_file(kExamples / "durvo.cfg", "complete/durvo.cfg");
+    ASSERT_EQ(RunDurvo(dir_.path() / "complete", arguments_).exit_status, 0);
+    complete_ = ReadFile("complete/kosten.txt");
+  }
+
+  // The run finished its report and emptied its index.
+  void ExpectFinishedRun() {
+    EXPECT_EQ(ReadFile("kosten.txt"), complete_);
+    EXPECT_EQ(fs::file_size("delme.txt"), 0u);
+  }
+
+  TempDir dir_;
+  std::vector<std::string> arguments_;
+  std::string complete_;
+};
+
+TEST_F(ListingFailure, ReaderThatGoesAwayIsNoFailure) {
+  // `durvo2 log | head -n 2`, with the tool's own exit status kept.
+  const RunResult run = RunDurvo(
+      dir_.path(), arguments_,
+      {.prefix = {"bash", "-c",
+                  "set -o pipefail; \"$@\" | head -n 2 >/dev/null", "bash"}});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectFinishedRun();
+}
+
+TEST_F(ListingFailure, FullOutputEndsWith216AfterTheReport) {
+  const RunResult run = RunDurvo(
+      dir_.path(), arguments_,
+      {.stdout_path = "/dev/full"});
+  EXPECT_EQ(run.exit_status, 216);
+  EXPECT_EQ(run.err,
+            "Ein-/Ausgabefehler bei der Standardausgabe: Kein Platz mehr auf "
+            "dem Datentraeger\nLaufzeitfehler 216\n");
+  ExpectFinishedRun();
+}
+
+}  // namespace
+}  // namespace durvo::testing

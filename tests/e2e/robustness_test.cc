@@ -1,0 +1,81 @@
+// Inputs that are legal but unusual: a log that is a FIFO, and an area-code
+// table far larger than any real one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "e2e/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+// `durvo2 <(zcat log.gz)`: the log can be read once only. A writer that
+// starts late must find the tool still waiting on the one open it made.
+TEST(RobustnessEndToEnd, LogFromAFifoWhoseWriterStartsLate) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  ASSERT_EQ(::mkfifo("mailer.fifo", 0600), 0);
+  const pid_t pid =
+      StartDurvo(dir.path(), {(dir.path() / "mailer.fifo").string()});
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string log = ReadFile(kExamples / "mailer.log");
+  // Should the tool close its end early, the write fails instead of
+  // killing the test.
+  std::signal(SIGPIPE, SIG_IGN);
+  const int writer = ::open("mailer.fifo", O_WRONLY);
+  ASSERT_GE(writer, 0);
+  std::size_t done = 0;
+  while (done < log.size()) {
+    const ssize_t n = ::write(writer, log.data() + done, log.size() - done);
+    ASSERT_GT(n, 0);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(writer);
+
+  const RunResult run = FinishDurvo(pid, dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReadFile("kosten.txt"),
+            ReadFile(kExamples / "expected" / "kosten.txt"));
+}
+
+// A table is copied into memory only while the copy stays small; beyond
+// that it is looked up in the file, and the run's memory stays flat.
+TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
+  TempDir dir;
+  std::string table = "Vorwahlen\r\nCITY\r\n";
+  for (int i = 0; i < 1'500'000; ++i) {
+    table += "9" + std::to_string(1'000'000 + i) + "\r\n";  // no real code
+  }
+  table += "0221\r\nR50\r\nR200\r\nFERN\r\nENDE\r\n";
+  WriteFile("durvo.cfg", table);
+  WriteFile("mailer.log",
+            CrLf({"+ 02 Jan 09:15:00 XEN  Mailing to 2:2426/1010",
+                  "+ 02 Jan 09:15:01 XEN  Dialling 0221-4711 (Koeln Nord)",
+                  "+ 02 Jan 09:15:31 XEN  Connected at 28800/V.34",
+                  "+ 02 Jan 09:15:59 XEN  Connection closed after 2:15 min"}));
+
+  const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // 0221 stands after a million and a half lines, still within CITY.
+  EXPECT_NE(ReadFile("kosten.txt").find("Vorwahl: 0221 Tarif: CITY Werktag"),
+            std::string::npos);
+  // A copy of this table would take over 150 MB.
+  EXPECT_LT(run.peak_memory_kb, 20 * 1024);
+}
+
+}  // namespace
+}  // namespace durvo::testing
