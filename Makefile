@@ -1,26 +1,37 @@
 # Two entry points for people; CMake does the work.
-#   make example   build durvo2 and run it on the bundled example
+#   make example   build durvo2 alone and run it on the bundled example
 #   make test      build everything and run all tests
+#   make install   put durvo2 and its man page under PREFIX
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all example test clean
+.PHONY: all configure example test install clean
 
-all:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The tool reads durvo.cfg from and writes its files into the current
-# directory, so the example runs in a scratch directory of the build.
-example: all
+# directory, so the example runs in a scratch directory of the build. Only
+# the tool is built: the tests take far longer.
+example: configure
+	cmake --build $(BUILD) -j $(JOBS) --target durvo2
 	rm -rf $(BUILD)/example && mkdir -p $(BUILD)/example
 	cp examples/durvo.cfg $(BUILD)/example/
 	cd $(BUILD)/example && ../durvo2 ../../examples/mailer.log
-	@echo "Report written to $(BUILD)/example/kosten.txt"
+	@echo "Report written to $(BUILD)/example/kosten.txt; the tool is $(BUILD)/durvo2"
 
+# --no-tests=error: a build without GoogleTest must not pass as tested.
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target durvo2
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -20,6 +20,11 @@ int Console::OutputError() {
 }
 
 void Console::WaitForEnter() {
+  if (!waits_for_enter_) {
+    Flush();
+    return;
+  }
+  ShowEnterHint();
   Flush();  // the user must see what the run has shown
   std::string ignored;
   std::getline(in_, ignored);

@@ -21,7 +21,10 @@ enum Colour : int {
 // plain text for files and pipes.
 class Console {
  public:
-  Console(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
+  // `waits_for_enter`: whether a user sits at both ends, so that waiting
+  // for Enter makes sense; otherwise the run ends without waiting.
+  Console(std::ostream& out, std::istream& in, bool waits_for_enter)
+      : out_(out), in_(in), waits_for_enter_(waits_for_enter) {}
   virtual ~Console() = default;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -33,6 +36,7 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   virtual void EndLine() = 0;
   // Reads one typed line and ignores it; the end of input counts as Enter.
+  // Does not wait where nobody could answer.
   void WaitForEnter();
   // Sends what was written on its way: before the user is asked for
   // anything, and before a message on standard error.
@@ -45,8 +49,14 @@ class Console {
   }
 
  protected:
+  // Tells the user that the run waits for Enter.
+  virtual void ShowEnterHint() {}
+
   std::ostream& out_;
   std::istream& in_;
+
+ private:
+  bool waits_for_enter_;
 };
 
 }  // namespace durvo

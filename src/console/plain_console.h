@@ -10,13 +10,13 @@
 namespace durvo {
 
 // The console for files and pipes: no escape sequences, bytes unchanged,
-// LF line ends. The current row is kept until its line end, so that a move
+// LF line ends, and no waiting for Enter (nobody may be there to press it). The current row is kept until its line end, so that a move
 // to a column overwrites it the way the screen would: piped output shows
 // what the screen shows.
 class PlainConsole : public Console {
  public:
   PlainConsole(std::ostream& out, std::istream& in)
-      : Console(out, in) {}
+      : Console(out, in, /*waits_for_enter=*/false) {}
   ~PlainConsole() override;
 
   void Clear() override {}

@@ -1,6 +1,7 @@
 #include "console/platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -43,6 +44,39 @@ void KeepStandardDescriptorsTaken() {
   }
 }
 
+// Set once, before the handler is installed; read by the handler alone.
+volatile std::sig_atomic_t g_colours_to_reset = 0;
+
+// Ctrl-C (or a kill) while the terminal shows the tool's colours would leave
+// the shell in them. The handler gives the terminal its colours back and
+// ends the process by the same signal, as the shell expects. A signal the
+// tool handles also waits for a write in progress, so the report keeps
+// whole entries.
+extern "C" void EndOnSignal(int signal_number) {
+  if (g_colours_to_reset != 0) {
+    static constexpr char kReset[] = "\x1b[0m";
+    static_cast<void>(::write(STDOUT_FILENO, kReset, sizeof kReset - 1));
+  }
+  ::raise(signal_number);  // the default action, restored by SA_RESETHAND
+}
+
+void EndCleanlyOnSignals(bool terminal) {
+  g_colours_to_reset = terminal ? 1 : 0;
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    // A signal ignored by whoever started the tool (nohup) stays ignored.
+    if (::sigaction(signal_number, nullptr, &previous) == 0 &&
+        previous.sa_handler == SIG_IGN) {
+      continue;
+    }
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 Platform OpenPlatform() {
@@ -56,9 +90,12 @@ Platform OpenPlatform() {
   platform.output_stream =
       std::make_unique<std::ostream>(platform.standard_output.get());
   std::ostream& out = *platform.output_stream;
-  if (::isatty(STDOUT_FILENO)) {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  EndCleanlyOnSignals(terminal);
+  if (terminal) {
     platform.console =
-        std::make_unique<TerminalConsole>(out, std::cin, LocaleIsUtf8());
+        std::make_unique<TerminalConsole>(out, std::cin, LocaleIsUtf8(),
+                                          ::isatty(STDIN_FILENO) == 1);
     platform.tone_player = OpenTonePlayer();
   } else {
     platform.console = std::make_unique<PlainConsole>(out, std::cin);

@@ -38,6 +38,11 @@ void TerminalConsole::Write(std::string_view text) {
   out_ << (utf8_ ? Cp437ToUtf8(text) : WithoutControlBytes(text));
 }
 
+void TerminalConsole::ShowEnterHint() {
+  // Without it the finished run looks hung.
+  Write("Ende mit der Eingabetaste.");
+}
+
 void TerminalConsole::EndLine() {
   out_ << "\r\n";
   out_.flush();  // the listing appears as the run goes

@@ -13,8 +13,10 @@ namespace durvo {
 // never as a control.
 class TerminalConsole : public Console {
  public:
-  TerminalConsole(std::ostream& out, std::istream& in, bool utf8)
-      : Console(out, in), utf8_(utf8) {}
+  // `waits_for_enter`: standard input is a terminal as well.
+  TerminalConsole(std::ostream& out, std::istream& in, bool utf8,
+                  bool waits_for_enter)
+      : Console(out, in, waits_for_enter), utf8_(utf8) {}
   ~TerminalConsole() override;  // gives the terminal its own colours back
 
   void Clear() override;
@@ -24,6 +26,8 @@ class TerminalConsole : public Console {
   void EndLine() override;
 
  private:
+  void ShowEnterHint() override;
+
   bool utf8_;
   bool coloured_ = false;
 };

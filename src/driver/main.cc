@@ -1,14 +1,31 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/platform.h"
 #include "driver/call_state.h"
+#include "driver/options.h"
 #include "driver/program.h"
 
+// Help, version and a wrong option are answered before anything of the run
+// happens: no screen cleared, no tune, no file touched, no wait.
 int main(int argc, char** argv) {
-  durvo::Platform platform = durvo::OpenPlatform();
-  durvo::CallState state(*platform.console);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);
-  return durvo::RunProgram(state, *platform.tone_player, arguments);
+  durvo::Options options;
+  if (const auto error = durvo::ParseOptions(arguments, options)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return durvo::kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(durvo::UsageText(), stdout);
+    return durvo::kExitOk;
+  }
+  if (options.version) {
+    std::printf("durvo2 %s\n", DURVO_VERSION);
+    return durvo::kExitOk;
+  }
+  durvo::Platform platform = durvo::OpenPlatform();
+  durvo::CallState state(*platform.console);
+  return durvo::RunProgram(state, *platform.tone_player, options.operands);
 }

@@ -7,6 +7,7 @@
 
 #include "base/run_abort.h"
 #include "console/file_error.h"
+#include "console/run_lock.h"
 #include "driver/dispatch.h"
 #include "driver/file_names.h"
 #include "log/extract_calls.h"
@@ -163,6 +164,15 @@ int Run(CallState& state, TonePlayer& tone_player,
   state.ReportFileName = kReportFileName;
   state.IndexFileName = kIndexFileName;
   state.ConfigFileName = kConfigFileName;
+  // Before anything touches the index or the report: a second run in this
+  // directory would share both.
+  RunLock lock;
+  if (!lock.TryAcquire(state.IndexFileName.str())) {
+    std::fprintf(stderr,
+                 "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
+                 "Verzeichnis. Bitte warten, bis er fertig ist.\n");
+    return kExitUsageOrInput;
+  }
   state.console.Clear();
   tone_player.Play(kSignalTune);
 

@@ -12,6 +12,7 @@ namespace durvo {
 // Exit statuses of a run.
 constexpr int kExitOk = 0;
 constexpr int kExitUsageOrInput = 1;  // a start-up check or the table failed
+constexpr int kExitUsage = 2;         // an option the tool does not know
 
 // The whole run: start-up checks, index build, one pass per call, the
 // total and the closing steps. `arguments` are the command-line arguments

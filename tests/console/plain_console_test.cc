@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace durvo {
 namespace {
@@ -34,17 +35,17 @@ TEST(PlainConsoleTest, ShowsWhatTheScreenShows) {
   EXPECT_EQ(out.str(), std::string("Donnerst Dauer\nab  c\ny\n\x1b[2J\x84\nunfinished", 39));
 }
 
-TEST(PlainConsoleTest, WaitForEnterConsumesOneLineAndToleratesEndOfInput) {
+// Output to a file or a pipe means nobody may be there to press Enter.
+TEST(PlainConsoleTest, NeverWaitsForEnter) {
   std::ostringstream out;
-  std::istringstream in("first\nsecond\n");
+  std::istringstream in("first\n");
   PlainConsole console(out, in);
+  console.Write("shown");
   console.WaitForEnter();
   std::string rest;
   std::getline(in, rest);
-  EXPECT_EQ(rest, "second");
-  console.WaitForEnter();
-  console.WaitForEnter();  // at the end of input: returns at once
-  EXPECT_TRUE(in.eof());
+  EXPECT_EQ(rest, "first");  // nothing read
+  EXPECT_EQ(out.str(), "");  // and no hint: the row is still unfinished
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace durvo {
 namespace {
@@ -11,7 +12,7 @@ TEST(TerminalConsoleTest, AnsiSequencesForColoursAndMoves) {
   std::ostringstream out;
   std::istringstream in;
   {
-    TerminalConsole console(out, in, /*utf8=*/true);
+    TerminalConsole console(out, in, /*utf8=*/true, /*waits_for_enter=*/true);
     console.Clear();
     console.SetColour(kGreen);
     console.SetColour(kMagenta);
@@ -31,7 +32,7 @@ TEST(TerminalConsoleTest, InputBytesNeverActAsControls) {
   {
     std::ostringstream out;
     std::istringstream in;
-    TerminalConsole console(out, in, /*utf8=*/true);
+    TerminalConsole console(out, in, /*utf8=*/true, /*waits_for_enter=*/true);
     console.Write(hostile);
     // ESC shows as the PC's left arrow, 0x84 as a-umlaut, 0x9B as the cent
     // sign, BEL as a bullet.
@@ -40,10 +41,35 @@ TEST(TerminalConsoleTest, InputBytesNeverActAsControls) {
   {
     std::ostringstream out;
     std::istringstream in;
-    TerminalConsole console(out, in, /*utf8=*/false);
+    TerminalConsole console(out, in, /*utf8=*/false, /*waits_for_enter=*/true);
     console.Write(hostile);
     // 0x84 is a C1 control outside code page 437 terminals.
     EXPECT_EQ(out.str(), "a?[2J??b?");
+  }
+}
+
+TEST(TerminalConsoleTest, WaitsForEnterOnlyWhenSomeoneCanPressIt) {
+  {
+    std::ostringstream out;
+    std::istringstream in("first\nsecond\n");
+    TerminalConsole console(out, in, /*utf8=*/true, /*waits_for_enter=*/true);
+    console.WaitForEnter();
+    EXPECT_EQ(out.str(), "Ende mit der Eingabetaste.");
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "second");  // one line consumed
+    console.WaitForEnter();     // at the end of input: returns at once
+    EXPECT_TRUE(in.eof());
+  }
+  {
+    std::ostringstream out;
+    std::istringstream in("first\n");
+    TerminalConsole console(out, in, /*utf8=*/true, /*waits_for_enter=*/false);
+    console.WaitForEnter();
+    EXPECT_EQ(out.str(), "");
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "first");
   }
 }
 

@@ -124,8 +124,9 @@ TEST(DriverEndToEnd, FailingWriteEndsTheRunWith216) {
   EXPECT_NE(run.err.find("kosten.txt"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Laufzeitfehler 216"), std::string::npos) << run.err;
   // Nothing more of the run: no index build, no total, no closing steps.
+  // The index exists only as the run's lock, empty.
   EXPECT_EQ(run.out, "");
-  EXPECT_FALSE(fs::exists("delme.txt"));
+  EXPECT_EQ(ReadFile("delme.txt"), "");
 }
 
 }  // namespace

@@ -362,8 +362,9 @@ TEST_F(IoFaultEndToEnd, EachFailingReadOrWriteEndsTheRunCleanly) {
               << " bytes) ends inside a piece:\n" << Tail(report);
         }
         if (const auto created = sizes.find("delme.txt"); created == sizes.end()) {
-          EXPECT_FALSE(fs::exists(run_dir / "delme.txt"))
-              << "the index was created although the run stopped before the scan";
+          // It exists from the start as the run's lock, empty.
+          EXPECT_EQ(ReadFile(run_dir / "delme.txt"), "")
+              << "the index was written although the run stopped before the scan";
         } else {
           ASSERT_TRUE(fs::exists(run_dir / "delme.txt"));
           EXPECT_EQ(fs::file_size(run_dir / "delme.txt"),

@@ -56,25 +56,35 @@ TEST(RobustnessEndToEnd, LogFromAFifoWhoseWriterStartsLate) {
 // that it is looked up in the file, and the run's memory stays flat.
 TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
   TempDir dir;
-  std::string table = "Vorwahlen\r\nCITY\r\n";
-  for (int i = 0; i < 1'500'000; ++i) {
-    table += "9" + std::to_string(1'000'000 + i) + "\r\n";  // no real code
-  }
-  table += "0221\r\nR50\r\nR200\r\nFERN\r\nENDE\r\n";
-  WriteFile("durvo.cfg", table);
   WriteFile("mailer.log",
             CrLf({"+ 02 Jan 09:15:00 XEN  Mailing to 2:2426/1010",
                   "+ 02 Jan 09:15:01 XEN  Dialling 0221-4711 (Koeln Nord)",
                   "+ 02 Jan 09:15:31 XEN  Connected at 28800/V.34",
                   "+ 02 Jan 09:15:59 XEN  Connection closed after 2:15 min"}));
+  const std::string keywords_and_0221 =
+      "0221\r\nR50\r\nR200\r\nFERN\r\nENDE\r\n";
 
-  const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
-  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // The same run on a table of a few lines, for the memory a run needs
+  // anyway (sanitizers add much of their own).
+  WriteFile("durvo.cfg", "CITY\r\n" + keywords_and_0221);
+  const RunResult small = RunDurvo(dir.path(), {"mailer.log"});
+  ASSERT_EQ(small.exit_status, 0) << small.err;
+
+  std::string table = "Vorwahlen\r\nCITY\r\n";
+  for (int i = 0; i < 1'500'000; ++i) {
+    table += "9" + std::to_string(1'000'000 + i) + "\r\n";  // no real code
+  }
+  WriteFile("durvo.cfg", table + keywords_and_0221);
+  const RunResult huge = RunDurvo(dir.path(), {"mailer.log"});
+  ASSERT_EQ(huge.exit_status, 0) << huge.err;
   // 0221 stands after a million and a half lines, still within CITY.
   EXPECT_NE(ReadFile("kosten.txt").find("Vorwahl: 0221 Tarif: CITY Werktag"),
             std::string::npos);
   // A copy of this table would take over 150 MB.
-  EXPECT_LT(run.peak_memory_kb, 20 * 1024);
+  EXPECT_LT(huge.peak_memory_kb, small.peak_memory_kb + 16 * 1024);
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(huge.peak_memory_kb, 20 * 1024);
+#endif
 }
 
 }  // namespace

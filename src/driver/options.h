@@ -1,0 +1,30 @@
+#ifndef DURVO_DRIVER_OPTIONS_H_
+#define DURVO_DRIVER_OPTIONS_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace durvo {
+
+// What the command line asks for. Options come before the log path; the
+// first argument that is not an option is the log, and everything after it
+// is left alone, as the tool has always ignored further arguments.
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> operands;  // the log path first
+};
+
+// Fills `options` from the arguments after the program name. Returns a
+// one-line German message for an argument it cannot take.
+std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
+                                        Options& options);
+
+// The German usage text for --help.
+const char* UsageText();
+
+}  // namespace durvo
+
+#endif  // DURVO_DRIVER_OPTIONS_H_

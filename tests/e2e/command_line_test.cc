@@ -1,0 +1,134 @@
+// The command line as a user meets it: help, version, a wrong option, and
+// two runs started in one directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "e2e/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+bool IsEmptyDirectory(const fs::path& directory) {
+  return fs::directory_iterator(directory) == fs::directory_iterator();
+}
+
+// Help, version and a wrong option answer at once and leave the directory
+// as they found it: no report, no index, no waiting.
+TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string out_begins;
+    std::string err;
+  };
+  const std::string help_begins = "Aufruf: durvo2 [OPTION]... [--] LOGDATEI\n";
+  const std::string version = std::string("durvo2 ") + DURVO_VERSION + "\n";
+  const Case cases[] = {
+      {{"--help"}, 0, help_begins, ""},
+      {{"-h", "mailer.log"}, 0, help_begins, ""},
+      {{"--version"}, 0, version, ""},
+      {{"-V"}, 0, version, ""},
+      {{"-x", "mailer.log"}, 2, "",
+       "durvo2: unbekannte Option '-x' (Hilfe: durvo2 --help)\n"},
+      {{"--month"}, 2, "",
+       "durvo2: unbekannte Option '--month' (Hilfe: durvo2 --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    TempDir dir;
+    fs::create_directory("run");
+    fs::create_directory("output");
+    const RunResult run =
+        RunDurvo(dir.path() / "run", c.arguments, {.output_dir = "output"});
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_TRUE(run.out.starts_with(c.out_begins)) << run.out;
+    if (c.out_begins.empty()) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(IsEmptyDirectory(dir.path() / "run"));
+  }
+}
+
+TEST(CommandLineEndToEnd, HelpNamesFilesOptionsAndExitStatuses) {
+  TempDir dir;
+  const RunResult run = RunDurvo(dir.path(), {"--help"});
+  for (const char* part : {"durvo.cfg", "kosten.txt", "delme.txt", "--help",
+                           "--version", "216", "130"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(CommandLineEndToEnd, DoubleDashLetsALogLookLikeAnOption) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  fs::copy_file(kExamples / "mailer.log", "-x");
+  const RunResult run = RunDurvo(dir.path(), {"--", "-x", "ignored"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReadFile("kosten.txt"),
+            ReadFile(kExamples / "expected" / "kosten.txt"));
+}
+
+bool LockedByAnother(const char* path) {
+  const int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+// The first run waits on a FIFO log, holding the directory, until the test
+// feeds it: the second run starts while it is busy, however fast both are.
+TEST(CommandLineEndToEnd, SecondRunInTheSameDirectoryIsTurnedAway) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  ASSERT_EQ(::mkfifo("first.fifo", 0600), 0);
+  fs::copy_file(kExamples / "mailer.log", "second.log");
+  WriteFile("kosten.txt", "an earlier report\r\n");
+  fs::create_directory("first-out");
+  fs::create_directory("second-out");
+  const pid_t first = StartDurvo(dir.path(), {"first.fifo"},
+                                 {.output_dir = dir.path() / "first-out"});
+
+  // The first run holds the lock from its start, before it opens the log.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!LockedByAnother("delme.txt")) {
+    ASSERT_LT(std::chrono::steady_clock::now(), give_up)
+        << "the first run never took the directory";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const RunResult second = RunDurvo(dir.path(), {"second.log"},
+                                    {.output_dir = dir.path() / "second-out"});
+  EXPECT_EQ(second.exit_status, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err,
+            "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
+            "Verzeichnis. Bitte warten, bis er fertig ist.\n");
+  EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
+
+  const std::string log = ReadFile(kExamples / "mailer.log");
+  WriteFile("first.fifo", log);  // opens, writes and closes the FIFO
+  const RunResult first_run = FinishDurvo(first, dir.path(),
+                                          {.output_dir = dir.path() / "first-out"});
+  EXPECT_EQ(first_run.exit_status, 0) << first_run.err;
+  EXPECT_EQ(ReadFile("kosten.txt"),
+            ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_EQ(ReadFile("delme.txt"), "");
+}
+
+}  // namespace
+}  // namespace durvo::testing
