@@ -64,7 +64,7 @@ void EndCleanlyOnSignals(bool terminal) {
   g_colours_to_reset = terminal ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = EndOnSignal;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction previous {};

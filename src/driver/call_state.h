@@ -48,6 +48,7 @@ struct CallState {
   BoundedString<120> AreaCode;  // foreign calls: the dialled number
   std::uint16_t DestinationKind = 0;
   BoundedString<120> CountryCodeText;
+  BoundedString<30> number_field;  // the Dialling line's, for the CSV export
   char HourTens = 0;
   char HourUnits = 0;
   double DurationSeconds = 0;

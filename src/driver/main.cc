@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return durvo::kExitUsage;
   }
+  if (const auto error = durvo::CheckCsvPath(options)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return durvo::kExitUsage;
+  }
   if (options.help) {
     std::fputs(durvo::UsageText(), stdout);
     return durvo::kExitOk;
@@ -27,5 +31,5 @@ int main(int argc, char** argv) {
   }
   durvo::Platform platform = durvo::OpenPlatform();
   durvo::CallState state(*platform.console);
-  return durvo::RunProgram(state, *platform.tone_player, options.operands);
+  return durvo::RunProgram(state, *platform.tone_player, options);
 }

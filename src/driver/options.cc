@@ -1,31 +1,72 @@
 #include "driver/options.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "base/month.h"
+#include "driver/file_names.h"
 
 namespace durvo {
 namespace {
 
-// Every option, in one table: adding one is adding a row.
+// Takes an option's argument into `options`, or returns why it cannot.
+using ValueTaker = std::optional<std::string> (*)(const std::string& value,
+                                                  Options& options);
+
+std::optional<std::string> TakeMonth(const std::string& value,
+                                     Options& options) {
+  if (const auto month = MonthNumber(value)) {
+    options.month = *month;
+    return std::nullopt;
+  }
+  for (unsigned month = 1; month <= 12; ++month) {
+    if (value == std::to_string(month)) {
+      options.month = month;
+      return std::nullopt;
+    }
+  }
+  return "durvo2: ungueltiger Monat '" + value +
+         "' fuer --month (Jan ... Dec oder 1 ... 12)";
+}
+
+std::optional<std::string> TakeCsvPath(const std::string& value,
+                                       Options& options) {
+  if (value.empty()) return "durvo2: --csv braucht einen Dateinamen";
+  options.csv_path = value;
+  return std::nullopt;
+}
+
+// Every option, in one table: adding one is adding a row. An option has
+// either a flag it sets or an argument it takes.
 struct OptionSpec {
   std::string_view long_name;
   char short_name;  // 0: none
   bool Options::*flag;
+  ValueTaker take_value;
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--help", 'h', &Options::help},
-    {"--version", 'V', &Options::version},
+    {"--help", 'h', &Options::help, nullptr},
+    {"--version", 'V', &Options::version, nullptr},
+    {"--month", 0, nullptr, TakeMonth},
+    {"--csv", 0, nullptr, TakeCsvPath},
+    {"--summary", 0, &Options::summary, nullptr},
 };
 
-const OptionSpec* Find(std::string_view argument) {
+const OptionSpec* Find(std::string_view name) {
   for (const OptionSpec& spec : kOptions) {
-    if (argument == spec.long_name ||
-        (spec.short_name != 0 && argument.size() == 2 &&
-         argument[1] == spec.short_name)) {
+    if (name == spec.long_name ||
+        (spec.short_name != 0 && name.size() == 2 &&
+         name[1] == spec.short_name)) {
       return &spec;
     }
   }
   return nullptr;
+}
+
+std::string Unknown(const std::string& argument) {
+  return "durvo2: unbekannte Option '" + argument + "' (Hilfe: durvo2 --help)";
 }
 
 }  // namespace
@@ -41,15 +82,63 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     }
     // "-" alone names a file, as it does for other tools.
     if (argument.size() < 2 || argument[0] != '-') break;
-    const OptionSpec* spec = Find(argument);
-    if (spec == nullptr) {
-      return "durvo2: unbekannte Option '" + argument +
-             "' (Hilfe: durvo2 --help)";
+    // "--month=Nov" as well as "--month Nov".
+    const std::size_t equals =
+        argument.starts_with("--") ? argument.find('=') : std::string::npos;
+    const std::string name = argument.substr(0, equals);
+    const OptionSpec* spec = Find(name);
+    if (spec == nullptr) return Unknown(argument);
+    if (spec->take_value == nullptr) {
+      if (equals != std::string::npos) return Unknown(argument);
+      options.*(spec->flag) = true;
+      continue;
     }
-    options.*(spec->flag) = true;
+    std::string value;
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return "durvo2: " + name + " braucht einen Wert (Hilfe: durvo2 --help)";
+    }
+    if (auto error = spec->take_value(value, options)) return error;
   }
   options.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i),
                           arguments.end());
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether two paths name one file: the same file where it exists, the same
+// place where it does not yet.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error) && !error) return true;
+  // Absolute first: a relative path whose first part does not exist would
+  // come back as it was.
+  const auto place_a =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
+  if (error) return false;
+  const auto place_b =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
+  return !error && place_a == place_b;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckCsvPath(const Options& options) {
+  if (!options.csv_path) return std::nullopt;
+  std::vector<std::string> own_files = {std::string(kReportFileName),
+                                        std::string(kIndexFileName),
+                                        std::string(kConfigFileName)};
+  if (!options.operands.empty()) own_files.push_back(options.operands.front());
+  for (const std::string& own : own_files) {
+    if (SameFile(*options.csv_path, own)) {
+      return "durvo2: --csv " + *options.csv_path +
+             " wuerde eine Datei des Laufs ueberschreiben (" + own + ")";
+    }
+  }
   return std::nullopt;
 }
 
@@ -67,6 +156,10 @@ const char* UsageText() {
       "  delme.txt   Index zwischen den zwei Durchlaeufen (bleibt leer)\n"
       "\n"
       "Optionen:\n"
+      "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
+      "                  (Jan ... Dec wie im Log, oder 1 ... 12)\n"
+      "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
+      "  --summary       nach der Summe eine Uebersicht nach Zone und Monat\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "  -V, --version   die Version zeigen\n"
       "  --              Ende der Optionen (fuer eine LOGDATEI, die mit -\n"

@@ -14,6 +14,9 @@ namespace durvo {
 struct Options {
   bool help = false;
   bool version = false;
+  std::optional<unsigned> month;  // 1..12: only calls begun in that month
+  std::optional<std::string> csv_path;
+  bool summary = false;
   std::vector<std::string> operands;  // the log path first
 };
 
@@ -21,6 +24,10 @@ struct Options {
 // one-line German message for an argument it cannot take.
 std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
                                         Options& options);
+
+// A CSV file that is one of the run's own files (the log, the report, the
+// index or the table) would destroy it. Returns the German message then.
+std::optional<std::string> CheckCsvPath(const Options& options);
 
 // The German usage text for --help.
 const char* UsageText();

@@ -3,14 +3,22 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/line_columns.h"
+#include "base/month.h"
 #include "base/run_abort.h"
 #include "console/file_error.h"
 #include "console/run_lock.h"
+#include "driver/call_outcome.h"
+#include "driver/csv_export.h"
 #include "driver/dispatch.h"
 #include "driver/file_names.h"
+#include "driver/summary.h"
 #include "log/extract_calls.h"
+#include "log/log_columns.h"
 #include "log/read_call_record.h"
 #include "zones/look_up_zone.h"
 
@@ -71,9 +79,27 @@ void ShowAbort(Console& console, const RunAbort& abort) {
   console.SetColour(kWhite);
 }
 
+// What the options add to a run: a month to keep to, a CSV export and a
+// summary. None of them changes the report.
+struct Extras {
+  explicit Extras(const Options& options_in) : options(options_in) {}
+
+  const Options& options;
+  CsvExport csv;
+  Summary summary;
+};
+
+// Whether the call begun on `mailing_line` is one the run is to look at.
+bool InSelectedMonth(const Extras& extras, std::string_view mailing_line) {
+  if (!extras.options.month) return true;
+  return Columns(mailing_line, log_columns::kMonth, 3) ==
+         kMonthAbbreviations[*extras.options.month - 1];
+}
+
 // Start-up: the three checks and the report header. Returns false when a
 // check failed and its message has been shown.
-bool StartUp(CallState& state, std::span<const std::string> arguments) {
+bool StartUp(CallState& state, Extras& extras) {
+  const std::vector<std::string>& arguments = extras.options.operands;
   Console& console = state.console;
   if (arguments.empty()) {
     ShowNoLogGiven(console);
@@ -92,6 +118,9 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
     ShowLogNotFound(console);
     return false;
   }
+  // A CSV file that cannot be created ends the run before the report is
+  // touched.
+  if (extras.options.csv_path) extras.csv.Create(*extras.options.csv_path);
 
   state.ReportFile.Bind(state.ReportFileName.str());
   state.ReportFile.CreateOrReplace();
@@ -107,10 +136,17 @@ bool StartUp(CallState& state, std::span<const std::string> arguments) {
 
   console.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
   console.EndLine();
+  // A report of one month must never pass for one of the whole log.
+  if (extras.options.month) {
+    console.Write("Nur die Anrufe aus dem Monat ");
+    console.Write(kMonthAbbreviations[*extras.options.month - 1]);
+    console.Write(" (--month).");
+    console.EndLine();
+  }
   return true;
 }
 
-void ChargeAllCalls(CallState& state) {
+void ChargeAllCalls(CallState& state, Extras& extras) {
   ExtractCalls(state);
   state.IndexFile.Bind(state.IndexFileName.str());
   state.IndexFile.OpenForReading();
@@ -119,10 +155,16 @@ void ChargeAllCalls(CallState& state) {
   while (!state.IndexFile.AtEnd()) {
     state.CallCost = 0;
     ReadCallRecord(state);
+    // Another month's call is passed over as if the log did not hold it.
+    if (!InSelectedMonth(extras, state.MailingLine)) continue;
     LookUpZone(state);
     state.ZoneName.clear();
     state.DayTypeName.clear();
+    CallOutcome outcome = BeforeDispatch(state);
     DispatchCall(state);
+    AfterDispatch(state, outcome);
+    if (extras.csv.is_open()) extras.csv.Add(outcome);
+    if (extras.options.summary) extras.summary.Add(outcome);
     state.TotalCost += state.CallCost;
     state.CallCost = 0;
   }
@@ -159,8 +201,8 @@ void CloseRun(CallState& state, TonePlayer& tone_player) {
   state.console.WaitForEnter();
 }
 
-int Run(CallState& state, TonePlayer& tone_player,
-        std::span<const std::string> arguments) {
+int Run(CallState& state, TonePlayer& tone_player, const Options& options) {
+  Extras extras(options);
   state.ReportFileName = kReportFileName;
   state.IndexFileName = kIndexFileName;
   state.ConfigFileName = kConfigFileName;
@@ -178,9 +220,11 @@ int Run(CallState& state, TonePlayer& tone_player,
 
   int status = kExitOk;
   try {
-    if (StartUp(state, arguments)) {
-      ChargeAllCalls(state);
+    if (StartUp(state, extras)) {
+      ChargeAllCalls(state, extras);
       WriteTotal(state);
+      if (extras.csv.is_open()) extras.csv.Close();
+      if (options.summary) extras.summary.Show(state.console);
     } else {
       status = kExitUsageOrInput;
     }
@@ -202,9 +246,16 @@ void ReportRuntimeError(const std::string& what, const std::string& reason) {
 
 int RunProgram(CallState& state, TonePlayer& tone_player,
                std::span<const std::string> arguments) {
+  Options options;
+  options.operands.assign(arguments.begin(), arguments.end());
+  return RunProgram(state, tone_player, options);
+}
+
+int RunProgram(CallState& state, TonePlayer& tone_player,
+               const Options& options) {
   int status = kExitOk;
   try {
-    status = Run(state, tone_player, arguments);
+    status = Run(state, tone_player, options);
   } catch (const FileError& error) {
     state.console.Flush();  // the listing so far comes before the message
     ReportRuntimeError("Datei " + error.path(), error.reason());

@@ -6,6 +6,7 @@
 
 #include "console/tone.h"
 #include "driver/call_state.h"
+#include "driver/options.h"
 
 namespace durvo {
 
@@ -18,6 +19,10 @@ constexpr int kExitUsage = 2;         // an option the tool does not know
 // total and the closing steps. `arguments` are the command-line arguments
 // after the program name. Returns the exit status; a failing file
 // operation ends the run at once with FileError::kExitCode.
+int RunProgram(CallState& state, TonePlayer& tone_player,
+               const Options& options);
+
+// A run without options on `arguments`.
 int RunProgram(CallState& state, TonePlayer& tone_player,
                std::span<const std::string> arguments);
 

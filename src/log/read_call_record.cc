@@ -60,6 +60,7 @@ BoundedString<120>& ReadIndexLine(CallState& state) {
 void TakeDialledNumber(CallState& state, std::string_view dialling_line) {
   const std::string_view number =
       Columns(dialling_line, log_columns::kNumber, log_columns::kNumberWidth);
+  state.number_field = number;
   state.CountryCodeText = number;
   state.AreaCode = InFrontOf(number, '-');
   state.DestinationKind = kDomestic;

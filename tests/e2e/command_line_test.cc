@@ -45,7 +45,18 @@ TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
       {{"-x", "mailer.log"}, 2, "",
        "durvo2: unbekannte Option '-x' (Hilfe: durvo2 --help)\n"},
       {{"--month"}, 2, "",
-       "durvo2: unbekannte Option '--month' (Hilfe: durvo2 --help)\n"},
+       "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)\n"},
+      {{"--summary=yes", "mailer.log"}, 2, "",
+       "durvo2: unbekannte Option '--summary=yes' (Hilfe: durvo2 --help)\n"},
+      // A CSV file that is one of the run's own files would destroy it.
+      {{"--csv", "./kosten.txt", "mailer.log"}, 2, "",
+       "durvo2: --csv ./kosten.txt wuerde eine Datei des Laufs ueberschreiben "
+       "(kosten.txt)\n"},
+      {{"--csv", "mailer.log", "mailer.log"}, 2, "",
+       "durvo2: --csv mailer.log wuerde eine Datei des Laufs ueberschreiben "
+       "(mailer.log)\n"},
+      {{"--csv"}, 2, "",
+       "durvo2: --csv braucht einen Wert (Hilfe: durvo2 --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -80,9 +80,10 @@ TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
   // 0221 stands after a million and a half lines, still within CITY.
   EXPECT_NE(ReadFile("kosten.txt").find("Vorwahl: 0221 Tarif: CITY Werktag"),
             std::string::npos);
-  // A copy of this table would take over 150 MB.
-  EXPECT_LT(huge.peak_memory_kb, small.peak_memory_kb + 16 * 1024);
+  // A copy of this table would take over 150 MB. (AddressSanitizer keeps
+  // freed memory in quarantine, so its figures say nothing here.)
 #ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(huge.peak_memory_kb, small.peak_memory_kb + 16 * 1024);
   EXPECT_LT(huge.peak_memory_kb, 20 * 1024);
 #endif
 }

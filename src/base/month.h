@@ -1,0 +1,28 @@
+#ifndef DURVO_BASE_MONTH_H_
+#define DURVO_BASE_MONTH_H_
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace durvo {
+
+// The months as the mailer writes them in its log lines.
+inline constexpr std::array<std::string_view, 12> kMonthAbbreviations = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// 1..12 for a month written as the log writes it, exactly.
+inline std::optional<unsigned> MonthNumber(std::string_view abbreviation) {
+  for (unsigned i = 0; i < kMonthAbbreviations.size(); ++i) {
+    if (kMonthAbbreviations[i] == abbreviation) return i + 1;
+  }
+  return std::nullopt;
+}
+
+inline constexpr std::array<unsigned, 12> kDaysIn1996 = {
+    31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+}  // namespace durvo
+
+#endif  // DURVO_BASE_MONTH_H_

@@ -1,0 +1,123 @@
+#include "driver/summary.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "base/month.h"
+#include "console/console.h"
+#include "console/number_format.h"
+#include "driver/call_outcome.h"
+
+namespace durvo {
+namespace {
+
+// In the order of the tariff zones.
+constexpr std::array<std::string_view, 10> kZoneNames = {
+    "CITY", "R50", "R200", "FERN", "EURO1",
+    "EURO2", "USA", "WELT2", "WELT3", "WELT4"};
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+std::string Count(std::int64_t value, int width) {
+  return std::string(NumberText(static_cast<double>(value), width, 0).view());
+}
+
+std::string Money(double value, int width) {
+  return std::string(NumberText(value, width, 2).view());
+}
+
+// h:mm:ss, right-justified.
+std::string Duration(double seconds, int width) {
+  const auto whole = static_cast<std::int64_t>(std::llround(seconds));
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld",
+                static_cast<long long>(whole / 3600),
+                static_cast<long long>(whole / 60 % 60),
+                static_cast<long long>(whole % 60));
+  std::string padded(text);
+  if (padded.size() < static_cast<std::size_t>(width)) {
+    padded.insert(0, static_cast<std::size_t>(width) - padded.size(), ' ');
+  }
+  return padded;
+}
+
+void Line(Console& console, const std::string& text) {
+  console.Write(text);
+  console.EndLine();
+}
+
+}  // namespace
+
+void Summary::Add(const CallOutcome& outcome) {
+  switch (outcome.status) {
+    case CallStatus::kAreaCodeMissing:
+      ++missing_area_codes_;
+      return;
+    case CallStatus::kPassedOver:
+      ++(outcome.unknown_country_code ? unknown_country_codes_
+                                      : passed_over_otherwise_);
+      return;
+    case CallStatus::kCharged:
+      break;
+  }
+  for (std::size_t zone = 0; zone < kZoneNames.size(); ++zone) {
+    if (outcome.zone_name == kZoneNames[zone]) {
+      Totals& totals = by_zone_[zone];
+      ++totals.calls;
+      totals.units += outcome.units;
+      totals.seconds += outcome.seconds;
+      totals.cost += outcome.cost;
+    }
+  }
+  Totals& month = by_month_[outcome.month().value_or(0)];
+  ++month.calls;
+  month.cost += outcome.cost;
+}
+
+void Summary::Show(Console& console) const {
+  console.SetColour(kWhite);
+  Line(console, "Zusammenfassung");
+  Line(console, "Zone      Anrufe  Einheiten      Dauer          DM");
+  console.SetColour(kLightGrey);
+  for (std::size_t zone = 0; zone < kZoneNames.size(); ++zone) {
+    const Totals& totals = by_zone_[zone];
+    if (totals.calls == 0) continue;
+    Line(console, Padded(kZoneNames[zone], 8) + Count(totals.calls, 8) +
+                      Count(totals.units, 11) + Duration(totals.seconds, 11) +
+                      Money(totals.cost, 12));
+  }
+  console.EndLine();
+  console.SetColour(kWhite);
+  Line(console, "Monat     Anrufe          DM");
+  console.SetColour(kLightGrey);
+  for (std::size_t month = 1; month <= 12; ++month) {
+    const Totals& totals = by_month_[month];
+    if (totals.calls == 0) continue;
+    Line(console, Padded(kMonthAbbreviations[month - 1], 8) +
+                      Count(totals.calls, 8) + Money(totals.cost, 12));
+  }
+  if (by_month_[0].calls > 0) {
+    Line(console, Padded("???", 8) + Count(by_month_[0].calls, 8) +
+                      Money(by_month_[0].cost, 12));
+  }
+  console.EndLine();
+  console.SetColour(kWhite);
+  Line(console, "Nicht berechnet                  Anrufe");
+  console.SetColour(kLightGrey);
+  Line(console, "Vorwahl fehlt in durvo.cfg    " + Count(missing_area_codes_, 10));
+  Line(console,
+       "Laendervorwahl unbekannt      " + Count(unknown_country_codes_, 10));
+  if (passed_over_otherwise_ > 0) {
+    Line(console,
+         "anderer Grund                 " + Count(passed_over_otherwise_, 10));
+  }
+  console.EndLine();
+}
+
+}  // namespace durvo
