@@ -7,7 +7,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all configure example test install clean
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all configure example test install windows windows-test windows-zip clean
 
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -33,5 +35,20 @@ install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target durvo2
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# durvo2.exe and the test programs, cross-built with mingw-w64 (Debian's
+# g++-mingw-w64-x86-64), statically linked.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The unit tests and the end-to-end checks, through wine.
+windows-test: windows
+	tests/windows/run_under_wine.sh $(WINDOWS_BUILD) $(BUILD)
+
+# durvo2.exe, the example, the README and the manual as text, in a zip.
+windows-zip: windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

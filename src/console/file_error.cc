@@ -8,7 +8,6 @@ namespace durvo {
 std::string ErrorReason(int error) {
   switch (error) {
     case ENOSPC: return "Kein Platz mehr auf dem Datentraeger";
-    case EDQUOT: return "Speicherkontingent ueberschritten";
     case EACCES:
     case EPERM: return "Zugriff verweigert";
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";

@@ -1,9 +1,9 @@
 #include "console/output_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "console/system_file.h"
 
 namespace durvo {
 
@@ -16,14 +16,13 @@ OutputFile::~OutputFile() { Drain(); }
 
 void OutputFile::WriteAll(const char* text, std::size_t size) {
   while (size > 0 && error_ == 0) {
-    const ssize_t n = ::write(fd_, text, size);
-    if (n > 0) {
-      text += n;
-      size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
+    std::size_t n = 0;
+    const int error = system_file::Write(fd_, text, size, n);
+    if (error != 0 || n == 0) {
+      error_ = error != 0 ? error : EIO;
     } else {
-      error_ = n < 0 ? errno : EIO;
+      text += n;
+      size -= n;
     }
   }
 }

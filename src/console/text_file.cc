@@ -1,14 +1,15 @@
 #include "console/text_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "console/file_error.h"
 #include "console/number_format.h"
+#include "console/system_file.h"
 
 namespace durvo {
 namespace {
@@ -64,7 +65,8 @@ std::size_t FindLineEnd(const char* text, std::size_t size) {
 }  // namespace
 
 TextFile::~TextFile() {
-  if (fd_ >= 0) ::close(fd_);  // unwinding after an error: nothing to report
+  // Unwinding after an error: nothing to report.
+  if (fd_ >= 0) system_file::Close(fd_);
 }
 
 void TextFile::Bind(std::string path) {
@@ -76,34 +78,31 @@ void TextFile::Fail(int error) const {
   throw FileError(path_, error);
 }
 
-int TextFile::TryOpen(int flags, Mode mode) {
+int TextFile::TryOpen(system_file::Access access) {
   if (is_open()) Close();
   if (path_.empty()) return ENOENT;
-  int fd = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  // A directory opens on this system but reads as an error; refuse it here,
-  // where the caller can still say so.
-  struct stat info {};
-  if (mode == Mode::kReading && ::fstat(fd, &info) == 0 &&
-      S_ISDIR(info.st_mode)) {
-    ::close(fd);
+  const Mode mode = access == system_file::Access::kRead ? Mode::kReading
+                                                         : Mode::kWriting;
+  int fd = -1;
+  if (const int error = system_file::Open(path_, access, fd); error != 0) {
+    return error;
+  }
+  // A directory opens on some systems but reads as an error; refuse it
+  // here, where the caller can still say so.
+  if (mode == Mode::kReading && system_file::IsDirectory(fd)) {
+    system_file::Close(fd);
     return EISDIR;
+  }
+  written_ = 0;
+  if (access == system_file::Access::kAppend) {
+    if (const int error = system_file::Size(fd, written_); error != 0) {
+      system_file::Close(fd);
+      return error;
+    }
   }
   fd_ = fd;
   mode_ = mode;
   pending_.clear();
-  written_ = 0;
-  if (mode == Mode::kWriting && (flags & O_APPEND) != 0) {
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    if (end < 0) {
-      const int error = errno;
-      ::close(fd);
-      fd_ = -1;
-      mode_ = Mode::kClosed;
-      return error;
-    }
-    written_ = end;
-  }
   // Kept across opens: a file opened once per call must not pay for it.
   if (mode == Mode::kReading && !block_) block_.reset(new char[kBlockSize]);
   pos_ = end_ = 0;
@@ -111,28 +110,26 @@ int TextFile::TryOpen(int flags, Mode mode) {
   return 0;
 }
 
-void TextFile::Open(int flags, Mode mode) {
-  if (int error = TryOpen(flags, mode); error != 0) Fail(error);
+void TextFile::Open(system_file::Access access) {
+  if (int error = TryOpen(access); error != 0) Fail(error);
 }
 
 int TextFile::OpenForReadingWithResult() {
-  return TryOpen(O_RDONLY, Mode::kReading);
+  return TryOpen(system_file::Access::kRead);
 }
 
-void TextFile::OpenForReading() { Open(O_RDONLY, Mode::kReading); }
+void TextFile::OpenForReading() { Open(system_file::Access::kRead); }
 
-void TextFile::CreateOrReplace() {
-  Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::kWriting);
-}
+void TextFile::CreateOrReplace() { Open(system_file::Access::kCreate); }
 
-void TextFile::OpenForAppending() {
-  Open(O_WRONLY | O_APPEND, Mode::kWriting);
-}
+void TextFile::OpenForAppending() { Open(system_file::Access::kAppend); }
 
 void TextFile::Close() {
   if (!is_open()) return;
   int error = mode_ == Mode::kWriting ? Flush() : 0;
-  if (::close(fd_) != 0 && error == 0) error = errno;
+  if (const int closed = system_file::Close(fd_); closed != 0 && error == 0) {
+    error = closed;
+  }
   fd_ = -1;
   mode_ = Mode::kClosed;
   pending_.clear();
@@ -143,19 +140,18 @@ void TextFile::Close() {
 bool TextFile::Fill() {
   if (hit_end_) return false;
   if (mode_ != Mode::kReading) Fail(EBADF);
-  for (;;) {
-    ssize_t n = ::read(fd_, block_.get(), kBlockSize);
-    if (n > 0) {
-      pos_ = 0;
-      end_ = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n == 0) {
-      hit_end_ = true;
-      return false;
-    }
-    if (errno != EINTR) Fail(errno);
+  std::size_t n = 0;
+  if (const int error = system_file::Read(fd_, block_.get(), kBlockSize, n);
+      error != 0) {
+    Fail(error);
   }
+  if (n == 0) {
+    hit_end_ = true;
+    return false;
+  }
+  pos_ = 0;
+  end_ = n;
+  return true;
 }
 
 bool TextFile::PeekByte(unsigned char& byte) {
@@ -237,19 +233,17 @@ void TextFile::Commit() {
 int TextFile::Flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
-    const ssize_t n =
-        ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
+    std::size_t n = 0;
+    int error = system_file::Write(fd_, pending_.data() + done,
+                                   pending_.size() - done, n);
+    if (error == 0 && n > 0) {
+      done += n;
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    const int error = n < 0 ? errno : EIO;
+    if (error == 0) error = EIO;
     // A full disk can take part of a piece and refuse the rest: cut the
     // part off again, so that the file ends with the last whole piece.
-    if (done > 0) {
-      static_cast<void>(::ftruncate(fd_, static_cast<off_t>(written_)));
-    }
+    if (done > 0) static_cast<void>(system_file::Truncate(fd_, written_));
     pending_.clear();
     return error;
   }

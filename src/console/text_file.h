@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/system_file.h"
+
 namespace durvo {
 
 // A line-oriented text file of single-byte characters.
@@ -63,8 +65,8 @@ class TextFile {
  private:
   enum class Mode { kClosed, kReading, kWriting };
 
-  int TryOpen(int flags, Mode mode);  // 0 or the system's error number
-  void Open(int flags, Mode mode);
+  int TryOpen(system_file::Access access);  // 0 or the system's error number
+  void Open(system_file::Access access);
   [[noreturn]] void Fail(int error) const;
   bool Fill();  // reads the next block; false at the end
   bool PeekByte(unsigned char& byte);

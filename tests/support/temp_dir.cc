@@ -1,21 +1,26 @@
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace durvo::testing {
 
 TempDir::TempDir() : previous_(std::filesystem::current_path()) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "durvo2-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
+  // create_directory fails on a name that exists, so a name another test
+  // took is never shared: the next random one is tried.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() /
+                           ("durvo2-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      std::filesystem::current_path(path_);
+      return;
+    }
   }
-  path_ = pattern;
-  std::filesystem::current_path(path_);
+  throw std::runtime_error("no fresh temporary directory");
 }
 
 TempDir::~TempDir() {

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Runs the Windows build through wine: its unit tests, then the bundled
+# example and the start-up and failure paths end to end, the way a user
+# runs durvo2.exe, and checks that the report's bytes equal the Linux
+# build's.
+#
+# usage: tests/windows/run_under_wine.sh WINDOWS_BUILD LINUX_BUILD
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+windows_build=$(realpath "$1")
+linux_build=$(realpath "$2")
+examples=$PWD/examples
+
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine || true)
+if [ -z "$wine" ]; then
+  echo "windows: wine not found" >&2
+  exit 1
+fi
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-durvo2}
+# A server kept alive for the whole script: otherwise every start pays for
+# one of its own.
+wineserver=$(dirname "$(realpath "$wine")")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+"$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # creates the prefix
+[ -n "$wineserver" ] && "$wineserver" -p 60 || true
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok: $name"
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+  fi
+}
+
+echo "windows: unit tests"
+ctest --test-dir "$windows_build" --output-on-failure -E man_page
+passed=$((passed + 1))
+
+exe=$windows_build/durvo2.exe
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run DIR ARGS...: durvo2.exe in DIR, output to DIR/.out, DIR/.err, status
+# to DIR/.status. Standard input is empty, as in a script.
+run() {
+  local dir=$1
+  shift
+  local status=0
+  (cd "$dir" && "$wine" "$exe" "$@" </dev/null >.out 2>.err) || status=$?
+  echo "$status" >"$dir/.status"
+}
+
+same() { cmp -s "$1" "$2"; }
+status_is() { [ "$(cat "$1/.status")" = "$2" ]; }
+empty_file() { [ -f "$1" ] && [ ! -s "$1" ]; }
+
+# The bundled example, byte for byte.
+mkdir "$work/example"
+cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/example/"
+run "$work/example" mailer.log
+check "example: exit status 0" status_is "$work/example" 0
+check "example: report" same "$work/example/kosten.txt" "$examples/expected/kosten.txt"
+check "example: console" same "$work/example/.out" "$examples/expected/console.txt"
+check "example: index left empty" empty_file "$work/example/delme.txt"
+
+# The report's bytes equal the Linux build's on the same input.
+mkdir "$work/linux"
+cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/linux/"
+(cd "$work/linux" && "$linux_build/durvo2" mailer.log </dev/null >/dev/null)
+check "report equals the Linux build's" same "$work/example/kosten.txt" "$work/linux/kosten.txt"
+
+# Start-up messages.
+mkdir "$work/no-log"
+cp "$examples/durvo.cfg" "$work/no-log/"
+run "$work/no-log"
+printf '\nKeine Logdatei angegeben! Aufruf z.B. DURVO2.EXE C:\\MAILER\\LOGS\\XENIA.LOG\n\n\n' >"$work/message-a"
+check "no log: message A" same "$work/no-log/.out" "$work/message-a"
+check "no log: exit status 1" status_is "$work/no-log" 1
+
+mkdir "$work/no-table"
+cp "$examples/mailer.log" "$work/no-table/"
+run "$work/no-table" mailer.log
+printf 'Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE vorhanden sein!\n\n' >"$work/message-b"
+check "no table: message B" same "$work/no-table/.out" "$work/message-b"
+check "no table: exit status 1" status_is "$work/no-table" 1
+
+# An I/O failure: the report cannot be created.
+mkdir -p "$work/io-failure/kosten.txt"
+cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/io-failure/"
+run "$work/io-failure" mailer.log
+check "I/O failure: exit status 216" status_is "$work/io-failure" 216
+check "I/O failure: German message" grep -q "^Ein-/Ausgabefehler bei Datei kosten.txt: " "$work/io-failure/.err"
+check "I/O failure: run-time error line" grep -q "^Laufzeitfehler 216" "$work/io-failure/.err"
+
+# Help answers at once.
+mkdir "$work/help"
+run "$work/help" --help
+check "help: usage text" grep -q "^Aufruf: durvo2" "$work/help/.out"
+check "help: no file touched" test -z "$(ls "$work/help")"
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
