@@ -38,7 +38,7 @@ install: configure
 # durvo2.exe and the test programs, cross-built with mingw-w64 (Debian's
 # g++-mingw-w64-x86-64), statically linked.
 windows:
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 

@@ -13,6 +13,7 @@ void Console::Flush() { out_.flush(); }
 
 int Console::OutputError() {
   Flush();
+  if (const int error = DirectOutputError(); error != 0) return error;
   if (const auto* file = dynamic_cast<const OutputFile*>(out_.rdbuf())) {
     return file->error();
   }

@@ -17,8 +17,8 @@ enum Colour : int {
   kWhite = 15,
 };
 
-// The text console as the program uses it. Two back ends: a terminal, and
-// plain text for files and pipes.
+// The text console as the program uses it. Three back ends: an ANSI
+// terminal, the Windows console, and plain text for files and pipes.
 class Console {
  public:
   // `waits_for_enter`: whether a user sits at both ends, so that waiting
@@ -51,6 +51,9 @@ class Console {
  protected:
   // Tells the user that the run waits for Enter.
   virtual void ShowEnterHint() {}
+  // The error of output that bypasses the stream (a console written
+  // through the system's own calls), or 0.
+  virtual int DirectOutputError() const { return 0; }
 
   std::ostream& out_;
   std::istream& in_;

@@ -65,6 +65,15 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::u16string Cp437ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    out += static_cast<char16_t>(kCodePoints[static_cast<unsigned char>(c)]);
+  }
+  return out;
+}
+
 std::string WithoutControlBytes(std::string_view bytes) {
   std::string out(bytes);
   for (char& c : out) {

@@ -15,6 +15,11 @@ namespace durvo {
 // note, an arrow).
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// The same glyphs as UTF-16, for consoles that take wide text (Windows):
+// one code unit per byte, since every glyph lies in the Basic Multilingual
+// Plane.
+std::u16string Cp437ToUtf16(std::string_view bytes);
+
 // For any other terminal: bytes unchanged, except that C0 and C1 control
 // bytes and DEL become '?'.
 std::string WithoutControlBytes(std::string_view bytes);

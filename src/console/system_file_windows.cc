@@ -50,7 +50,16 @@ int Read(int fd, char* data, std::size_t size, std::size_t& done) {
 
 int Write(int fd, const char* data, std::size_t size, std::size_t& done) {
   const int n = ::_write(fd, data, Chunk(size));
-  if (n < 0) return errno;
+  if (n < 0) {
+    // The runtime calls a pipe whose reader has gone EINVAL; the tool tells
+    // that case (`| more` ended early) from real failures by EPIPE.
+    const unsigned long os_error = _doserrno;
+    if (os_error == ERROR_NO_DATA || os_error == ERROR_BROKEN_PIPE ||
+        os_error == ERROR_PIPE_NOT_CONNECTED) {
+      return EPIPE;
+    }
+    return errno;
+  }
   done = static_cast<std::size_t>(n);
   return 0;
 }

@@ -19,7 +19,7 @@ if [ -z "$wine" ]; then
   exit 1
 fi
 export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-durvo2}
+export WINEPREFIX=${WINEPREFIX:-$windows_build/wine-prefix}
 # A server kept alive for the whole script: otherwise every start pays for
 # one of its own.
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
@@ -100,6 +100,17 @@ run "$work/io-failure" mailer.log
 check "I/O failure: exit status 216" status_is "$work/io-failure" 216
 check "I/O failure: German message" grep -q "^Ein-/Ausgabefehler bei Datei kosten.txt: " "$work/io-failure/.err"
 check "I/O failure: run-time error line" grep -q "^Laufzeitfehler 216" "$work/io-failure/.err"
+
+# A reader that goes away early (`| more` ended) is no failure.
+mkdir "$work/pipe"
+cp "$examples/durvo.cfg" "$work/pipe/"
+for _ in $(seq 100); do cat "$examples/mailer.log"; done >"$work/pipe/big.log"
+pipe_status() {
+  (cd "$work/pipe" && set -o pipefail &&
+   "$wine" "$exe" big.log </dev/null 2>.err | head -c 100 >/dev/null)
+}
+check "closed pipe: exit status 0" pipe_status
+check "closed pipe: report finished" grep -q "Die Gesamtkosten betragen" "$work/pipe/kosten.txt"
 
 # Help answers at once.
 mkdir "$work/help"

@@ -1,0 +1,92 @@
+#include "console/platform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <iostream>
+
+#include "console/beep_tone.h"
+#include "console/plain_console.h"
+#include "console/windows_console.h"
+
+namespace durvo {
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+// A process started without standard handles (detached, or from a service)
+// has descriptors 0 to 2 on no handle: the listing's first write to
+// descriptor 1 would fail and end the run with a file error. Putting "NUL"
+// under the very descriptor matters; reopening the stdio stream would give
+// it another descriptor and leave descriptor 1 dead.
+void KeepStandardDescriptorsTaken() {
+  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
+    if (_get_osfhandle(fd) >= 0) continue;  // -1, or -2 for "no console"
+    const int null_fd =
+        _open("NUL", fd == kStandardInput ? _O_RDONLY : _O_WRONLY);
+    if (null_fd < 0 || null_fd == fd) continue;
+    _dup2(null_fd, fd);
+    _close(null_fd);
+  }
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// Set once, before the handler is installed; read by the handler alone,
+// which the system runs on a thread of its own.
+HANDLE g_screen = INVALID_HANDLE_VALUE;
+WORD g_start_attribute = 0;
+
+// Ctrl-C, Ctrl-Break or a closed window while the console shows the
+// tool's colours would leave the prompt in them. FALSE passes the event on
+// to the default handler, which ends the process.
+BOOL WINAPI RestoreColoursOnEnd(DWORD) {
+  SetConsoleTextAttribute(g_screen, g_start_attribute);
+  return FALSE;
+}
+
+void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
+  g_screen = screen;
+  g_start_attribute = start_attribute;
+  SetConsoleCtrlHandler(RestoreColoursOnEnd, TRUE);
+}
+
+}  // namespace
+
+Platform OpenPlatform() {
+  KeepStandardDescriptorsTaken();
+  std::ios::sync_with_stdio(false);
+  Platform platform;
+  platform.standard_output = std::make_unique<OutputFile>(kStandardOutput);
+  platform.output_stream =
+      std::make_unique<std::ostream>(platform.standard_output.get());
+  std::ostream& out = *platform.output_stream;
+
+  // GetConsoleMode alone also accepts a console input handle given as
+  // standard output; only a screen buffer can be written and coloured.
+  const HANDLE screen = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (IsConsole(screen) && GetConsoleScreenBufferInfo(screen, &info)) {
+    RestoreColoursOnCtrlC(screen, info.wAttributes);
+    platform.console = std::make_unique<WindowsConsole>(
+        out, std::cin, screen, info.wAttributes,
+        IsConsole(GetStdHandle(STD_INPUT_HANDLE)));
+    platform.tone_player = std::make_unique<BeepTonePlayer>();
+  } else {
+    // Text mode would write LF as CR LF: the plain listing must be the
+    // same bytes as on any other system.
+    _setmode(kStandardOutput, _O_BINARY);
+    _setmode(kStandardInput, _O_BINARY);
+    platform.console = std::make_unique<PlainConsole>(out, std::cin);
+    platform.tone_player = std::make_unique<SilentTonePlayer>();
+  }
+  return platform;
+}
+
+}  // namespace durvo
