@@ -147,6 +147,9 @@ bool StartUp(CallState& state, Extras& extras) {
 }
 
 void ChargeAllCalls(CallState& state, Extras& extras) {
+  // Outcomes are taken only for the outputs that need them: a plain run
+  // does no work beyond its report and listing.
+  const bool observed = extras.csv.is_open() || extras.options.summary;
   ExtractCalls(state);
   state.IndexFile.Bind(state.IndexFileName.str());
   state.IndexFile.OpenForReading();
@@ -160,11 +163,15 @@ void ChargeAllCalls(CallState& state, Extras& extras) {
     LookUpZone(state);
     state.ZoneName.clear();
     state.DayTypeName.clear();
-    CallOutcome outcome = BeforeDispatch(state);
-    DispatchCall(state);
-    AfterDispatch(state, outcome);
-    if (extras.csv.is_open()) extras.csv.Add(outcome);
-    if (extras.options.summary) extras.summary.Add(outcome);
+    if (!observed) {
+      DispatchCall(state);
+    } else {
+      CallOutcome outcome = BeforeDispatch(state);
+      DispatchCall(state);
+      AfterDispatch(state, outcome);
+      if (extras.csv.is_open()) extras.csv.Add(outcome);
+      if (extras.options.summary) extras.summary.Add(outcome);
+    }
     state.TotalCost += state.CallCost;
     state.CallCost = 0;
   }
