@@ -8,8 +8,14 @@ namespace durvo {
 
 PlainConsole::~PlainConsole() {
   // A run ended by a file error can leave a row unfinished.
-  if (!row_.empty()) out_ << row_;
+  if (!row_.empty()) Emit();
   out_.flush();
+}
+
+// Straight to the stream's buffer: one row per call, for every call of a
+// long log, needs none of the stream's formatting.
+void PlainConsole::Emit() {
+  out_.rdbuf()->sputn(row_.data(), static_cast<std::streamsize>(row_.size()));
 }
 
 void PlainConsole::MoveToColumn(int column) {
@@ -24,7 +30,7 @@ void PlainConsole::Write(std::string_view text) {
 
 void PlainConsole::EndLine() {
   row_ += '\n';
-  out_ << row_;
+  Emit();
   row_.clear();
   cursor_ = 0;
 }

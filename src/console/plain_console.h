@@ -26,6 +26,8 @@ class PlainConsole : public Console {
   void EndLine() override;
 
  private:
+  void Emit();  // the row as it stands
+
   std::string row_;
   std::size_t cursor_ = 0;  // 0-based column of the next character
 };
