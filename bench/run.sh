@@ -31,7 +31,9 @@ cd "$root"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target durvo2 durvo_floor >/dev/null
-durvo2=$root/build/durvo2
+# DURVO2=path times another build of the tool (an older commit, say)
+# against the same log and floor.
+durvo2=${DURVO2:-$root/build/durvo2}
 floor=$root/build/bench/durvo_floor
 
 mkdir -p "${BENCH_DIR:-build/bench}"

@@ -198,11 +198,6 @@ void CheckInput(const Input& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  durvo::fuzz::AnchorArtifactPaths(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const durvo::fuzz::InScratchDirectory in_scratch;

@@ -162,11 +162,6 @@ void CheckRecord(std::string_view data) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  durvo::fuzz::AnchorArtifactPaths(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const durvo::fuzz::InScratchDirectory in_scratch;

@@ -106,11 +106,6 @@ void CheckRun(std::string_view log) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  durvo::fuzz::AnchorArtifactPaths(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const durvo::fuzz::InScratchDirectory in_scratch;

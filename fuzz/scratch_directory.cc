@@ -71,3 +71,10 @@ void AnchorArtifactPaths(int* argc, char*** argv) {
 }
 
 }  // namespace durvo::fuzz
+
+// Every target works in a scratch directory, so every target links this
+// file, and with it the one start-up hook they share.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  durvo::fuzz::AnchorArtifactPaths(argc, argv);
+  return 0;
+}

@@ -39,14 +39,14 @@ std::optional<std::string> TakeCsvPath(const std::string& value,
 
 // Every option, in one table: adding one is adding a row. An option has
 // either a flag it sets or an argument it takes.
-struct OptionSpec {
+struct OptionRow {
   std::string_view long_name;
   char short_name;  // 0: none
   bool Options::*flag;
   ValueTaker take_value;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--help", 'h', &Options::help, nullptr},
     {"--version", 'V', &Options::version, nullptr},
     {"--month", 0, nullptr, TakeMonth},
@@ -54,12 +54,12 @@ constexpr OptionSpec kOptions[] = {
     {"--summary", 0, &Options::summary, nullptr},
 };
 
-const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.long_name ||
-        (spec.short_name != 0 && name.size() == 2 &&
-         name[1] == spec.short_name)) {
-      return &spec;
+const OptionRow* Find(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.long_name ||
+        (row.short_name != 0 && name.size() == 2 &&
+         name[1] == row.short_name)) {
+      return &row;
     }
   }
   return nullptr;
@@ -86,11 +86,11 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     const std::size_t equals =
         argument.starts_with("--") ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
-    const OptionSpec* spec = Find(name);
-    if (spec == nullptr) return Unknown(argument);
-    if (spec->take_value == nullptr) {
+    const OptionRow* option = Find(name);
+    if (option == nullptr) return Unknown(argument);
+    if (option->take_value == nullptr) {
       if (equals != std::string::npos) return Unknown(argument);
-      options.*(spec->flag) = true;
+      options.*(option->flag) = true;
       continue;
     }
     std::string value;
@@ -101,7 +101,7 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     } else {
       return "durvo2: " + name + " braucht einen Wert (Hilfe: durvo2 --help)";
     }
-    if (auto error = spec->take_value(value, options)) return error;
+    if (auto error = option->take_value(value, options)) return error;
   }
   options.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i),
                           arguments.end());

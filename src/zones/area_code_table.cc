@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/bounded_string.h"
@@ -63,6 +65,33 @@ class LineDigest {
   std::uint64_t value_ = 0xcbf29ce484222325;
 };
 
+struct KeywordScan {
+  KeywordLines lines;
+  std::optional<std::size_t> missing;  // the first keyword the file lacks
+};
+
+// Reads the open `file` line by line up to "ENDE", each line cut to 120
+// characters and handed to `visit` with its number, and finds the keyword
+// lines on the way. Each keyword is looked for from the line after the one
+// before, so a keyword above its turn is an ordinary line.
+template <typename Visit>
+KeywordScan ScanToEnde(TextFile& file, Visit visit) {
+  std::array<std::int64_t, kKeywords.size()> keyword_line{};
+  std::int64_t line_no = 0;
+  std::size_t next = 0;
+  while (next < kKeywords.size()) {
+    // Without this test a table short of a keyword would be read for ever.
+    if (file.AtEnd()) return {{}, next};
+    const BoundedString<120> ConfigLine = file.ReadLine();
+    ++line_no;
+    visit(ConfigLine.view(), line_no);
+    if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
+  }
+  return {{keyword_line[0], keyword_line[1], keyword_line[2], keyword_line[3],
+           keyword_line[4]},
+          std::nullopt};
+}
+
 }  // namespace
 
 void AreaCodeTable::Refresh(TextFile& file) {
@@ -93,44 +122,34 @@ bool AreaCodeTable::IsRacy(const FileIdentity& key) const {
 bool AreaCodeTable::ContentUnchanged(TextFile& file) const {
   file.OpenForReading();
   LineDigest digest;
-  std::size_t next = 0;
-  while (next < kKeywords.size() && !file.AtEnd()) {
-    const BoundedString<120> line = file.ReadLine();
-    digest.Add(line);
-    if (line == kKeywords[next]) ++next;
-  }
+  const KeywordScan scan = ScanToEnde(
+      file, [&](std::string_view line, std::int64_t) { digest.Add(line); });
   file.Close();
-  return next == kKeywords.size() && digest.value() == digest_;
+  return !scan.missing && digest.value() == digest_;
 }
 
 std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
-  std::array<std::int64_t, kKeywords.size()> keyword_line{};
   first_line_of_.clear();
   streaming_ = false;
   LineDigest digest;
   std::size_t copied_bytes = 0;
-  std::int64_t line_no = 0;
-  std::size_t next = 0;
-  while (next < kKeywords.size()) {
-    // Without this test a table short of a keyword would be read for ever.
-    if (file.AtEnd()) return next;
-    const BoundedString<120> ConfigLine = file.ReadLine();
-    ++line_no;
-    digest.Add(ConfigLine);
-    // Every line up to "ENDE" is searched, keywords and free text included;
-    // the first occurrence of a text is the one that counts.
-    if (!streaming_ && first_line_of_.try_emplace(ConfigLine.str(), line_no)
-                           .second) {
-      copied_bytes += ConfigLine.size() + kBytesPerCopiedLine;
-      if (copied_bytes > memory_bound_) {
-        streaming_ = true;
-        first_line_of_ = {};  // gives the memory back
-      }
-    }
-    if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
-  }
-  keyword_lines_ = {keyword_line[0], keyword_line[1], keyword_line[2],
-                    keyword_line[3], keyword_line[4]};
+  const KeywordScan scan =
+      ScanToEnde(file, [&](std::string_view line, std::int64_t line_no) {
+        digest.Add(line);
+        // Every line up to "ENDE" is searched, keywords and free text
+        // included; the first occurrence of a text is the one that counts.
+        if (streaming_ ||
+            !first_line_of_.try_emplace(std::string(line), line_no).second) {
+          return;
+        }
+        copied_bytes += line.size() + kBytesPerCopiedLine;
+        if (copied_bytes > memory_bound_) {
+          streaming_ = true;
+          first_line_of_ = {};  // gives the memory back
+        }
+      });
+  if (scan.missing) return scan.missing;
+  keyword_lines_ = scan.lines;
   digest_ = digest.value();
   return std::nullopt;
 }
@@ -147,26 +166,17 @@ AreaCodeTable::Match AreaCodeTable::LookUp(TextFile& file,
 AreaCodeTable::Match AreaCodeTable::LookUpInFile(
     TextFile& file, std::string_view area_code) const {
   const BoundedString<120> wanted = area_code;
-  std::array<std::int64_t, kKeywords.size()> keyword_line{};
   std::optional<std::int64_t> match;
-  std::int64_t line_no = 0;
-  std::size_t next = 0;
   file.OpenForReading();
-  while (next < kKeywords.size() && !file.AtEnd()) {
-    const BoundedString<120> ConfigLine = file.ReadLine();
-    ++line_no;
-    if (!match && ConfigLine == wanted.view()) match = line_no;
-    if (ConfigLine == kKeywords[next]) keyword_line[next++] = line_no;
-  }
+  const KeywordScan scan =
+      ScanToEnde(file, [&](std::string_view line, std::int64_t line_no) {
+        if (!match && line == wanted.view()) match = line_no;
+      });
   file.Close();
-  if (next < kKeywords.size()) {
-    throw RunAbort(MissingKeywordMessage(file.path(), next));
+  if (scan.missing) {
+    throw RunAbort(MissingKeywordMessage(file.path(), *scan.missing));
   }
-  Match result;
-  result.lines = {keyword_line[0], keyword_line[1], keyword_line[2],
-                  keyword_line[3], keyword_line[4]};
-  result.MatchLineNo = match.value_or(result.lines.EndeLineNo + 1);
-  return result;
+  return {scan.lines, match.value_or(scan.lines.EndeLineNo + 1)};
 }
 
 }  // namespace durvo
