@@ -16,12 +16,14 @@ from pathlib import Path
 # Folder -> folders it may include from (besides itself).
 ALLOWED = {
     "base": set(),
-    "console": {"base"},
-    "log": {"base", "console"},
-    "zones": {"base", "console"},
-    "calendar": {"base", "console", "log"},
-    "charging": {"base", "console", "calendar"},
-    "driver": {"base", "console", "log", "zones", "calendar", "charging"},
+    "platform": {"base"},
+    "console": {"base", "platform"},
+    "log": {"base", "platform", "console"},
+    "zones": {"base", "platform", "console"},
+    "calendar": {"base", "platform", "console", "log"},
+    "charging": {"base", "platform", "console", "calendar"},
+    "driver": {"base", "platform", "console", "log", "zones", "calendar",
+               "charging"},
 }
 CALL_STATE = "driver/call_state.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

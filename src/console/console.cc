@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/output_file.h"
+#include "platform/output_file.h"
 
 namespace durvo {
 

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "console/number_format.h"
+#include "base/number_text.h"
 
 namespace durvo {
 

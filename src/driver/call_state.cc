@@ -4,8 +4,10 @@
 
 namespace durvo {
 
-CallState::CallState(Console& console_in)
-    : console(console_in), area_codes(std::make_unique<AreaCodeTable>()) {}
+CallState::CallState(Console& console_in, FileSystem& file_system_in)
+    : console(console_in),
+      file_system(file_system_in),
+      area_codes(std::make_unique<AreaCodeTable>()) {}
 
 CallState::~CallState() = default;
 

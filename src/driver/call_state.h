@@ -8,7 +8,7 @@
 #include "base/bounded_string.h"
 #include "base/zone_code.h"
 #include "console/console.h"
-#include "console/text_file.h"
+#include "platform/text_file.h"
 
 namespace durvo {
 
@@ -21,19 +21,21 @@ class AreaCodeTable;
 // documentation, so that each can be followed from the procedure that sets
 // it to those that read it; the others are this implementation's own.
 struct CallState {
-  explicit CallState(Console& console_in);
+  explicit CallState(Console& console_in,
+                     FileSystem& file_system_in = FileSystem::Default());
   ~CallState();
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
 
   Console& console;
+  FileSystem& file_system;
 
   // Files and their names. All but the log lie in the current directory;
   // the log is bound to the first command-line argument.
-  TextFile LogFile;
-  TextFile ReportFile;
-  TextFile ConfigFile;
-  TextFile IndexFile;
+  TextFile LogFile{file_system};
+  TextFile ReportFile{file_system};
+  TextFile ConfigFile{file_system};
+  TextFile IndexFile{file_system};
   BoundedString<255> ReportFileName;
   BoundedString<255> ConfigFileName;
   BoundedString<255> IndexFileName;

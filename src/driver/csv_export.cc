@@ -5,7 +5,7 @@
 
 #include "base/line_columns.h"
 #include "console/cp437.h"
-#include "console/number_format.h"
+#include "base/number_text.h"
 #include "driver/call_outcome.h"
 #include "log/log_columns.h"
 

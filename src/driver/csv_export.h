@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/text_file.h"
+#include "platform/text_file.h"
 
 namespace durvo {
 
@@ -15,6 +15,8 @@ struct CallOutcome;
 // row goes out whole or not at all.
 class CsvExport {
  public:
+  explicit CsvExport(FileSystem& file_system) : file_(file_system) {}
+
   // Creates (or replaces) the file with its header row. Throws FileError.
   void Create(const std::string& path);
   void Add(const CallOutcome& outcome);

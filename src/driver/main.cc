@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/open_console.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
 #include "driver/call_state.h"
 #include "driver/options.h"
 #include "driver/program.h"
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
     std::printf("durvo2 %s\n", DURVO_VERSION);
     return durvo::kExitOk;
   }
-  durvo::Platform platform = durvo::OpenPlatform();
-  durvo::CallState state(*platform.console);
-  return durvo::RunProgram(state, *platform.tone_player, options);
+  durvo::PrepareProcess();
+  durvo::FileSystem& file_system = durvo::FileSystem::Default();
+  durvo::ConsoleSetup console = durvo::OpenConsole(file_system);
+  durvo::CallState state(*console.console, file_system);
+  return durvo::RunProgram(state, *console.tone_player, options);
 }

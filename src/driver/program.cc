@@ -10,8 +10,8 @@
 #include "base/line_columns.h"
 #include "base/month.h"
 #include "base/run_abort.h"
-#include "console/file_error.h"
-#include "console/run_lock.h"
+#include "platform/file_error.h"
+#include "platform/run_lock.h"
 #include "driver/call_outcome.h"
 #include "driver/csv_export.h"
 #include "driver/dispatch.h"
@@ -82,7 +82,8 @@ void ShowAbort(Console& console, const RunAbort& abort) {
 // What the options add to a run: a month to keep to, a CSV export and a
 // summary. None of them changes the report.
 struct Extras {
-  explicit Extras(const Options& options_in) : options(options_in) {}
+  Extras(const Options& options_in, FileSystem& file_system)
+      : options(options_in), csv(file_system) {}
 
   const Options& options;
   CsvExport csv;
@@ -209,13 +210,13 @@ void CloseRun(CallState& state, TonePlayer& tone_player) {
 }
 
 int Run(CallState& state, TonePlayer& tone_player, const Options& options) {
-  Extras extras(options);
+  Extras extras(options, state.file_system);
   state.ReportFileName = kReportFileName;
   state.IndexFileName = kIndexFileName;
   state.ConfigFileName = kConfigFileName;
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
-  RunLock lock;
+  RunLock lock(state.file_system);
   if (!lock.TryAcquire(state.IndexFileName.str())) {
     std::fprintf(stderr,
                  "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "

@@ -7,7 +7,7 @@
 
 #include "base/month.h"
 #include "console/console.h"
-#include "console/number_format.h"
+#include "base/number_text.h"
 #include "driver/call_outcome.h"
 
 namespace durvo {

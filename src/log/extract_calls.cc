@@ -4,7 +4,7 @@
 
 #include "base/bounded_string.h"
 #include "base/line_columns.h"
-#include "console/text_file.h"
+#include "platform/text_file.h"
 #include "driver/call_state.h"
 #include "log/log_columns.h"
 
@@ -56,7 +56,7 @@ void ExtractCalls(CallState& state) {
   // Scratch between the two passes, which nobody reads before the scan
   // ends: written through one descriptor in large blocks. Created empty, so
   // nothing of an earlier run remains.
-  TextFile index(state.IndexFileName.str());
+  TextFile index(state.file_system, state.IndexFileName.str());
   index.CreateOrReplace();
 
   // Opened by the start-up check and read from that same descriptor: a

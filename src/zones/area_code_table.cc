@@ -100,7 +100,7 @@ void AreaCodeTable::Refresh(TextFile& file) {
   last_check_ = now;
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next check reads again.
-  const FileIdentity key = IdentifyFile(file.path());
+  const FileIdentity key = IdentifyFile(file.file_system(), file.path());
   // Unchanged, down to its permissions: the copy still answers as the file
   // would, unless a rewrite could have hidden within one clock tick.
   if (key_ == key && (!IsRacy(key) || ContentUnchanged(file))) return;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "console/file_identity.h"
-#include "console/text_file.h"
+#include "platform/file_identity.h"
+#include "platform/text_file.h"
 
 namespace durvo {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_error.h"
+#include "platform/file_error.h"
 #include "log/log_lines.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"

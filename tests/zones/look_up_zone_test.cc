@@ -9,9 +9,9 @@
 
 #include "base/destination_kind.h"
 #include "base/run_abort.h"
-#include "console/file_error.h"
-#include "console/file_identity.h"
-#include "console/text_file.h"
+#include "platform/file_error.h"
+#include "platform/file_identity.h"
+#include "platform/text_file.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"
 #include "zones/area_code_table.h"
@@ -253,7 +253,7 @@ TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
 // always reads the file itself.
 TEST(AreaCodeTableTest, CopyIsAskedAtMostOncePerCheckInterval) {
   testing::TempDir dir;
-  TextFile file("durvo.cfg");
+  TextFile file(FileSystem::Default(), "durvo.cfg");
   AreaCodeTable table(std::chrono::hours(1));
   WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
   table.Refresh(file);
@@ -286,12 +286,12 @@ TEST_P(LookUpZoneTest, RacilyCleanRewriteIsNoticed) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     *f.state.area_codes = FreshTable();
     WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
-    const FileIdentity before = IdentifyFile("durvo.cfg");
+    const FileIdentity before = IdentifyFile(FileSystem::Default(), "durvo.cfg");
     const fs::file_time_type modified = fs::last_write_time("durvo.cfg");
     ASSERT_EQ(ZoneOf("0221"), kCity);
     WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
     fs::last_write_time("durvo.cfg", modified);  // utimensat
-    if (!(IdentifyFile("durvo.cfg") == before)) continue;
+    if (!(IdentifyFile(FileSystem::Default(), "durvo.cfg") == before)) continue;
     EXPECT_EQ(ZoneOf("0221"), kR50);
     EXPECT_EQ(ZoneOf("0228"), kCity);
     return;
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AreaCodeTableTest, TableBeyondTheMemoryBoundIsNotCopied) {
   testing::TempDir dir;
   WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
-  TextFile file("durvo.cfg");
+  TextFile file(FileSystem::Default(), "durvo.cfg");
   AreaCodeTable small(std::chrono::nanoseconds(0), 1 << 20);
   small.Refresh(file);
   EXPECT_FALSE(small.streaming());

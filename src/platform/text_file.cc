@@ -1,4 +1,4 @@
-#include "console/text_file.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/file_error.h"
-#include "console/number_format.h"
-#include "console/system_file.h"
+#include "base/number_text.h"
+#include "platform/file_error.h"
+#include "platform/file_system.h"
 
 namespace durvo {
 namespace {
@@ -66,7 +66,7 @@ std::size_t FindLineEnd(const char* text, std::size_t size) {
 
 TextFile::~TextFile() {
   // Unwinding after an error: nothing to report.
-  if (fd_ >= 0) system_file::Close(fd_);
+  if (fd_ >= 0) file_system_.Close(fd_);
 }
 
 void TextFile::Bind(std::string path) {
@@ -74,29 +74,29 @@ void TextFile::Bind(std::string path) {
   path_ = std::move(path);
 }
 
-void TextFile::Fail(int error) const {
-  throw FileError(path_, error);
-}
+void TextFile::Fail(int error) const { throw FileError(path_, error); }
 
-int TextFile::TryOpen(system_file::Access access) {
+int TextFile::TryOpen(FileSystem::Access access) {
   if (is_open()) Close();
   if (path_.empty()) return ENOENT;
-  const Mode mode = access == system_file::Access::kRead ? Mode::kReading
-                                                         : Mode::kWriting;
+  const Mode mode =
+      access == FileSystem::Access::kRead ? Mode::kReading : Mode::kWriting;
   int fd = -1;
-  if (const int error = system_file::Open(path_, access, fd); error != 0) {
+  if (const int error = file_system_.Open(path_, access, fd); error != 0) {
     return error;
   }
   // A directory opens on some systems but reads as an error; refuse it
   // here, where the caller can still say so.
-  if (mode == Mode::kReading && system_file::IsDirectory(fd)) {
-    system_file::Close(fd);
+  bool directory = false;
+  if (mode == Mode::kReading && file_system_.IsDirectory(fd, directory) == 0 &&
+      directory) {
+    file_system_.Close(fd);
     return EISDIR;
   }
   written_ = 0;
-  if (access == system_file::Access::kAppend) {
-    if (const int error = system_file::Size(fd, written_); error != 0) {
-      system_file::Close(fd);
+  if (access == FileSystem::Access::kAppend) {
+    if (const int error = file_system_.SeekToEnd(fd, written_); error != 0) {
+      file_system_.Close(fd);
       return error;
     }
   }
@@ -110,24 +110,24 @@ int TextFile::TryOpen(system_file::Access access) {
   return 0;
 }
 
-void TextFile::Open(system_file::Access access) {
+void TextFile::Open(FileSystem::Access access) {
   if (int error = TryOpen(access); error != 0) Fail(error);
 }
 
 int TextFile::OpenForReadingWithResult() {
-  return TryOpen(system_file::Access::kRead);
+  return TryOpen(FileSystem::Access::kRead);
 }
 
-void TextFile::OpenForReading() { Open(system_file::Access::kRead); }
+void TextFile::OpenForReading() { Open(FileSystem::Access::kRead); }
 
-void TextFile::CreateOrReplace() { Open(system_file::Access::kCreate); }
+void TextFile::CreateOrReplace() { Open(FileSystem::Access::kCreate); }
 
-void TextFile::OpenForAppending() { Open(system_file::Access::kAppend); }
+void TextFile::OpenForAppending() { Open(FileSystem::Access::kAppend); }
 
 void TextFile::Close() {
   if (!is_open()) return;
   int error = mode_ == Mode::kWriting ? Flush() : 0;
-  if (const int closed = system_file::Close(fd_); closed != 0 && error == 0) {
+  if (const int closed = file_system_.Close(fd_); closed != 0 && error == 0) {
     error = closed;
   }
   fd_ = -1;
@@ -141,7 +141,8 @@ bool TextFile::Fill() {
   if (hit_end_) return false;
   if (mode_ != Mode::kReading) Fail(EBADF);
   std::size_t n = 0;
-  if (const int error = system_file::Read(fd_, block_.get(), kBlockSize, n);
+  if (const int error = RetryOnInterrupt(
+          [&] { return file_system_.Read(fd_, block_.get(), kBlockSize, n); });
       error != 0) {
     Fail(error);
   }
@@ -234,8 +235,10 @@ int TextFile::Flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
     std::size_t n = 0;
-    int error = system_file::Write(fd_, pending_.data() + done,
-                                   pending_.size() - done, n);
+    int error = RetryOnInterrupt([&] {
+      return file_system_.Write(fd_, pending_.data() + done,
+                                pending_.size() - done, n);
+    });
     if (error == 0 && n > 0) {
       done += n;
       continue;
@@ -243,7 +246,7 @@ int TextFile::Flush() {
     if (error == 0) error = EIO;
     // A full disk can take part of a piece and refuse the rest: cut the
     // part off again, so that the file ends with the last whole piece.
-    if (done > 0) static_cast<void>(system_file::Truncate(fd_, written_));
+    if (done > 0) static_cast<void>(file_system_.Truncate(fd_, written_));
     pending_.clear();
     return error;
   }

@@ -1,28 +1,31 @@
-#ifndef DURVO_CONSOLE_PLATFORM_H_
-#define DURVO_CONSOLE_PLATFORM_H_
+#ifndef DURVO_CONSOLE_OPEN_CONSOLE_H_
+#define DURVO_CONSOLE_OPEN_CONSOLE_H_
 
 #include <memory>
 #include <ostream>
 
 #include "console/console.h"
-#include "console/output_file.h"
 #include "console/tone.h"
+#include "platform/output_file.h"
 
 namespace durvo {
+
+class FileSystem;
 
 // The console and tone player for this process: a coloured terminal with
 // sound when standard output is a terminal, plain text and silence otherwise.
 // Members are destroyed bottom-up: the console hands its last row to the
 // stream, the stream to the buffer, and the buffer writes it out.
-struct Platform {
+struct ConsoleSetup {
   std::unique_ptr<OutputFile> standard_output;
   std::unique_ptr<std::ostream> output_stream;
   std::unique_ptr<Console> console;
   std::unique_ptr<TonePlayer> tone_player;
 };
 
-Platform OpenPlatform();
+// Standard output is written through `file_system`, like every file.
+ConsoleSetup OpenConsole(FileSystem& file_system);
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_PLATFORM_H_
+#endif  // DURVO_CONSOLE_OPEN_CONSOLE_H_

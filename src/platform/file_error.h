@@ -1,5 +1,5 @@
-#ifndef DURVO_CONSOLE_FILE_ERROR_H_
-#define DURVO_CONSOLE_FILE_ERROR_H_
+#ifndef DURVO_PLATFORM_FILE_ERROR_H_
+#define DURVO_PLATFORM_FILE_ERROR_H_
 
 #include <stdexcept>
 #include <string>
@@ -34,4 +34,4 @@ class FileError : public std::runtime_error {
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_FILE_ERROR_H_
+#endif  // DURVO_PLATFORM_FILE_ERROR_H_

@@ -1,11 +1,11 @@
-#include "console/text_file.h"
+#include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/file_error.h"
+#include "platform/file_error.h"
 #include "support/temp_dir.h"
 
 namespace durvo {
@@ -19,7 +19,7 @@ using testing::WriteFile;
 std::vector<std::string> ReadAll(const std::string& content) {
   TempDir dir;
   WriteFile("in.txt", content);
-  TextFile file("in.txt");
+  TextFile file(FileSystem::Default(), "in.txt");
   file.OpenForReading();
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.emplace_back(file.ReadLine());
@@ -112,7 +112,7 @@ TEST(TextFileTest, LineEndSplitByTheReadBlock) {
 TEST(TextFileTest, ReadAtEndGivesEmptyLine) {
   TempDir dir;
   WriteFile("in.txt", "only\r\n");
-  TextFile file("in.txt");
+  TextFile file(FileSystem::Default(), "in.txt");
   file.OpenForReading();
   EXPECT_EQ(file.ReadLine(), "only");
   EXPECT_TRUE(file.AtEnd());
@@ -122,7 +122,7 @@ TEST(TextFileTest, ReadAtEndGivesEmptyLine) {
 
 TEST(TextFileTest, WritesCrLfAndNumbersAndAppends) {
   TempDir dir;
-  TextFile file("out.txt");
+  TextFile file(FileSystem::Default(), "out.txt");
   file.CreateOrReplace();
   file.Write("Dauer");
   file.WriteNumber(125, 5, 0);
@@ -141,21 +141,21 @@ TEST(TextFileTest, WritesCrLfAndNumbersAndAppends) {
 
 TEST(TextFileTest, OpenWithResultReportsInsteadOfThrowing) {
   TempDir dir;
-  TextFile missing("missing.txt");
+  TextFile missing(FileSystem::Default(), "missing.txt");
   EXPECT_NE(missing.OpenForReadingWithResult(), 0);
-  TextFile unbound;
+  TextFile unbound(FileSystem::Default());
   EXPECT_NE(unbound.OpenForReadingWithResult(), 0);
   std::filesystem::create_directory("a-directory");
-  TextFile directory("a-directory");
+  TextFile directory(FileSystem::Default(), "a-directory");
   EXPECT_NE(directory.OpenForReadingWithResult(), 0);
   WriteFile("there.txt", "x");
-  TextFile there("there.txt");
+  TextFile there(FileSystem::Default(), "there.txt");
   EXPECT_EQ(there.OpenForReadingWithResult(), 0);
 }
 
 TEST(TextFileTest, FailuresThrowFileErrorNamingThePath) {
   TempDir dir;
-  TextFile missing("missing.txt");
+  TextFile missing(FileSystem::Default(), "missing.txt");
   try {
     missing.OpenForReading();
     FAIL() << "no error";
@@ -165,13 +165,13 @@ TEST(TextFileTest, FailuresThrowFileErrorNamingThePath) {
   }
   EXPECT_THROW(missing.OpenForAppending(), FileError);  // append needs the file
 
-  TextFile full("/dev/full");
+  TextFile full(FileSystem::Default(), "/dev/full");
   full.OpenForAppending();
   full.Write("lost");
   EXPECT_THROW(full.Close(), FileError);
   EXPECT_FALSE(full.is_open());
 
-  TextFile closed("x.txt");
+  TextFile closed(FileSystem::Default(), "x.txt");
   EXPECT_THROW(closed.ReadLine(), FileError);
   EXPECT_THROW(closed.Write("x"), FileError);
 }

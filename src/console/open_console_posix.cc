@@ -1,8 +1,7 @@
-#include "console/platform.h"
+#include "console/open_console.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -31,17 +30,6 @@ std::unique_ptr<TonePlayer> OpenTonePlayer() {
   if (auto player = OpenAlsaTonePlayer()) return player;
 #endif
   return std::make_unique<SilentTonePlayer>();
-}
-
-// A process started with standard input, output or error closed would
-// otherwise hand those descriptors to the first files it opens.
-void KeepStandardDescriptorsTaken() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (::fcntl(fd, F_GETFD) == -1) {
-      const int null_fd = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-      if (null_fd >= 0 && null_fd != fd) ::close(null_fd);  // fd was taken meanwhile
-    }
-  }
 }
 
 // Set once, before the handler is installed; read by the handler alone.
@@ -79,29 +67,26 @@ void EndCleanlyOnSignals(bool terminal) {
 
 }  // namespace
 
-Platform OpenPlatform() {
-  KeepStandardDescriptorsTaken();
-  // A reader that goes away (`durvo2 log | head`) must not end the run
-  // half-way: the failed write is seen and the report still finished.
-  std::signal(SIGPIPE, SIG_IGN);
+ConsoleSetup OpenConsole(FileSystem& file_system) {
   std::ios::sync_with_stdio(false);
-  Platform platform;
-  platform.standard_output = std::make_unique<OutputFile>(STDOUT_FILENO);
-  platform.output_stream =
-      std::make_unique<std::ostream>(platform.standard_output.get());
-  std::ostream& out = *platform.output_stream;
+  ConsoleSetup setup;
+  setup.standard_output =
+      std::make_unique<OutputFile>(file_system, STDOUT_FILENO);
+  setup.output_stream =
+      std::make_unique<std::ostream>(setup.standard_output.get());
+  std::ostream& out = *setup.output_stream;
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   EndCleanlyOnSignals(terminal);
   if (terminal) {
-    platform.console =
+    setup.console =
         std::make_unique<TerminalConsole>(out, std::cin, LocaleIsUtf8(),
                                           ::isatty(STDIN_FILENO) == 1);
-    platform.tone_player = OpenTonePlayer();
+    setup.tone_player = OpenTonePlayer();
   } else {
-    platform.console = std::make_unique<PlainConsole>(out, std::cin);
-    platform.tone_player = std::make_unique<SilentTonePlayer>();
+    setup.console = std::make_unique<PlainConsole>(out, std::cin);
+    setup.tone_player = std::make_unique<SilentTonePlayer>();
   }
-  return platform;
+  return setup;
 }
 
 }  // namespace durvo

@@ -1,14 +1,14 @@
-#include "console/output_file.h"
+#include "platform/output_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "console/system_file.h"
+#include "platform/file_system.h"
 
 namespace durvo {
 
-OutputFile::OutputFile(int fd, std::size_t capacity)
-    : fd_(fd), buffer_(capacity > 0 ? capacity : 1) {
+OutputFile::OutputFile(FileSystem& file_system, int fd, std::size_t capacity)
+    : file_system_(file_system), fd_(fd), buffer_(capacity > 0 ? capacity : 1) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -17,7 +17,8 @@ OutputFile::~OutputFile() { Drain(); }
 void OutputFile::WriteAll(const char* text, std::size_t size) {
   while (size > 0 && error_ == 0) {
     std::size_t n = 0;
-    const int error = system_file::Write(fd_, text, size, n);
+    const int error = RetryOnInterrupt(
+        [&] { return file_system_.Write(fd_, text, size, n); });
     if (error != 0 || n == 0) {
       error_ = error != 0 ? error : EIO;
     } else {

@@ -1,11 +1,13 @@
-#ifndef DURVO_CONSOLE_OUTPUT_FILE_H_
-#define DURVO_CONSOLE_OUTPUT_FILE_H_
+#ifndef DURVO_PLATFORM_OUTPUT_FILE_H_
+#define DURVO_PLATFORM_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <streambuf>
 #include <vector>
 
 namespace durvo {
+
+class FileSystem;
 
 // A stream buffer over a file descriptor (standard output) that writes in
 // large blocks: a listing of a long log is written in a few hundred calls,
@@ -16,7 +18,8 @@ class OutputFile : public std::streambuf {
  public:
   static constexpr std::size_t kDefaultCapacity = 1 << 16;
 
-  explicit OutputFile(int fd, std::size_t capacity = kDefaultCapacity);
+  OutputFile(FileSystem& file_system, int fd,
+             std::size_t capacity = kDefaultCapacity);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -33,6 +36,7 @@ class OutputFile : public std::streambuf {
   bool Drain();  // writes out the buffer; false once a write has failed
   void WriteAll(const char* text, std::size_t size);
 
+  FileSystem& file_system_;
   int fd_;
   std::vector<char> buffer_;
   int error_ = 0;
@@ -40,4 +44,4 @@ class OutputFile : public std::streambuf {
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_OUTPUT_FILE_H_
+#endif  // DURVO_PLATFORM_OUTPUT_FILE_H_

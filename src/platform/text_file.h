@@ -1,5 +1,5 @@
-#ifndef DURVO_CONSOLE_TEXT_FILE_H_
-#define DURVO_CONSOLE_TEXT_FILE_H_
+#ifndef DURVO_PLATFORM_TEXT_FILE_H_
+#define DURVO_PLATFORM_TEXT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/system_file.h"
+#include "platform/file_system.h"
 
 namespace durvo {
 
@@ -31,8 +31,8 @@ class TextFile {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
 
-  TextFile() = default;
-  explicit TextFile(std::string path) : path_(std::move(path)) {}
+  explicit TextFile(FileSystem& file_system, std::string path = {})
+      : file_system_(file_system), path_(std::move(path)) {}
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
@@ -40,6 +40,7 @@ class TextFile {
   // Binds the file variable to a path without touching the file.
   void Bind(std::string path);
   const std::string& path() const { return path_; }
+  FileSystem& file_system() const { return file_system_; }
   bool is_open() const { return fd_ >= 0; }
 
   // Returns 0 on success, otherwise the system's error number.
@@ -65,14 +66,15 @@ class TextFile {
  private:
   enum class Mode { kClosed, kReading, kWriting };
 
-  int TryOpen(system_file::Access access);  // 0 or the system's error number
-  void Open(system_file::Access access);
+  int TryOpen(FileSystem::Access access);  // 0 or the system's error number
+  void Open(FileSystem::Access access);
   [[noreturn]] void Fail(int error) const;
   bool Fill();  // reads the next block; false at the end
   bool PeekByte(unsigned char& byte);
   void AppendUpToMax(std::string_view piece);  // to line_, at most 255
   int Flush();  // 0 or the system's error number
 
+  FileSystem& file_system_;
   std::string path_;
   int fd_ = -1;
   Mode mode_ = Mode::kClosed;
@@ -88,4 +90,4 @@ class TextFile {
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_TEXT_FILE_H_
+#endif  // DURVO_PLATFORM_TEXT_FILE_H_

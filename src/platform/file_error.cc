@@ -1,4 +1,4 @@
-#include "console/file_error.h"
+#include "platform/file_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,39 @@
-#include "console/number_format.h"
+#ifndef DURVO_BASE_NUMBER_TEXT_H_
+#define DURVO_BASE_NUMBER_TEXT_H_
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace durvo {
-namespace {
+
+// `value` with `decimals` digits after the point, rounded half away from
+// zero on its 18-significant-digit decimal form, right-justified in `width`
+// characters. A longer text is kept whole, never cut. The text lives in the
+// object itself: numbers are formatted for every call of a long log, and
+// none of them may cost a heap allocation.
+class NumberText {
+ public:
+  // Beyond these the caller has made a mistake; they are clamped.
+  static constexpr int kMaxWidth = 64;
+  static constexpr int kMaxDecimals = 30;
+
+  NumberText(double value, int width, int decimals);
+
+  std::string_view view() const { return {text_.data(), size_}; }
+
+ private:
+  // Sign, the 309 integer digits of the largest double, point, decimals.
+  std::array<char, 1 + 309 + 1 + kMaxDecimals + kMaxWidth> text_;
+  std::size_t size_ = 0;
+};
+
+namespace number_text_detail {
 
 constexpr int kSignificantDigits = 18;
 
@@ -19,7 +46,7 @@ struct Digits {
   int point = 0;
 };
 
-Digits SignificantDigits(double magnitude) {
+inline Digits SignificantDigits(double magnitude) {
   // "d.ddddddddddddddddde+XX"
   char form[64];
   const auto written =
@@ -41,7 +68,7 @@ Digits SignificantDigits(double magnitude) {
 }
 
 // Keeps `decimals` digits behind the point, rounding half away from zero.
-void Round(Digits& digits, int decimals) {
+inline void Round(Digits& digits, int decimals) {
   const int kept = digits.point + decimals;
   if (kept < 0) {  // far below the last decimal: zero
     digits.digit[0] = '0';
@@ -71,15 +98,15 @@ void Round(Digits& digits, int decimals) {
 // The digit at place `k` of the text 0.d1d2...dn x 10^point, counting the
 // first integer place (or the first place behind the point, for a value
 // below 1) as 0; zeros outside the significant digits.
-char DigitAt(const Digits& digits, int first_place, int k) {
+inline char DigitAt(const Digits& digits, int first_place, int k) {
   const int index = k + first_place;
   if (index < 0 || index >= digits.count) return '0';
   return digits.digit[static_cast<std::size_t>(index)];
 }
 
-}  // namespace
+}  // namespace number_text_detail
 
-NumberText::NumberText(double value, int width, int decimals) {
+inline NumberText::NumberText(double value, int width, int decimals) {
   width = std::clamp(width, 0, kMaxWidth);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   char body[sizeof text_];
@@ -91,6 +118,7 @@ NumberText::NumberText(double value, int width, int decimals) {
   } else if (std::isinf(value)) {
     for (char c : std::string_view(value < 0 ? "-Inf" : "+Inf")) put(c);
   } else {
+    using namespace number_text_detail;
     Digits digits = SignificantDigits(std::fabs(value));
     Round(digits, decimals);
     if (value < 0) put('-');
@@ -122,4 +150,10 @@ NumberText::NumberText(double value, int width, int decimals) {
   size_ = pad + size;
 }
 
+inline std::string FormatNumber(double value, int width, int decimals) {
+  return std::string(NumberText(value, width, decimals).view());
+}
+
 }  // namespace durvo
+
+#endif  // DURVO_BASE_NUMBER_TEXT_H_

@@ -1,5 +1,5 @@
-#ifndef DURVO_CONSOLE_FILE_IDENTITY_H_
-#define DURVO_CONSOLE_FILE_IDENTITY_H_
+#ifndef DURVO_PLATFORM_FILE_IDENTITY_H_
+#define DURVO_PLATFORM_FILE_IDENTITY_H_
 
 #include <cstdint>
 #include <string>
@@ -22,9 +22,11 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+class FileSystem;
+
 // Throws FileError when the file cannot be examined.
-FileIdentity IdentifyFile(const std::string& path);
+FileIdentity IdentifyFile(FileSystem& file_system, const std::string& path);
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_FILE_IDENTITY_H_
+#endif  // DURVO_PLATFORM_FILE_IDENTITY_H_

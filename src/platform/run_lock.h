@@ -1,9 +1,11 @@
-#ifndef DURVO_CONSOLE_RUN_LOCK_H_
-#define DURVO_CONSOLE_RUN_LOCK_H_
+#ifndef DURVO_PLATFORM_RUN_LOCK_H_
+#define DURVO_PLATFORM_RUN_LOCK_H_
 
 #include <string>
 
 namespace durvo {
+
+class FileSystem;
 
 // An exclusive lock on a file, held for the life of the object. Two runs in
 // one directory share its index and its report, and would each spoil the
@@ -12,7 +14,7 @@ namespace durvo {
 // behind.
 class RunLock {
  public:
-  RunLock() = default;
+  explicit RunLock(FileSystem& file_system) : file_system_(file_system) {}
   ~RunLock();
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
@@ -23,9 +25,10 @@ class RunLock {
   bool TryAcquire(const std::string& path);
 
  private:
+  FileSystem& file_system_;
   int fd_ = -1;
 };
 
 }  // namespace durvo
 
-#endif  // DURVO_CONSOLE_RUN_LOCK_H_
+#endif  // DURVO_PLATFORM_RUN_LOCK_H_

@@ -1,4 +1,4 @@
-#include "console/platform.h"
+#include "console/open_console.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -15,23 +15,6 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
-
-// A process started without standard handles (detached, or from a service)
-// has descriptors 0 to 2 on no handle: the listing's first write to
-// descriptor 1 would fail and end the run with a file error. Putting "NUL"
-// under the very descriptor matters; reopening the stdio stream would give
-// it another descriptor and leave descriptor 1 dead.
-void KeepStandardDescriptorsTaken() {
-  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
-    if (_get_osfhandle(fd) >= 0) continue;  // -1, or -2 for "no console"
-    const int null_fd =
-        _open("NUL", fd == kStandardInput ? _O_RDONLY : _O_WRONLY);
-    if (null_fd < 0 || null_fd == fd) continue;
-    _dup2(null_fd, fd);
-    _close(null_fd);
-  }
-}
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -59,14 +42,14 @@ void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
 
 }  // namespace
 
-Platform OpenPlatform() {
-  KeepStandardDescriptorsTaken();
+ConsoleSetup OpenConsole(FileSystem& file_system) {
   std::ios::sync_with_stdio(false);
-  Platform platform;
-  platform.standard_output = std::make_unique<OutputFile>(kStandardOutput);
-  platform.output_stream =
-      std::make_unique<std::ostream>(platform.standard_output.get());
-  std::ostream& out = *platform.output_stream;
+  ConsoleSetup setup;
+  setup.standard_output =
+      std::make_unique<OutputFile>(file_system, kStandardOutput);
+  setup.output_stream =
+      std::make_unique<std::ostream>(setup.standard_output.get());
+  std::ostream& out = *setup.output_stream;
 
   // GetConsoleMode alone also accepts a console input handle given as
   // standard output; only a screen buffer can be written and coloured.
@@ -74,19 +57,19 @@ Platform OpenPlatform() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (IsConsole(screen) && GetConsoleScreenBufferInfo(screen, &info)) {
     RestoreColoursOnCtrlC(screen, info.wAttributes);
-    platform.console = std::make_unique<WindowsConsole>(
+    setup.console = std::make_unique<WindowsConsole>(
         out, std::cin, screen, info.wAttributes,
         IsConsole(GetStdHandle(STD_INPUT_HANDLE)));
-    platform.tone_player = std::make_unique<BeepTonePlayer>();
+    setup.tone_player = std::make_unique<BeepTonePlayer>();
   } else {
     // Text mode would write LF as CR LF: the plain listing must be the
     // same bytes as on any other system.
     _setmode(kStandardOutput, _O_BINARY);
     _setmode(kStandardInput, _O_BINARY);
-    platform.console = std::make_unique<PlainConsole>(out, std::cin);
-    platform.tone_player = std::make_unique<SilentTonePlayer>();
+    setup.console = std::make_unique<PlainConsole>(out, std::cin);
+    setup.tone_player = std::make_unique<SilentTonePlayer>();
   }
-  return platform;
+  return setup;
 }
 
 }  // namespace durvo

@@ -1,4 +1,4 @@
-#include "console/number_format.h"
+#include "base/number_text.h"
 
 #include <gtest/gtest.h>
 

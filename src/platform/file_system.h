@@ -1,0 +1,64 @@
+#ifndef DURVO_PLATFORM_FILE_SYSTEM_H_
+#define DURVO_PLATFORM_FILE_SYSTEM_H_
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_identity.h"
+
+namespace durvo {
+
+// The few calls on files that the tool makes. Every file of a run goes
+// through one FileSystem, so that a test can put a fault-injecting one in
+// its place and fail any single call without a real full disk or a tracer.
+//
+// Each method is one system call and returns 0 or an errno value, the same
+// numbers on every system, so that callers report failures alike
+// everywhere. EINTR comes back as it is; RetryOnInterrupt is for callers.
+// Files are bytes: no system translates line ends on the way.
+class FileSystem {
+ public:
+  enum class Access {
+    kRead,
+    kCreate,  // write, created empty or emptied
+    kAppend,  // write at the end of an existing file
+    kLock,    // read and write, created if missing, content left alone
+  };
+
+  virtual ~FileSystem() = default;
+
+  virtual int Open(const std::string& path, Access access, int& fd) = 0;
+  virtual int Close(int fd) = 0;
+  // `done` may come back short of `size`, and 0 at the end of a file.
+  virtual int Read(int fd, char* data, std::size_t size,
+                   std::size_t& done) = 0;
+  virtual int Write(int fd, const char* data, std::size_t size,
+                    std::size_t& done) = 0;
+  virtual int Truncate(int fd, std::int64_t size) = 0;
+  // The size of the open file, with the file position moved to its end.
+  virtual int SeekToEnd(int fd, std::int64_t& size) = 0;
+  virtual int IsDirectory(int fd, bool& directory) = 0;
+  // EWOULDBLOCK when another process holds the lock; released by Close.
+  virtual int LockExclusive(int fd) = 0;
+  virtual int Identify(const std::string& path, FileIdentity& identity) = 0;
+
+  // The system's own files.
+  static FileSystem& Default();
+};
+
+// Repeats `call` while a signal interrupts it; the tool's handlers end the
+// process, but a stop and continue (Ctrl-Z, fg) must not fail a file call.
+template <typename Call>
+int RetryOnInterrupt(Call call) {
+  int error = 0;
+  do {
+    error = call();
+  } while (error == EINTR);
+  return error;
+}
+
+}  // namespace durvo
+
+#endif  // DURVO_PLATFORM_FILE_SYSTEM_H_

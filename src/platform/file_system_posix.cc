@@ -1,0 +1,98 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/file_system.h"
+
+namespace durvo {
+namespace {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, int& fd) override {
+    int flags = O_CLOEXEC;
+    switch (access) {
+      case Access::kRead: flags |= O_RDONLY; break;
+      case Access::kCreate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+      case Access::kAppend: flags |= O_WRONLY | O_APPEND; break;
+      case Access::kLock: flags |= O_RDWR | O_CREAT; break;
+    }
+    fd = ::open(path.c_str(), flags, 0666);
+    return fd < 0 ? errno : 0;
+  }
+
+  int Close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+
+  int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0) return errno;
+    done = static_cast<std::size_t>(n);
+    return 0;
+  }
+
+  int Write(int fd, const char* data, std::size_t size,
+            std::size_t& done) override {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) return errno;
+    done = static_cast<std::size_t>(n);
+    return 0;
+  }
+
+  int Truncate(int fd, std::int64_t size) override {
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+
+  int SeekToEnd(int fd, std::int64_t& size) override {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) return errno;
+    size = end;
+    return 0;
+  }
+
+  int IsDirectory(int fd, bool& directory) override {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return errno;
+    directory = S_ISDIR(info.st_mode);
+    return 0;
+  }
+
+  int LockExclusive(int fd) override {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+  }
+
+  int Identify(const std::string& path, FileIdentity& identity) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno;
+    // The modification time through the standard library, which knows
+    // where each system keeps its nanoseconds; the plain POSIX fields hold
+    // seconds.
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error) return error.value();
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::int64_t>(info.st_size);
+    identity.modified_nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            modified.time_since_epoch())
+            .count();
+    identity.changed_seconds = static_cast<std::int64_t>(info.st_ctime);
+    return 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& FileSystem::Default() {
+  static PosixFileSystem file_system;
+  return file_system;
+}
+
+}  // namespace durvo

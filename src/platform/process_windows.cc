@@ -1,0 +1,31 @@
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/process.h"
+
+namespace durvo {
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardError = 2;
+
+}  // namespace
+
+// A process started without standard handles (detached, or from a service)
+// has descriptors 0 to 2 on no handle: the listing's first write to
+// descriptor 1 would fail and end the run with a file error. Putting "NUL"
+// under the very descriptor matters; reopening the stdio stream would give
+// it another descriptor and leave descriptor 1 dead. Windows has no SIGPIPE:
+// a closed pipe is a failed write there already.
+void PrepareProcess() {
+  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
+    if (_get_osfhandle(fd) >= 0) continue;  // -1, or -2 for "no console"
+    const int null_fd =
+        _open("NUL", fd == kStandardInput ? _O_RDONLY : _O_WRONLY);
+    if (null_fd < 0 || null_fd == fd) continue;
+    _dup2(null_fd, fd);
+    _close(null_fd);
+  }
+}
+
+}  // namespace durvo
