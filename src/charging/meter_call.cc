@@ -1,7 +1,7 @@
 #include "charging/meter_call.h"
 
 #include "charging/charge_units.h"
-#include "charging/tariff_tables.h"
+#include "charging/zone_tariff.h"
 #include "driver/call_state.h"
 
 namespace durvo {
@@ -60,7 +60,7 @@ void ShowConsoleEntry(CallState& state) {
 void MeterCall(CallState& state) {
   // Counting by a length that is not positive would never end.
   if (!IsUsableUnitLength(state.UnitLength)) {
-    state.UnitLength = DearestUnitLength(state.Zone, state.DayType);
+    state.UnitLength = DearestUnitLength(FindTariffZone(state.Zone), state.DayType);
   }
   state.UnitCount = CountUnits(state.RemainingSeconds, state.UnitLength);
   state.CallCost = static_cast<double>(state.UnitCount) * kUnitPrice;

@@ -1,20 +1,35 @@
 #include "charging/zone_tariff.h"
 
+#include <algorithm>
+
 #include "base/day_type_code.h"
+#include "calendar/day_type.h"
 #include "charging/meter_call.h"
 #include "driver/call_state.h"
 
 namespace durvo {
 namespace {
 
-// An hour pair that names no hour keeps the unit length of the call before;
-// metering takes care of a call that has none to keep.
-void SelectUnitLength(const HourTable& table, CallState& state) {
-  if (std::optional<std::size_t> hour =
-          TariffHour(state.HourTens, state.HourUnits)) {
-    state.UnitLength = table[*hour];
-  }
+double ShortestUnit(const HourTable& table) {
+  return *std::min_element(table.begin(), table.end());
 }
+
+// The shortest unit of all zones, days and hours: the dearest rate there is.
+constexpr double kDearestUnitLength = [] {
+  double dearest = kTariffZones[0].unit_lengths.workday[0];
+  for (const TariffZone& zone : kTariffZones) {
+    const UnitLengths& lengths = zone.unit_lengths;
+    if (!lengths.by_hour) {
+      dearest = std::min(dearest, lengths.fixed);
+      continue;
+    }
+    for (const HourTable* table : {&lengths.workday, &lengths.weekend}) {
+      dearest = std::min(dearest,
+                         *std::min_element(table->begin(), table->end()));
+    }
+  }
+  return dearest;
+}();
 
 }  // namespace
 
@@ -27,23 +42,34 @@ std::optional<std::size_t> TariffHour(char tens, char units) {
          static_cast<std::size_t>(units - '0');
 }
 
-void ZoneTariff::Charge(CallState& state) const {
-  if (IsWorkingDay(state.DayType)) {
-    WorkdayTariff(state);
+double DearestUnitLength(const TariffZone* zone, std::uint16_t day_type) {
+  if (zone == nullptr) return kDearestUnitLength;
+  const UnitLengths& lengths = zone->unit_lengths;
+  if (!lengths.by_hour) return lengths.fixed;
+  return ShortestUnit(IsWorkingDay(day_type) ? lengths.workday
+                                             : lengths.weekend);
+}
+
+void ChargeZone(const TariffZone& zone, CallState& state) {
+  // The weekday's name goes into every entry, whatever the zone.
+  DetermineDayType(state);
+  ChargeOnDayType(zone, state);
+}
+
+void ChargeOnDayType(const TariffZone& zone, CallState& state) {
+  const UnitLengths& lengths = zone.unit_lengths;
+  if (!lengths.by_hour) {
+    // The same rate every day: DayTypeName stays empty.
+    state.UnitLength = lengths.fixed;
   } else {
-    WeekendTariff(state);
+    const bool working_day = IsWorkingDay(state.DayType);
+    if (const std::optional<std::size_t> hour =
+            TariffHour(state.HourTens, state.HourUnits)) {
+      state.UnitLength =
+          (working_day ? lengths.workday : lengths.weekend)[*hour];
+    }
+    state.DayTypeName = working_day ? "Werktag" : "Wochenende";
   }
-}
-
-void ZoneTariff::WorkdayTariff(CallState& state) const {
-  SelectUnitLength(workday, state);
-  state.DayTypeName = "Werktag";
-  MeterCall(state);
-}
-
-void ZoneTariff::WeekendTariff(CallState& state) const {
-  SelectUnitLength(weekend, state);
-  state.DayTypeName = "Wochenende";
   MeterCall(state);
 }
 

@@ -43,7 +43,7 @@ void AfterDispatch(const CallState& state, CallOutcome& outcome) {
   // A charged call costs at least one unit; a notice charges nothing.
   if (state.CallCost > 0) {
     outcome.status = CallStatus::kCharged;
-    outcome.zone_name = state.ZoneName;
+    outcome.zone = state.Zone;
     outcome.day_type_name = state.DayTypeName;
     outcome.weekday_name = state.WeekdayName;
     outcome.units = state.UnitCount;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/bounded_string.h"
+#include "base/zone_code.h"
 
 namespace durvo {
 
@@ -24,7 +25,7 @@ struct CallOutcome {
   BoundedString<120> mailing_line;
   BoundedString<30> number;  // the dialled number, up to its first blank
   BoundedString<120> code;   // area code, or a foreign call's country code
-  BoundedString<255> zone_name;
+  ZoneCode zone = kNoZone;  // the tariff zone of a charged call
   BoundedString<255> day_type_name;
   BoundedString<255> weekday_name;
   double seconds = 0;

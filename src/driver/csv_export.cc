@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "driver/call_outcome.h"
 #include "log/log_columns.h"
+#include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
@@ -64,7 +65,8 @@ void CsvExport::Add(const CallOutcome& outcome) {
   WriteField(outcome.weekday_name);
   WriteField(outcome.number);
   WriteField(outcome.code);
-  WriteField(outcome.zone_name);
+  const TariffZone* zone = charged ? FindTariffZone(outcome.zone) : nullptr;
+  WriteField(zone != nullptr ? zone->name : std::string_view());
   WriteField(outcome.day_type_name);
   WriteField(NumberText(outcome.seconds, 0, 0).view());
   WriteField(NumberText(charged ? static_cast<double>(outcome.units) : 0, 0, 0)

@@ -1,23 +1,17 @@
 #include "driver/dispatch.h"
 
-#include "charging/zone_entries.h"
+#include "charging/zone_tariff.h"
 #include "driver/call_state.h"
 #include "zones/classify_foreign.h"
 #include "zones/report_missing_area_code.h"
+#include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
 
-void ChargeForeign(CallState& state) {
-  switch (state.Zone) {
-    case kEuro1: state.ZoneName = "EURO1"; ChargeEuro1(state); break;
-    case kEuro2: state.ZoneName = "EURO2"; ChargeEuro2(state); break;
-    case kUsa: state.ZoneName = "USA"; ChargeUsa(state); break;
-    case kWelt2: state.ZoneName = "WELT2"; ChargeWelt2(state); break;
-    case kWelt3: state.ZoneName = "WELT3"; ChargeWelt3(state); break;
-    case kWelt4: state.ZoneName = "WELT4"; ChargeWelt4(state); break;
-    default: break;  // a country code that no zone lists: passed over
-  }
+void Charge(const TariffZone& zone, CallState& state) {
+  state.ZoneName = zone.name;
+  ChargeZone(zone, state);
 }
 
 }  // namespace
@@ -27,22 +21,22 @@ void DispatchCall(CallState& state) {
     case kNoZone:
       state.console.Write("Bitte den Autor kontaktieren!");
       state.console.EndLine();
-      break;
-    case kCity: state.ZoneName = "CITY"; ChargeCity(state); break;
-    case kR50: state.ZoneName = "R50"; ChargeR50(state); break;
-    case kR200: state.ZoneName = "R200"; ChargeR200(state); break;
-    case kFern: state.ZoneName = "FERN"; ChargeFern(state); break;
-    case kAreaCodeMissing: ReportMissingAreaCode(state); break;
+      return;
+    case kAreaCodeMissing:
+      ReportMissingAreaCode(state);
+      return;
     case kAusland:
-      state.ZoneName = "Ausland";
       ClassifyForeign(state);
-      ChargeForeign(state);
-      break;
+      // A country code that no zone lists leaves Zone 6: passed over.
+      if (const TariffZone* zone = FindTariffZone(state.Zone)) {
+        Charge(*zone, state);
+      }
+      return;
     default:
-      // A foreign zone left over from an earlier call: only a fresh
-      // classification may charge at a foreign rate.
       break;
   }
+  const TariffZone* zone = FindTariffZone(state.Zone);
+  if (zone != nullptr && !zone->foreign) Charge(*zone, state);
 }
 
 }  // namespace durvo

@@ -9,14 +9,10 @@
 #include "console/console.h"
 #include "base/number_text.h"
 #include "driver/call_outcome.h"
+#include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
-
-// In the order of the tariff zones.
-constexpr std::array<std::string_view, 10> kZoneNames = {
-    "CITY", "R50", "R200", "FERN", "EURO1",
-    "EURO2", "USA", "WELT2", "WELT3", "WELT4"};
 
 std::string Padded(std::string_view text, std::size_t width) {
   std::string padded(text);
@@ -66,14 +62,12 @@ void Summary::Add(const CallOutcome& outcome) {
     case CallStatus::kCharged:
       break;
   }
-  for (std::size_t zone = 0; zone < kZoneNames.size(); ++zone) {
-    if (outcome.zone_name == kZoneNames[zone]) {
-      Totals& totals = by_zone_[zone];
-      ++totals.calls;
-      totals.units += outcome.units;
-      totals.seconds += outcome.seconds;
-      totals.cost += outcome.cost;
-    }
+  if (const TariffZone* zone = FindTariffZone(outcome.zone)) {
+    Totals& totals = by_zone_[TariffZoneIndex(*zone)];
+    ++totals.calls;
+    totals.units += outcome.units;
+    totals.seconds += outcome.seconds;
+    totals.cost += outcome.cost;
   }
   Totals& month = by_month_[outcome.month().value_or(0)];
   ++month.calls;
@@ -85,10 +79,10 @@ void Summary::Show(Console& console) const {
   Line(console, "Zusammenfassung");
   Line(console, "Zone      Anrufe  Einheiten      Dauer          DM");
   console.SetColour(kLightGrey);
-  for (std::size_t zone = 0; zone < kZoneNames.size(); ++zone) {
-    const Totals& totals = by_zone_[zone];
+  for (const TariffZone& zone : kTariffZones) {
+    const Totals& totals = by_zone_[TariffZoneIndex(zone)];
     if (totals.calls == 0) continue;
-    Line(console, Padded(kZoneNames[zone], 8) + Count(totals.calls, 8) +
+    Line(console, Padded(zone.name, 8) + Count(totals.calls, 8) +
                       Count(totals.units, 11) + Duration(totals.seconds, 11) +
                       Money(totals.cost, 12));
   }

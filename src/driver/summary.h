@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "zones/zone_table.h"
+
 namespace durvo {
 
 class Console;
@@ -24,9 +26,7 @@ class Summary {
     double seconds = 0;
     double cost = 0;
   };
-  static constexpr std::size_t kZones = 10;  // CITY ... WELT4
-
-  std::array<Totals, kZones> by_zone_{};
+  std::array<Totals, kTariffZones.size()> by_zone_{};
   std::array<Totals, 13> by_month_{};  // [0]: a month the log garbled
   std::int64_t missing_area_codes_ = 0;
   std::int64_t unknown_country_codes_ = 0;

@@ -1,4 +1,4 @@
-#include "charging/zone_entries.h"
+#include "charging/zone_tariff.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,9 @@ namespace {
 
 using testing::ChargingFixture;
 
-using ZoneEntry = void (*)(CallState&);
-
 struct EntryCase {
   const char* zone;
-  ZoneEntry entry;
+  ZoneCode code;
   const char* date;  // day and month as the log writes them
   const char* hour_pair;
   double unit_length;
@@ -40,7 +38,8 @@ void Charge(ChargingFixture& f, const EntryCase& c) {
   f.state.DayTypeName.clear();
   f.state.DayType = kTuesday;
   f.state.WeekdayName = "Unbekannt";
-  c.entry(f.state);
+  f.state.ZoneName = FindTariffZone(c.code)->name;
+  ChargeZone(*FindTariffZone(c.code), f.state);
 }
 
 void ExpectCharged(ChargingFixture& f, const EntryCase& c) {
@@ -56,16 +55,16 @@ void ExpectCharged(ChargingFixture& f, const EntryCase& c) {
 TEST(ZoneEntriesTest, EachZoneChargesAtItsOwnRate) {
   // 03 Jun 1996 is a Monday and no holiday.
   const EntryCase cases[] = {
-      {"CITY", ChargeCity, "03 Jun", "10", 90, "Montag", "Werktag"},
-      {"R50", ChargeR50, "03 Jun", "10", 26, "Montag", "Werktag"},
-      {"R200", ChargeR200, "03 Jun", "10", 12, "Montag", "Werktag"},
-      {"FERN", ChargeFern, "03 Jun", "10", 11.5, "Montag", "Werktag"},
-      {"EURO1", ChargeEuro1, "03 Jun", "10", 7.2, "Montag", "Werktag"},
-      {"EURO2", ChargeEuro2, "03 Jun", "10", 5.63, "Montag", ""},
-      {"USA", ChargeUsa, "03 Jun", "10", 5, "Montag", "Werktag"},
-      {"WELT2", ChargeWelt2, "03 Jun", "10", 3, "Montag", ""},
-      {"WELT3", ChargeWelt3, "03 Jun", "10", 2.6, "Montag", ""},
-      {"WELT4", ChargeWelt4, "03 Jun", "10", 2.31, "Montag", ""},
+      {"CITY", kCity, "03 Jun", "10", 90, "Montag", "Werktag"},
+      {"R50", kR50, "03 Jun", "10", 26, "Montag", "Werktag"},
+      {"R200", kR200, "03 Jun", "10", 12, "Montag", "Werktag"},
+      {"FERN", kFern, "03 Jun", "10", 11.5, "Montag", "Werktag"},
+      {"EURO1", kEuro1, "03 Jun", "10", 7.2, "Montag", "Werktag"},
+      {"EURO2", kEuro2, "03 Jun", "10", 5.63, "Montag", ""},
+      {"USA", kUsa, "03 Jun", "10", 5, "Montag", "Werktag"},
+      {"WELT2", kWelt2, "03 Jun", "10", 3, "Montag", ""},
+      {"WELT3", kWelt3, "03 Jun", "10", 2.6, "Montag", ""},
+      {"WELT4", kWelt4, "03 Jun", "10", 2.31, "Montag", ""},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.zone);
@@ -78,12 +77,12 @@ TEST(ZoneEntriesTest, EachZoneChargesAtItsOwnRate) {
 TEST(ZoneEntriesTest, WeekendsAndHolidaysTakeTheWeekendTables) {
   const EntryCase cases[] = {
       // 08 Apr and 01 Jan are Mondays in the holiday list.
-      {"CITY", ChargeCity, "08 Apr", "09", 150, "Montag", "Wochenende"},
-      {"USA", ChargeUsa, "01 Jan", "12", 5.46, "Montag", "Wochenende"},
-      {"R200", ChargeR200, "07 Jan", "03", 30, "Sonntag", "Wochenende"},
-      {"EURO1", ChargeEuro1, "06 Jan", "10", 9, "Samstag", "Wochenende"},
-      {"EURO1", ChargeEuro1, "29 Feb", "08", 7.2, "Donnerstag", "Werktag"},
-      {"R200", ChargeR200, "03 Jan", "03", 120, "Mittwoch", "Werktag"},
+      {"CITY", kCity, "08 Apr", "09", 150, "Montag", "Wochenende"},
+      {"USA", kUsa, "01 Jan", "12", 5.46, "Montag", "Wochenende"},
+      {"R200", kR200, "07 Jan", "03", 30, "Sonntag", "Wochenende"},
+      {"EURO1", kEuro1, "06 Jan", "10", 9, "Samstag", "Wochenende"},
+      {"EURO1", kEuro1, "29 Feb", "08", 7.2, "Donnerstag", "Werktag"},
+      {"R200", kR200, "03 Jan", "03", 120, "Mittwoch", "Werktag"},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.zone << " " << c.date);
@@ -95,8 +94,8 @@ TEST(ZoneEntriesTest, WeekendsAndHolidaysTakeTheWeekendTables) {
 
 TEST(ZoneEntriesTest, FixedRatesIgnoreTheHour) {
   const EntryCase cases[] = {
-      {"EURO2", ChargeEuro2, "06 Jan", "xx", 5.63, "Samstag", ""},
-      {"WELT4", ChargeWelt4, "25 Dec", "25", 2.31, "Mittwoch", ""},
+      {"EURO2", kEuro2, "06 Jan", "xx", 5.63, "Samstag", ""},
+      {"WELT4", kWelt4, "25 Dec", "25", 2.31, "Mittwoch", ""},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.zone);

@@ -9,7 +9,7 @@
 
 #include "base/day_type_code.h"
 #include "base/zone_code.h"
-#include "charging/tariff_tables.h"
+#include "zones/zone_table.h"
 #include "charging_fixture.h"
 
 namespace durvo {
@@ -36,70 +36,59 @@ TEST(TariffHourTest, NamesHoursZeroToTwentyFourOnly) {
 
 struct TariffCase {
   const char* zone;
-  const ZoneTariff* tariff;
+  ZoneCode code;
   DayTypeCode day;
   const char* hour_pair;
   double unit_length;
   const char* day_type_name;
 };
 
-ZoneCode ZoneNamed(std::string_view name) {
-  const std::pair<std::string_view, ZoneCode> zones[] = {
-      {"CITY", kCity}, {"R50", kR50},     {"R200", kR200},
-      {"FERN", kFern}, {"EURO1", kEuro1}, {"USA", kUsa},
-  };
-  for (const auto& [zone_name, zone] : zones) {
-    if (zone_name == name) return zone;
-  }
-  return kNoZone;
-}
-
 // Charges a 60-second call through the tariff's day-type choice.
 void ChargeCase(ChargingFixture& f, const TariffCase& c) {
-  f.state.Zone = ZoneNamed(c.zone);
+  f.state.Zone = c.code;
   f.state.DayType = c.day;
   f.state.HourTens = c.hour_pair[0];
   f.state.HourUnits = c.hour_pair[1];
   f.state.ZoneName = c.zone;
   f.state.DurationSeconds = 60;
   f.state.RemainingSeconds = 60;
-  c.tariff->Charge(f.state);
+  ChargeOnDayType(*FindTariffZone(c.code), f.state);
 }
 
 TEST(ZoneTariffTest, ChoosesTheUnitLengthByDayTypeAndHour) {
   const TariffCase cases[] = {
-      {"CITY", &kCityTariff, kMonday, "09", 90, "Werktag"},
-      {"CITY", &kCityTariff, kSaturday, "09", 150, "Wochenende"},
-      {"CITY", &kCityTariff, kTuesday, "08", 150, "Werktag"},
-      {"CITY", &kCityTariff, kSunday, "04", 240, "Wochenende"},
-      {"R50", &kR50Tariff, kWednesday, "11", 26, "Werktag"},
-      {"R50", &kR50Tariff, kWednesday, "12", 30, "Werktag"},
-      {"R50", &kR50Tariff, kThursday, "01", 60, "Werktag"},
-      {"R50", &kR50Tariff, kThursday, "02", 120, "Werktag"},
-      {"R50", &kR50Tariff, kThursday, "05", 45, "Werktag"},
-      {"R50", &kR50Tariff, kSaturday, "02", 60, "Wochenende"},
-      {"R200", &kR200Tariff, kWednesday, "03", 120, "Werktag"},
-      {"R200", &kR200Tariff, kWednesday, "04", 120, "Werktag"},
-      {"R200", &kR200Tariff, kSunday, "03", 30, "Wochenende"},
-      {"R200", &kR200Tariff, kSunday, "05", 21.5, "Wochenende"},
-      {"R200", &kR200Tariff, kMonday, "17", 13.5, "Werktag"},
-      {"FERN", &kFernTariff, kFriday, "17", 12.5, "Werktag"},
-      {"FERN", &kFernTariff, kFriday, "18", 20, "Werktag"},
-      {"FERN", &kFernTariff, kFriday, "20", 20, "Werktag"},
-      {"FERN", &kFernTariff, kFriday, "21", 25, "Werktag"},
-      {"FERN", &kFernTariff, kSaturday, "20", 20, "Wochenende"},
-      {"FERN", &kFernTariff, kSaturday, "21", 25, "Wochenende"},
-      {"FERN", &kFernTariff, kTuesday, "24", 25, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kThursday, "07", 9, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kThursday, "08", 7.2, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kThursday, "17", 7.2, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kThursday, "18", 9, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kSaturday, "10", 9, "Wochenende"},
-      {"EURO1", &kEuro1Tariff, kSunday, "10", 9, "Wochenende"},
-      {"USA", &kUsaTariff, kMonday, "12", 5, "Werktag"},
-      {"USA", &kUsaTariff, kMonday, "07", 5.46, "Werktag"},
-      {"USA", &kUsaTariff, kSaturday, "12", 5.46, "Wochenende"},
-      {"USA", &kUsaTariff, kSunday, "24", 5.46, "Wochenende"},
+      {"CITY", kCity, kMonday, "09", 90, "Werktag"},
+      {"CITY", kCity, kSaturday, "09", 150, "Wochenende"},
+      {"CITY", kCity, kTuesday, "08", 150, "Werktag"},
+      {"CITY", kCity, kSunday, "04", 240, "Wochenende"},
+      {"R50", kR50, kWednesday, "11", 26, "Werktag"},
+      {"R50", kR50, kWednesday, "12", 30, "Werktag"},
+      {"R50", kR50, kThursday, "01", 60, "Werktag"},
+      {"R50", kR50, kThursday, "02", 120, "Werktag"},
+      {"R50", kR50, kThursday, "05", 45, "Werktag"},
+      {"R50", kR50, kSaturday, "02", 60, "Wochenende"},
+      {"R200", kR200, kWednesday, "03", 120, "Werktag"},
+      {"R200", kR200, kWednesday, "04", 120, "Werktag"},
+      {"R200", kR200, kSunday, "03", 30, "Wochenende"},
+      {"R200", kR200, kSunday, "05", 21.5, "Wochenende"},
+      {"R200", kR200, kMonday, "17", 13.5, "Werktag"},
+      {"FERN", kFern, kFriday, "17", 12.5, "Werktag"},
+      {"FERN", kFern, kFriday, "18", 20, "Werktag"},
+      {"FERN", kFern, kFriday, "20", 20, "Werktag"},
+      {"FERN", kFern, kFriday, "21", 25, "Werktag"},
+      {"FERN", kFern, kSaturday, "20", 20, "Wochenende"},
+      {"FERN", kFern, kSaturday, "21", 25, "Wochenende"},
+      {"FERN", kFern, kTuesday, "24", 25, "Werktag"},
+      {"EURO1", kEuro1, kThursday, "07", 9, "Werktag"},
+      {"EURO1", kEuro1, kThursday, "08", 7.2, "Werktag"},
+      {"EURO1", kEuro1, kThursday, "17", 7.2, "Werktag"},
+      {"EURO1", kEuro1, kThursday, "18", 9, "Werktag"},
+      {"EURO1", kEuro1, kSaturday, "10", 9, "Wochenende"},
+      {"EURO1", kEuro1, kSunday, "10", 9, "Wochenende"},
+      {"USA", kUsa, kMonday, "12", 5, "Werktag"},
+      {"USA", kUsa, kMonday, "07", 5.46, "Werktag"},
+      {"USA", kUsa, kSaturday, "12", 5.46, "Wochenende"},
+      {"USA", kUsa, kSunday, "24", 5.46, "Wochenende"},
   };
   for (const TariffCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.zone << " day " << c.day << " at "
@@ -117,9 +106,10 @@ TEST(ZoneTariffTest, ChoosesTheUnitLengthByDayTypeAndHour) {
 }
 
 TEST(ZoneTariffTest, HourTwentyFourCountsWithTheLateEveningBand) {
-  for (const ZoneTariff* tariff : {&kCityTariff, &kR50Tariff, &kR200Tariff,
-                                   &kFernTariff, &kEuro1Tariff, &kUsaTariff}) {
-    for (const HourTable* table : {&tariff->workday, &tariff->weekend}) {
+  for (const TariffZone& zone : kTariffZones) {
+    if (!zone.unit_lengths.by_hour) continue;
+    for (const HourTable* table :
+         {&zone.unit_lengths.workday, &zone.unit_lengths.weekend}) {
       EXPECT_EQ((*table)[24], (*table)[21]);
       EXPECT_EQ((*table)[23], (*table)[21]);
       EXPECT_EQ((*table)[22], (*table)[21]);
@@ -132,7 +122,7 @@ TEST(ZoneTariffTest, UnknownHourKeepsTheUnitLengthOfTheCallBefore) {
     SCOPED_TRACE(pair);
     ChargingFixture f;
     f.state.UnitLength = 26;  // left by the call before, an R50 call
-    ChargeCase(f, {"CITY", &kCityTariff, kMonday, pair, 26, "Werktag"});
+    ChargeCase(f, {"CITY", kCity, kMonday, pair, 26, "Werktag"});
     EXPECT_EQ(f.state.UnitLength, 26);
     EXPECT_EQ(f.state.DayTypeName, "Werktag");
     EXPECT_EQ(f.state.UnitCount, 3);  // 60 s at 26 s a unit
@@ -141,14 +131,14 @@ TEST(ZoneTariffTest, UnknownHourKeepsTheUnitLengthOfTheCallBefore) {
 
 TEST(ZoneTariffTest, UnknownHourWithNoUnitLengthYetTakesTheDearestOfTheTable) {
   const TariffCase cases[] = {
-      {"CITY", &kCityTariff, kMonday, "25", 90, "Werktag"},
-      {"CITY", &kCityTariff, kSunday, "25", 150, "Wochenende"},
-      {"R50", &kR50Tariff, kFriday, "3x", 26, "Werktag"},
-      {"R200", &kR200Tariff, kSaturday, "  ", 21.5, "Wochenende"},
-      {"FERN", &kFernTariff, kTuesday, "99", 11.5, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kWednesday, "25", 7.2, "Werktag"},
-      {"EURO1", &kEuro1Tariff, kSaturday, "25", 9, "Wochenende"},
-      {"USA", &kUsaTariff, kThursday, "25", 5, "Werktag"},
+      {"CITY", kCity, kMonday, "25", 90, "Werktag"},
+      {"CITY", kCity, kSunday, "25", 150, "Wochenende"},
+      {"R50", kR50, kFriday, "3x", 26, "Werktag"},
+      {"R200", kR200, kSaturday, "  ", 21.5, "Wochenende"},
+      {"FERN", kFern, kTuesday, "99", 11.5, "Werktag"},
+      {"EURO1", kEuro1, kWednesday, "25", 7.2, "Werktag"},
+      {"EURO1", kEuro1, kSaturday, "25", 9, "Wochenende"},
+      {"USA", kUsa, kThursday, "25", 5, "Werktag"},
   };
   for (const TariffCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.zone << " day " << c.day);
@@ -163,7 +153,7 @@ TEST(ZoneTariffTest, UnknownHourWithNoUnitLengthYetTakesTheDearestOfTheTable) {
 }
 
 TEST(ZoneTariffTest, DearestRateOfAllZonesIsWelt4) {
-  EXPECT_EQ(kDearestUnitLength, 2.31);
+  EXPECT_EQ(DearestUnitLength(nullptr, kMonday), 2.31);
 }
 
 }  // namespace

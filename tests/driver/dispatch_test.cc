@@ -58,7 +58,7 @@ TEST(DispatchTest, EachZoneGetsItsAction) {
       {kAusland, "27", "WELT3", "Tarif: WELT3 \r\n", nullptr},
       {kAusland, "7", "WELT4", "Tarif: WELT4 \r\n", nullptr},
       // A country code that no zone lists: passed over without a trace.
-      {kAusland, "49", "Ausland", "", ""},
+      {kAusland, "49", "", "", ""},
       // Foreign zones met outside the foreign branch are left over from an
       // earlier call: nothing is charged at their rates.
       {kEuro1, "33", "", "", ""},
