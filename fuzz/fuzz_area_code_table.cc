@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,9 +29,8 @@
 #include "base/run_abort.h"
 #include "base/zone_code.h"
 #include "check.h"
-#include "console/plain_console.h"
-#include "driver/call_state.h"
 #include "driver/file_names.h"
+#include "platform/file_system.h"
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
 #include "zones/area_code_table.h"
@@ -111,13 +111,11 @@ void CheckAbortMessage(const durvo::RunAbort& abort,
 }
 
 // Looks `area_code` up as a domestic call; true when the table was refused.
-bool LookUpDomestic(durvo::CallState& state, std::string_view area_code,
+bool LookUpDomestic(durvo::AreaCodeTable& table, std::string_view area_code,
                     const AreaCodeReference& reference) {
-  state.AreaCode = area_code;
-  state.DestinationKind = durvo::kDomestic;
-  state.Zone = kSentinel;
+  std::optional<durvo::ZoneCode> zone;
   try {
-    durvo::LookUpZone(state);
+    zone = durvo::LookUpZone(durvo::kDomestic, area_code, table);
   } catch (const durvo::RunAbort& abort) {
     if (!reference.missing_keyword()) {
       Fail("complete table refused", abort.what());
@@ -126,9 +124,11 @@ bool LookUpDomestic(durvo::CallState& state, std::string_view area_code,
     return true;
   }
   if (reference.missing_keyword()) Fail("incomplete table accepted");
+  // No zone assigned: the call keeps the one before, here the sentinel.
+  const std::uint16_t found = zone.value_or(kSentinel);
   const std::uint16_t expected = reference.Zone(area_code, kSentinel);
-  if (state.Zone != expected) {
-    Fail("zone " + std::to_string(state.Zone) + " instead of " +
+  if (found != expected) {
+    Fail("zone " + std::to_string(found) + " instead of " +
              std::to_string(expected),
          "area code " + Visible(area_code));
   }
@@ -137,17 +137,12 @@ bool LookUpDomestic(durvo::CallState& state, std::string_view area_code,
 
 void CheckTable(const Input& input, const AreaCodeReference& reference,
                 std::size_t memory_bound) {
-  std::ostringstream console_out;
-  std::istringstream console_in;
-  durvo::PlainConsole console(console_out, console_in);
-  durvo::CallState state(console);
-  state.ConfigFileName = durvo::kConfigFileName;
-  state.area_codes = std::make_unique<durvo::AreaCodeTable>(
+  durvo::AreaCodeTable table(
+      durvo::FileSystem::Default(), std::string(durvo::kConfigFileName),
       durvo::AreaCodeTable::kDefaultCheckInterval, memory_bound);
-
   bool refused = false;
   try {
-    durvo::CheckAreaCodeTable(state);
+    table.Refresh();
   } catch (const durvo::RunAbort& abort) {
     refused = true;
     if (reference.missing_keyword()) CheckAbortMessage(abort, reference);
@@ -158,15 +153,14 @@ void CheckTable(const Input& input, const AreaCodeReference& reference,
   }
 
   // A foreign number never consults the table, whole or not.
-  state.DestinationKind = durvo::kForeign;
-  state.AreaCode = input.area_code;
-  state.Zone = kSentinel;
-  durvo::LookUpZone(state);
-  if (state.Zone != durvo::kAusland) Fail("foreign call not given zone 6");
+  if (durvo::LookUpZone(durvo::kForeign, input.area_code, table) !=
+      durvo::kAusland) {
+    Fail("foreign call not given zone 6");
+  }
 
-  if (LookUpDomestic(state, input.area_code, reference)) return;
+  if (LookUpDomestic(table, input.area_code, reference)) return;
   std::size_t max_lookups = kMaxCopiedLookups;
-  if (state.area_codes->streaming()) {
+  if (table.streaming()) {
     max_lookups =
         input.padded ? kMaxStreamedPaddedLookups : kMaxStreamedLookups;
   }
@@ -176,7 +170,7 @@ void CheckTable(const Input& input, const AreaCodeReference& reference,
   for (const std::string& line : reference.lines()) {
     if (looked_up.size() >= max_lookups) break;
     if (!looked_up.insert(line).second) continue;
-    LookUpDomestic(state, line, reference);
+    LookUpDomestic(table, line, reference);
   }
 }
 

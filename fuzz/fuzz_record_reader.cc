@@ -17,10 +17,10 @@
 #include "base/destination_kind.h"
 #include "calendar/day_type.h"
 #include "check.h"
-#include "console/plain_console.h"
-#include "driver/call_state.h"
 #include "driver/file_names.h"
 #include "log/read_call_record.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
 #include "text_lines.h"
@@ -61,62 +61,63 @@ void CheckLength(const Field& field, std::string_view name) {
   if (field.size() > kFieldLength) Fail(std::string(name) + " too long");
 }
 
-void CheckNumber(const durvo::CallState& state, std::string_view dialling) {
-  if (state.DestinationKind != durvo::kDomestic &&
-      state.DestinationKind != durvo::kForeign) {
-    Fail("DestinationKind " + std::to_string(state.DestinationKind));
+void CheckNumber(const durvo::CallRecord& record, std::string_view dialling) {
+  if (record.destination_kind != durvo::kDomestic &&
+      record.destination_kind != durvo::kForeign) {
+    Fail("DestinationKind " + std::to_string(record.destination_kind));
   }
   // Columns 33 to 62 hold the number; the area code is the text in front of
   // the first '-', and "00" there makes the call foreign.
   const std::string_view field =
       dialling.size() < 33 ? std::string_view() : dialling.substr(32, 30);
   const bool foreign = field.substr(0, field.find('-')) == "00";
-  if (foreign != (state.DestinationKind == durvo::kForeign)) {
+  if (foreign != (record.destination_kind == durvo::kForeign)) {
     Fail("wrong destination kind", "number field " + Visible(field));
   }
-  if (!field.starts_with(state.AreaCode.view())) {
+  if (!field.starts_with(record.area_code.view())) {
     Fail("area code is not the start of the number field",
-         Visible(state.AreaCode.view()) + " of " + Visible(field));
+         Visible(record.area_code.view()) + " of " + Visible(field));
   }
 }
 
-void CheckDuration(const durvo::CallState& state) {
-  const double seconds = state.DurationSeconds;
+void CheckDuration(const durvo::CallRecord& record,
+                   std::string_view closing_line) {
+  const double seconds = record.duration_seconds;
   if (!std::isfinite(seconds) || seconds < 0 || seconds > kLongestCall ||
       std::floor(seconds) != seconds) {
     Fail("duration out of range",
-         std::to_string(seconds) + " s, line " + Visible(state.LogLine.view()));
-  }
-  if (state.RemainingSeconds != seconds) {
-    Fail("RemainingSeconds differs from DurationSeconds");
+         std::to_string(seconds) + " s, line " + Visible(closing_line));
   }
 }
 
-void CheckDay(const durvo::CallState& state) {
-  if (state.DayType > durvo::kMonday) {
-    Fail("DayType " + std::to_string(state.DayType));
-  }
-  bool known_name = false;
-  for (std::string_view name : kWeekdayNames) {
-    known_name |= state.WeekdayName == name;
-  }
-  if (!known_name) Fail("unknown weekday", Visible(state.WeekdayName.view()));
-  // A holiday turns the day type into Saturday but keeps the weekday's name.
-  if (state.WeekdayName != kWeekdayNames[state.DayType] &&
-      state.DayType != durvo::kSaturday) {
-    Fail("weekday name does not fit the day type",
-         Visible(state.WeekdayName.view()));
-  }
-  // "DD.Mon" from columns 3-4 and 6-8, blanks where the line is shorter.
-  const std::string_view line = state.LogLine;
+// Day and month from columns 3-4 and 6-8, blanks where the line is shorter.
+std::string DateColumns(std::string_view line) {
   const auto column = [&](std::size_t c) {
     return c <= line.size() ? line[c - 1] : ' ';
   };
-  const std::string date_key = {column(3), column(4), '.',
-                                column(6), column(7), column(8)};
-  if (state.DateKey != date_key) {
-    Fail("DateKey",
-         Visible(state.DateKey.view()) + " instead of " + Visible(date_key));
+  return {column(3), column(4), column(6), column(7), column(8)};
+}
+
+void CheckDate(const durvo::DateText& date, std::string_view line,
+               std::string_view name) {
+  const std::string read =
+      std::string(date.day_view()) + std::string(date.month_view());
+  if (read != DateColumns(line)) {
+    Fail(std::string(name) + " is not columns 3-4 and 6-8",
+         Visible(read) + " of " + Visible(line));
+  }
+}
+
+void CheckDay(const durvo::Day& day) {
+  if (day.weekday > durvo::kMonday) {
+    Fail("weekday " + std::to_string(day.weekday));
+  }
+  if (day.weekday_name != kWeekdayNames[day.weekday]) {
+    Fail("weekday name does not fit the weekday", Visible(day.weekday_name));
+  }
+  // A holiday turns the day type into Saturday but keeps the weekday.
+  if (day.day_type != (day.holiday ? durvo::kSaturday : day.weekday)) {
+    Fail("day type " + std::to_string(day.day_type));
   }
 }
 
@@ -126,38 +127,30 @@ void CheckRecord(std::string_view data) {
   const std::vector<std::string> lines =
       durvo::fuzz::SplitTextLines(index, kFieldLength);
 
-  std::ostringstream console_out;
-  std::istringstream console_in;
-  durvo::PlainConsole console(console_out, console_in);
-  durvo::CallState state(console);
-  state.IndexFileName = durvo::kIndexFileName;
-  state.IndexFile.Bind(state.IndexFileName.str());
-  state.IndexFile.OpenForReading();
-  durvo::ReadCallRecord(state);
-  state.IndexFile.Close();
+  durvo::TextFile index_file(durvo::FileSystem::Default(),
+                             std::string(durvo::kIndexFileName));
+  index_file.OpenForReading();
+  const durvo::CallRecord record = durvo::ReadCallRecord(index_file);
+  index_file.Close();
 
-  CheckLength(state.LogLine, "LogLine");
-  CheckLength(state.MailingLine, "MailingLine");
-  CheckLength(state.AreaCode, "AreaCode");
-  CheckLength(state.CountryCodeText, "CountryCodeText");
-  if (state.MailingLine != LineOrEmpty(lines, 0)) {
-    Fail("MailingLine is not the first line",
-         Visible(state.MailingLine.view()));
+  CheckLength(record.mailing_line, "mailing line");
+  CheckLength(record.area_code, "area code");
+  CheckLength(record.country_code_text, "country code");
+  if (record.mailing_line != LineOrEmpty(lines, 0)) {
+    Fail("the mailing line is not the first line",
+         Visible(record.mailing_line.view()));
   }
-  if (state.LogLine != LineOrEmpty(lines, 3)) {
-    Fail("LogLine is not the closing line", Visible(state.LogLine.view()));
-  }
+  CheckDate(record.mailing_date, LineOrEmpty(lines, 0), "mailing date");
   const std::string_view connected = LineOrEmpty(lines, 2);
-  if (state.HourTens != (connected.size() >= 10 ? connected[9] : ' ') ||
-      state.HourUnits != (connected.size() >= 11 ? connected[10] : ' ')) {
+  if (record.hour_tens != (connected.size() >= 10 ? connected[9] : ' ') ||
+      record.hour_units != (connected.size() >= 11 ? connected[10] : ' ')) {
     Fail("hour not from columns 10-11 of the Connected line",
          Visible(connected));
   }
-  CheckNumber(state, LineOrEmpty(lines, 1));
-  CheckDuration(state);
-
-  durvo::DetermineDayType(state);
-  CheckDay(state);
+  CheckNumber(record, LineOrEmpty(lines, 1));
+  CheckDuration(record, LineOrEmpty(lines, 3));
+  CheckDate(record.closing_date, LineOrEmpty(lines, 3), "closing date");
+  CheckDay(durvo::DetermineDayType(record.closing_date));
 }
 
 }  // namespace

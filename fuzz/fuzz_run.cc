@@ -16,9 +16,10 @@
 #include "check.h"
 #include "console/plain_console.h"
 #include "console/tone.h"
-#include "driver/call_state.h"
 #include "driver/file_names.h"
+#include "driver/options.h"
 #include "driver/program.h"
+#include "platform/file_system.h"
 #include "report_check.h"
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
@@ -70,10 +71,12 @@ void CheckRun(std::string_view log) {
   std::ostringstream console_out;
   std::istringstream console_in;
   durvo::PlainConsole console(console_out, console_in);
-  durvo::CallState state(console);
   durvo::SilentTonePlayer tone_player;
-  const std::vector<std::string> arguments = {std::string(kLogName)};
-  const int status = durvo::RunProgram(state, tone_player, arguments);
+  std::ostringstream errors;
+  durvo::Options options;
+  options.operands = {std::string(kLogName)};
+  const int status = durvo::RunProgram(
+      {durvo::FileSystem::Default(), console, tone_player, errors}, options);
   const std::string listing = console_out.str();
   if (status != durvo::kExitOk) {
     Fail("exit status " + std::to_string(status) + " with a valid table",

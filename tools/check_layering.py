@@ -1,11 +1,23 @@
 #!/usr/bin/env python3
 """Fails when an #include in src/ points the wrong way.
 
-Folders sit in layers; a file may include headers of its own folder and of
-the folders it is allowed to build on, never of one above it. The one
-exception is the call state, which every procedure's .cc file may include:
-procedure headers only forward-declare it, so that no domain header drags
-the driver in.
+The folders of src/ are layers. A file may include headers of its own
+folder and of the folders its layer builds on, never of one above it; there
+are no exceptions. The layers, from the bottom up (each line: a folder and
+what it may include besides itself):
+
+    base       header-only helpers, no I/O
+    platform   base            system calls per OS, text files, lock, errors
+    console    base platform   screen back ends, code page 437, the tune
+    calendar   base            a date -> Day
+    log        base platform calendar          log -> index -> CallRecord
+    zones      base platform                   number -> Destination
+    charging   base calendar zones             Day, zone, time -> Charge
+    output     all of the above                CallOutcome -> report,
+                                               listing, CSV, summary
+    driver     all of the above                options, the run, main()
+
+The check also makes sure that this order has no cycle.
 
 usage: tools/check_layering.py [SRC_DIR]
 """
@@ -18,15 +30,42 @@ ALLOWED = {
     "base": set(),
     "platform": {"base"},
     "console": {"base", "platform"},
-    "log": {"base", "platform", "console"},
-    "zones": {"base", "platform", "console"},
-    "calendar": {"base", "platform", "console", "log"},
-    "charging": {"base", "platform", "console", "calendar"},
-    "driver": {"base", "platform", "console", "log", "zones", "calendar",
+    "calendar": {"base"},
+    "log": {"base", "platform", "calendar"},
+    "zones": {"base", "platform"},
+    "charging": {"base", "calendar", "zones"},
+    "output": {"base", "platform", "console", "calendar", "log", "zones",
                "charging"},
+    "driver": {"base", "platform", "console", "calendar", "log", "zones",
+               "charging", "output"},
 }
-CALL_STATE = "driver/call_state.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def cycle():
+    """A folder list that closes a cycle in ALLOWED, or None."""
+    state = {}
+
+    def visit(folder, path):
+        state[folder] = "open"
+        for below in sorted(ALLOWED[folder]):
+            if below not in ALLOWED:
+                continue
+            if state.get(below) == "open":
+                return path + [below]
+            if below not in state:
+                found = visit(below, path + [below])
+                if found:
+                    return found
+        state[folder] = "done"
+        return None
+
+    for folder in ALLOWED:
+        if folder not in state:
+            found = visit(folder, [folder])
+            if found:
+                return found
+    return None
 
 
 def violations(src: Path):
@@ -45,14 +84,16 @@ def violations(src: Path):
             target_folder = target.split("/")[0]
             if target_folder == folder or target_folder in ALLOWED[folder]:
                 continue
-            if target == CALL_STATE and path.suffix == ".cc":
-                continue
             yield (f"{path}:{number}: {folder}/ must not include "
                    f"\"{target}\"")
 
 
 def main():
     src = Path(sys.argv[1] if len(sys.argv) > 1 else "src")
+    loop = cycle()
+    if loop:
+        print("layering: the layers form a cycle: " + " -> ".join(loop))
+        return 1
     found = list(violations(src))
     for message in found:
         print(message)

@@ -20,9 +20,6 @@ inline std::optional<unsigned> MonthNumber(std::string_view abbreviation) {
   return std::nullopt;
 }
 
-inline constexpr std::array<unsigned, 12> kDaysIn1996 = {
-    31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 }  // namespace durvo
 
 #endif  // DURVO_BASE_MONTH_H_

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/day_type_code.h"
 #include "base/line_columns.h"
-#include "driver/call_state.h"
-#include "log/log_columns.h"
+#include "calendar/calendar_date.h"
 
 namespace durvo {
 namespace {
@@ -23,28 +21,20 @@ struct MonthSum {
   unsigned month;
 };
 
+// clang-format off
 constexpr std::array<MonthSum, 12> kMonthSums = {{
     {41, 1}, {29, 2}, {48, 3}, {51, 4}, {55, 5}, {61, 6},
     {59, 7}, {45, 8}, {56, 9}, {54, 10}, {67, 11}, {28, 12},
 }};
+// clang-format on
 
-// The public holidays of 1996 that the tariffs know. Whit Monday (27 May)
-// is a nationwide holiday like Easter Monday and must not be charged at
-// working-day rates.
+// The public holidays of 1996 that the tariffs know, as "DD.Mon". Whit
+// Monday (27 May) is a nationwide holiday like Easter Monday and must not
+// be charged at working-day rates.
 constexpr std::array<std::string_view, 11> kHolidays = {
     "01.Jan", "05.Apr", "07.Apr", "08.Apr", "01.May", "16.May",
     "26.May", "27.May", "03.Oct", "25.Dec", "26.Dec",
 };
-
-constexpr unsigned kCallYear = 1996;
-
-// The date columns of the log line. A line too short to hold them (an
-// index that ran out in mid-record leaves an empty one) reads as if blanks
-// filled the missing columns: the rules below then still give a day type,
-// and its date key matches no holiday.
-char DateColumn(std::string_view line, std::size_t column) {
-  return Column(line, column).value_or(' ');
-}
 
 // 0 Sunday ... 6 Saturday. Months are counted from March, so that the leap
 // day falls at the end of the year it belongs to.
@@ -59,26 +49,20 @@ unsigned WeekdayFromSunday(unsigned d, unsigned m, unsigned y) {
   }
   const std::int64_t c = year / 100;
   const std::int64_t r = year % 100;
-  const std::int64_t s =
-      (26 * month - 2) / 10 + d + r + r / 4 + c / 4 - 2 * c;
+  const std::int64_t s = (26 * month - 2) / 10 + d + r + r / 4 + c / 4 - 2 * c;
   return static_cast<unsigned>(((s % 7) + 7) % 7);
 }
 
 }  // namespace
 
-void DetermineWeekday(CallState& state) {
-  const std::string_view line = state.LogLine;
+DayTypeCode DetermineWeekday(const DateText& date) {
+  const unsigned DayUnitsValue = LetterValue(date.day[1]);
+  const unsigned CallDay = LetterValue(date.day[0]) * 10 + DayUnitsValue;
+  const unsigned CallYear = kCalendarYear;
 
-  using log_columns::kDay;
-  using log_columns::kMonth;
-  const unsigned DayUnitsValue = LetterValue(DateColumn(line, kDay + 1));
-  const unsigned CallDay =
-      LetterValue(DateColumn(line, kDay)) * 10 + DayUnitsValue;
-  const unsigned CallYear = kCallYear;
-
-  const unsigned MonthLetterValue1 = LetterValue(DateColumn(line, kMonth));
-  const unsigned MonthLetterValue2 = LetterValue(DateColumn(line, kMonth + 1));
-  const unsigned MonthLetterValue3 = LetterValue(DateColumn(line, kMonth + 2));
+  const unsigned MonthLetterValue1 = LetterValue(date.month[0]);
+  const unsigned MonthLetterValue2 = LetterValue(date.month[1]);
+  const unsigned MonthLetterValue3 = LetterValue(date.month[2]);
   // A sum that names no month is used as it is: garbage in, but still a
   // day type in range.
   unsigned CallMonth =
@@ -89,27 +73,23 @@ void DetermineWeekday(CallState& state) {
       break;
     }
   }
-
   const unsigned weekday = WeekdayFromSunday(CallDay, CallMonth, CallYear);
-  state.DayType = static_cast<std::uint16_t>((weekday + 5) % 7);
-  state.WeekdayName = kWeekdayNames[state.DayType];
+  return static_cast<DayTypeCode>((weekday + 5) % 7);
 }
 
-void DetermineDayType(CallState& state) {
-  DetermineWeekday(state);
-  const std::string_view line = state.LogLine;
-  using log_columns::kDay;
-  using log_columns::kMonth;
-  // "DD.Mon", as the holiday list writes its dates.
-  const char date_key[] = {
-      DateColumn(line, kDay),       DateColumn(line, kDay + 1), '.',
-      DateColumn(line, kMonth),     DateColumn(line, kMonth + 1),
-      DateColumn(line, kMonth + 2),
-  };
-  state.DateKey = std::string_view(date_key, sizeof date_key);
+Day DetermineDayType(const DateText& date) {
+  Day day;
+  day.weekday = DetermineWeekday(date);
+  day.weekday_name = kWeekdayNames[day.weekday];
+  // "DD.Mon", as the holiday list writes its dates; compared exactly.
+  const std::array<char, 6> key = {date.day[0],   date.day[1],   '.',
+                                   date.month[0], date.month[1], date.month[2]};
+  const std::string_view DateKey(key.data(), key.size());
   for (std::string_view holiday : kHolidays) {
-    if (state.DateKey == holiday) state.DayType = kSaturday;
+    if (DateKey == holiday) day.holiday = true;
   }
+  day.day_type = day.holiday ? kSaturday : day.weekday;
+  return day;
 }
 
 }  // namespace durvo

@@ -12,12 +12,13 @@ inline bool IsUsableUnitLength(double seconds) {
   return std::isfinite(seconds) && seconds > 0;
 }
 
-// The units that a call of `remaining_seconds` takes, counting the seconds
-// down below zero: one unit at the start and one more for every full
-// `unit_length`. It must be a subtraction, not a division: for lengths
-// without an exact binary form (2.6, 7.2) the two differ at some exact
-// multiples, and the subtraction is the rule. `unit_length` must be usable.
-inline std::int64_t CountUnits(double& remaining_seconds, double unit_length) {
+// The units that a call of `seconds` takes, counting the seconds down below
+// zero: one unit at the start and one more for every full `unit_length`. It
+// must be a subtraction, not a division: for lengths without an exact
+// binary form (2.6, 7.2) the two differ at some exact multiples, and the
+// subtraction is the rule. `unit_length` must be usable.
+inline std::int64_t CountUnits(double seconds, double unit_length) {
+  double remaining_seconds = seconds;
   std::int64_t units = 0;
   do {
     remaining_seconds -= unit_length;

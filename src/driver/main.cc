@@ -1,13 +1,13 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/open_console.h"
-#include "platform/file_system.h"
-#include "platform/process.h"
-#include "driver/call_state.h"
 #include "driver/options.h"
 #include "driver/program.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
 
 // Help, version and a wrong option are answered before anything of the run
 // happens: no screen cleared, no tune, no file touched, no wait.
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   durvo::PrepareProcess();
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
   durvo::ConsoleSetup console = durvo::OpenConsole(file_system);
-  durvo::CallState state(*console.console, file_system);
-  return durvo::RunProgram(state, *console.tone_player, options);
+  return durvo::RunProgram(
+      {file_system, *console.console, *console.tone_player, std::cerr},
+      options);
 }

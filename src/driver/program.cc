@@ -2,24 +2,28 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/line_columns.h"
 #include "base/month.h"
 #include "base/run_abort.h"
+#include "calendar/day_type.h"
+#include "charging/charge_call.h"
+#include "console/console.h"
+#include "console/tone.h"
+#include "driver/file_names.h"
+#include "log/extract_calls.h"
+#include "log/read_call_record.h"
+#include "output/call_outcome.h"
+#include "output/csv_export.h"
+#include "output/listing.h"
+#include "output/report.h"
+#include "output/summary.h"
 #include "platform/file_error.h"
 #include "platform/run_lock.h"
-#include "driver/call_outcome.h"
-#include "driver/csv_export.h"
-#include "driver/dispatch.h"
-#include "driver/file_names.h"
-#include "driver/summary.h"
-#include "log/extract_calls.h"
-#include "log/log_columns.h"
-#include "log/read_call_record.h"
+#include "platform/text_file.h"
+#include "zones/area_code_table.h"
 #include "zones/look_up_zone.h"
 
 namespace durvo {
@@ -27,253 +31,212 @@ namespace {
 
 // Nine rising and falling tones, twice: at the start and at the end.
 constexpr std::array<Tone, 18> kSignalTune = {{
-    {220, 200}, {230, 200}, {240, 200}, {250, 200}, {260, 200}, {250, 200},
-    {240, 200}, {230, 200}, {220, 200}, {220, 200}, {230, 200}, {240, 200},
-    {250, 200}, {260, 200}, {250, 200}, {240, 200}, {230, 200}, {220, 200},
+    {220, 200},
+    {230, 200},
+    {240, 200},
+    {250, 200},
+    {260, 200},
+    {250, 200},
+    {240, 200},
+    {230, 200},
+    {220, 200},
+    {220, 200},
+    {230, 200},
+    {240, 200},
+    {250, 200},
+    {260, 200},
+    {250, 200},
+    {240, 200},
+    {230, 200},
+    {220, 200},
 }};
 
-constexpr std::array<std::string_view, 4> kReportHeader = {
-    "Kostenberechnung",
-    "Erstellt mit durvo2, dem Kostenrechner fuer Mailer-Logs.",
-    "Fehler und Fragen bitte an die Entwickler von durvo2 (siehe README).",
-    "Alle Angaben ohne Gewaehr.",
-};
+// What a run holds from its start to its closing steps: the files, the
+// area-code table, the outputs and the total. Nothing of a single call.
+struct Run {
+  Run(const RunEnvironment& environment_in, const Options& options_in)
+      : environment(environment_in),
+        options(options_in),
+        log(environment.file_system),
+        index(environment.file_system, std::string(kIndexFileName)),
+        area_codes(environment.file_system, std::string(kConfigFileName)),
+        report(environment.file_system, std::string(kReportFileName)),
+        listing(environment.console),
+        csv(environment.file_system) {}
 
-void ShowNoLogGiven(Console& console) {
-  console.EndLine();
-  console.SetColour(kLightRed);
-  console.Write(
-      "Keine Logdatei angegeben! Aufruf z.B. DURVO2.EXE "
-      "C:\\MAILER\\LOGS\\XENIA.LOG");
-  console.EndLine();
-  console.SetColour(kLightGrey);
-  console.EndLine();
-}
-
-void ShowConfigMissing(Console& console) {
-  console.SetColour(kLightRed);
-  console.Write(
-      "Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE "
-      "vorhanden sein!");
-  console.EndLine();
-  console.SetColour(kWhite);
-}
-
-void ShowLogNotFound(Console& console) {
-  console.EndLine();
-  console.SetColour(kLightRed);
-  console.Write(
-      "Logdatei nicht gefunden ! Aufruf z.B. DURVO2.EXE "
-      "C:\\MAILER\\LOGS\\XENIA.LOG");
-  console.EndLine();
-  console.EndLine();
-  console.SetColour(kWhite);
-  console.EndLine();
-}
-
-void ShowAbort(Console& console, const RunAbort& abort) {
-  console.EndLine();
-  console.SetColour(kLightRed);
-  console.Write(abort.what());
-  console.EndLine();
-  console.SetColour(kWhite);
-}
-
-// What the options add to a run: a month to keep to, a CSV export and a
-// summary. None of them changes the report.
-struct Extras {
-  Extras(const Options& options_in, FileSystem& file_system)
-      : options(options_in), csv(file_system) {}
-
+  const RunEnvironment& environment;
   const Options& options;
-  CsvExport csv;
-  Summary summary;
+  TextFile log;
+  TextFile index;
+  AreaCodeTable area_codes;
+  Report report;
+  Listing listing;
+  CsvExport csv;    // open with --csv only
+  Summary summary;  // shown with --summary only
+  double total_cost = 0;
 };
 
-// Whether the call begun on `mailing_line` is one the run is to look at.
-bool InSelectedMonth(const Extras& extras, std::string_view mailing_line) {
-  if (!extras.options.month) return true;
-  return Columns(mailing_line, log_columns::kMonth, 3) ==
-         kMonthAbbreviations[*extras.options.month - 1];
+// Whether the call is one the run is to look at: with --month, only those
+// whose Mailing line names that month.
+bool InSelectedMonth(const Options& options, const CallRecord& record) {
+  return !options.month || record.mailing_date.month_view() ==
+                               kMonthAbbreviations[*options.month - 1];
 }
 
-// Start-up: the three checks and the report header. Returns false when a
-// check failed and its message has been shown.
-bool StartUp(CallState& state, Extras& extras) {
-  const std::vector<std::string>& arguments = extras.options.operands;
-  Console& console = state.console;
-  if (arguments.empty()) {
-    ShowNoLogGiven(console);
+// Start-up: the three checks, then the outputs are created. Returns false
+// when a check failed and its message has been shown.
+bool StartUp(Run& run) {
+  const Options& options = run.options;
+  if (options.operands.empty()) {
+    run.listing.ShowNoLogGiven();
     return false;
   }
-  state.ConfigFile.Bind(state.ConfigFileName.str());
-  if (state.ConfigFile.OpenForReadingWithResult() != 0) {
-    ShowConfigMissing(console);
+  TextFile config(run.environment.file_system, std::string(kConfigFileName));
+  if (config.OpenForReadingWithResult() != 0) {
+    run.listing.ShowConfigMissing();
     return false;
   }
-  state.ConfigFile.Close();
-  CheckAreaCodeTable(state);  // before the report is touched
+  config.Close();
+  run.area_codes.Refresh();  // an incomplete table stops the run here
 
-  state.LogFile.Bind(arguments.front());
-  if (state.LogFile.OpenForReadingWithResult() != 0) {
-    ShowLogNotFound(console);
+  run.log.Bind(options.operands.front());
+  if (run.log.OpenForReadingWithResult() != 0) {
+    run.listing.ShowLogNotFound();
     return false;
   }
   // A CSV file that cannot be created ends the run before the report is
   // touched.
-  if (extras.options.csv_path) extras.csv.Create(*extras.options.csv_path);
+  if (options.csv_path) run.csv.Create(*options.csv_path);
+  run.report.Create();
 
-  state.ReportFile.Bind(state.ReportFileName.str());
-  state.ReportFile.CreateOrReplace();
-  for (std::string_view line : kReportHeader) {
-    state.ReportFile.Write(line);
-    state.ReportFile.EndLine();
-  }
-  state.ReportFile.Write(" ");
-  state.ReportFile.EndLine();
-  // The report stays open to its total line; every entry goes out as one
-  // piece, so it is whole up to the last finished call at any moment.
-  state.ReportFile.Commit();
-
-  console.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
-  console.EndLine();
-  // A report of one month must never pass for one of the whole log.
-  if (extras.options.month) {
-    console.Write("Nur die Anrufe aus dem Monat ");
-    console.Write(kMonthAbbreviations[*extras.options.month - 1]);
-    console.Write(" (--month).");
-    console.EndLine();
+  run.listing.ShowIndexBuilding();
+  if (options.month) {
+    run.listing.ShowMonthNote(kMonthAbbreviations[*options.month - 1]);
   }
   return true;
 }
 
-void ChargeAllCalls(CallState& state, Extras& extras) {
-  // Outcomes are taken only for the outputs that need them: a plain run
-  // does no work beyond its report and listing.
-  const bool observed = extras.csv.is_open() || extras.options.summary;
-  ExtractCalls(state);
-  state.IndexFile.Bind(state.IndexFileName.str());
-  state.IndexFile.OpenForReading();
-  state.TotalCost = 0;
-  state.Zone = kNoZone;
-  while (!state.IndexFile.AtEnd()) {
-    state.CallCost = 0;
-    ReadCallRecord(state);
+// Each output gets every call the run looks at, in index order.
+void Write(Run& run, const CallOutcome& outcome) {
+  run.report.Add(outcome);
+  run.listing.Add(outcome);
+  if (run.csv.is_open()) run.csv.Add(outcome);
+  if (run.options.summary) run.summary.Add(outcome);
+}
+
+void ChargeAllCalls(Run& run) {
+  ExtractCalls(run.log, run.index);
+  run.index.OpenForReading();
+
+  // Two values carry over from one call to the next, as the tool has
+  // always charged. A call whose area code equals a keyword line of
+  // durvo.cfg gets no zone of its own and is dispatched on the zone the
+  // call before ended with (none before the first call). A call whose hour
+  // names no tariff hour keeps the unit length of the call charged before.
+  ZoneCode zone_left_behind = kNoZone;
+  double unit_length_in_force = 0;
+
+  while (!run.index.AtEnd()) {
+    CallOutcome outcome;
+    outcome.record = ReadCallRecord(run.index);
+    const CallRecord& record = outcome.record;
     // Another month's call is passed over as if the log did not hold it.
-    if (!InSelectedMonth(extras, state.MailingLine)) continue;
-    LookUpZone(state);
-    state.ZoneName.clear();
-    state.DayTypeName.clear();
-    if (!observed) {
-      DispatchCall(state);
-    } else {
-      CallOutcome outcome = BeforeDispatch(state);
-      DispatchCall(state);
-      AfterDispatch(state, outcome);
-      if (extras.csv.is_open()) extras.csv.Add(outcome);
-      if (extras.options.summary) extras.summary.Add(outcome);
+    if (!InSelectedMonth(run.options, record)) continue;
+
+    outcome.destination = ClassifyCall(
+        record.destination_kind, record.area_code, record.country_code_text,
+        run.area_codes, zone_left_behind);
+    zone_left_behind = outcome.destination.zone;
+
+    if (const TariffZone* zone = outcome.destination.tariff_zone) {
+      outcome.day = DetermineDayType(record.closing_date);
+      outcome.charge =
+          ChargeCall(*zone, *outcome.day, record.hour_tens, record.hour_units,
+                     record.duration_seconds, unit_length_in_force);
+      unit_length_in_force = outcome.charge->unit_length;
     }
-    state.TotalCost += state.CallCost;
-    state.CallCost = 0;
+
+    Write(run, outcome);
+    run.total_cost += outcome.cost();
   }
 }
 
-void WriteTotal(CallState& state) {
-  state.ReportFile.Write(" ");
-  state.ReportFile.EndLine();
-  state.ReportFile.Write("Die Gesamtkosten betragen --->  ");
-  state.ReportFile.WriteNumber(state.TotalCost, 4, 2);
-  state.ReportFile.Write(" DM");
-  state.ReportFile.EndLine();
-
-  Console& console = state.console;
-  console.Write(
-      "Die Gesamtkosten betragen --------------------------------->  ");
-  console.WriteNumber(state.TotalCost, 4, 2);
-  console.Write(" DM");
-  console.EndLine();
-  console.EndLine();
-
-  state.ReportFile.Close();
-  state.IndexFile.Close();
+void WriteTotal(Run& run) {
+  run.report.WriteTotal(run.total_cost);
+  run.listing.ShowTotal(run.total_cost);
+  run.report.Close();
+  run.index.Close();
 }
 
 // Leaves the index empty (and existing), plays the tune and waits for the
 // user to take notice.
-void CloseRun(CallState& state, TonePlayer& tone_player) {
-  state.IndexFile.Bind(state.IndexFileName.str());
-  state.IndexFile.CreateOrReplace();
-  state.IndexFile.Close();
-  state.console.EndLine();
-  tone_player.Play(kSignalTune);
-  state.console.WaitForEnter();
+void CloseRun(Run& run) {
+  run.index.Bind(std::string(kIndexFileName));
+  run.index.CreateOrReplace();
+  run.index.Close();
+  run.environment.console.EndLine();
+  run.environment.tone_player.Play(kSignalTune);
+  run.environment.console.WaitForEnter();
 }
 
-int Run(CallState& state, TonePlayer& tone_player, const Options& options) {
-  Extras extras(options, state.file_system);
-  state.ReportFileName = kReportFileName;
-  state.IndexFileName = kIndexFileName;
-  state.ConfigFileName = kConfigFileName;
+int RunToEnd(const RunEnvironment& environment, const Options& options) {
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
-  RunLock lock(state.file_system);
-  if (!lock.TryAcquire(state.IndexFileName.str())) {
-    std::fprintf(stderr,
-                 "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
-                 "Verzeichnis. Bitte warten, bis er fertig ist.\n");
+  RunLock lock(environment.file_system);
+  if (!lock.TryAcquire(std::string(kIndexFileName))) {
+    environment.errors << "Ein anderer Lauf von durvo2 arbeitet gerade in "
+                          "diesem Verzeichnis. Bitte warten, bis er fertig "
+                          "ist.\n";
     return kExitUsageOrInput;
   }
-  state.console.Clear();
-  tone_player.Play(kSignalTune);
+  environment.console.Clear();
+  environment.tone_player.Play(kSignalTune);
 
+  Run run(environment, options);
   int status = kExitOk;
   try {
-    if (StartUp(state, extras)) {
-      ChargeAllCalls(state, extras);
-      WriteTotal(state);
-      if (extras.csv.is_open()) extras.csv.Close();
-      if (options.summary) extras.summary.Show(state.console);
+    if (StartUp(run)) {
+      ChargeAllCalls(run);
+      WriteTotal(run);
+      if (run.csv.is_open()) run.csv.Close();
+      if (options.summary) run.summary.Show(environment.console);
     } else {
       status = kExitUsageOrInput;
     }
   } catch (const RunAbort& abort) {
-    ShowAbort(state.console, abort);
+    run.listing.ShowAbort(abort.what());
     status = kExitUsageOrInput;
   }
-  CloseRun(state, tone_player);
+  CloseRun(run);
   return status;
 }
 
-void ReportRuntimeError(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "Ein-/Ausgabefehler bei %s: %s\n", what.c_str(),
-               reason.c_str());
-  std::fprintf(stderr, "Laufzeitfehler %d\n", FileError::kExitCode);
+void ReportRuntimeError(std::ostream& errors, const std::string& what,
+                        const std::string& reason) {
+  errors << "Ein-/Ausgabefehler bei " << what << ": " << reason << "\n"
+         << "Laufzeitfehler " << FileError::kExitCode << "\n";
+  errors.flush();
 }
 
 }  // namespace
 
-int RunProgram(CallState& state, TonePlayer& tone_player,
-               std::span<const std::string> arguments) {
-  Options options;
-  options.operands.assign(arguments.begin(), arguments.end());
-  return RunProgram(state, tone_player, options);
-}
-
-int RunProgram(CallState& state, TonePlayer& tone_player,
-               const Options& options) {
+int RunProgram(const RunEnvironment& environment, const Options& options) {
   int status = kExitOk;
   try {
-    status = Run(state, tone_player, options);
+    status = RunToEnd(environment, options);
   } catch (const FileError& error) {
-    state.console.Flush();  // the listing so far comes before the message
-    ReportRuntimeError("Datei " + error.path(), error.reason());
+    // The listing so far comes before the message.
+    environment.console.Flush();
+    ReportRuntimeError(environment.errors, "Datei " + error.path(),
+                       error.reason());
     return FileError::kExitCode;
   }
   // A listing nobody could receive stops the listing, not the run. A
   // reader that went away on purpose (`| head`) is no failure.
-  if (const int error = state.console.OutputError();
+  if (const int error = environment.console.OutputError();
       error != 0 && error != EPIPE) {
-    ReportRuntimeError("der Standardausgabe", ErrorReason(error));
+    ReportRuntimeError(environment.errors, "der Standardausgabe",
+                       ErrorReason(error));
     return FileError::kExitCode;
   }
   return status;

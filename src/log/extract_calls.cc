@@ -4,9 +4,8 @@
 
 #include "base/bounded_string.h"
 #include "base/line_columns.h"
-#include "platform/text_file.h"
-#include "driver/call_state.h"
 #include "log/log_columns.h"
+#include "platform/text_file.h"
 
 namespace durvo {
 namespace {
@@ -42,9 +41,9 @@ enum class ScanState {
 };
 
 void AppendRecord(TextFile& index, const Record& record) {
-  for (std::string_view line : {record.mailing.view(), record.dialling.view(),
-                                record.connected.view(),
-                                record.closing.view()}) {
+  for (std::string_view line :
+       {record.mailing.view(), record.dialling.view(), record.connected.view(),
+        record.closing.view()}) {
     index.Write(line);
     index.EndLine();
   }
@@ -52,22 +51,17 @@ void AppendRecord(TextFile& index, const Record& record) {
 
 }  // namespace
 
-void ExtractCalls(CallState& state) {
+void ExtractCalls(TextFile& log, TextFile& index) {
   // Scratch between the two passes, which nobody reads before the scan
   // ends: written through one descriptor in large blocks. Created empty, so
   // nothing of an earlier run remains.
-  TextFile index(state.file_system, state.IndexFileName.str());
   index.CreateOrReplace();
 
-  // Opened by the start-up check and read from that same descriptor: a
-  // log that is a pipe or a FIFO cannot be opened a second time.
-  TextFile& log = state.LogFile;
-
-  // Reads the next log line (cut to 120 characters) into LogLine and the
-  // given record line.
+  // Reads the next log line, cut to 120 characters, into the given record
+  // line. The log was opened by the start-up check and is read from that
+  // same descriptor: a pipe or a FIFO cannot be opened a second time.
   auto read_into = [&](BoundedString<120>& record_line) -> std::string_view {
-    state.LogLine = log.ReadLine();
-    record_line = state.LogLine;
+    record_line = log.ReadLine();
     return record_line.view();
   };
 

@@ -3,12 +3,12 @@
 
 namespace durvo {
 
-struct CallState;
+class TextFile;
 
-// Scans the mailer log, which state.LogFile holds open for reading, to its
-// end and closes it; writes one four-line index record per connected
-// dial-out into the index file.
-void ExtractCalls(CallState& state);
+// Scans `log`, which is open for reading, to its end and closes it; writes
+// one four-line index record per connected dial-out into `index`, which it
+// creates (replacing an earlier one) and closes again.
+void ExtractCalls(TextFile& log, TextFile& index);
 
 }  // namespace durvo
 

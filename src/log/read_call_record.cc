@@ -7,8 +7,8 @@
 
 #include "base/destination_kind.h"
 #include "base/line_columns.h"
-#include "driver/call_state.h"
 #include "log/log_columns.h"
+#include "platform/text_file.h"
 
 // Index records are copies of log lines, and mailer logs get damaged (the
 // rules below are listed with the other choices in docs/decisions.md). Lines
@@ -52,28 +52,23 @@ std::uint64_t LetterNumber(std::string_view text) {
   return number;
 }
 
-BoundedString<120>& ReadIndexLine(CallState& state) {
-  state.LogLine = state.IndexFile.ReadLine();
-  return state.LogLine;
-}
-
-void TakeDialledNumber(CallState& state, std::string_view dialling_line) {
+void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
   const std::string_view number =
       Columns(dialling_line, log_columns::kNumber, log_columns::kNumberWidth);
-  state.number_field = number;
-  state.CountryCodeText = number;
-  state.AreaCode = InFrontOf(number, '-');
-  state.DestinationKind = kDomestic;
-  if (state.AreaCode == "00") {
-    state.DestinationKind = kForeign;
-    state.CountryCodeText =
+  record.number = number;
+  record.country_code_text = number;
+  record.area_code = InFrontOf(number, '-');
+  record.destination_kind = kDomestic;
+  if (record.area_code == "00") {
+    record.destination_kind = kForeign;
+    record.country_code_text =
         InFrontOf(ColumnsFrom(number, kCountryCodePosition), '-');
     // The number ends before the '(' of the name behind it and the blank
     // in front of that; the field starts "00", so the '(' is never first.
     const std::size_t bracket = number.find('(');
-    state.AreaCode = bracket == std::string_view::npos
-                         ? number
-                         : Columns(number, 1, bracket - 1);
+    record.area_code = bracket == std::string_view::npos
+                           ? number
+                           : Columns(number, 1, bracket - 1);
   }
 }
 
@@ -100,7 +95,7 @@ std::optional<double> TokenSeconds(std::string_view token) {
                              LetterNumber(Columns(seconds, 1, 2)));
 }
 
-void TakeConnectionTime(CallState& state, std::string_view closing_line) {
+double ConnectionSeconds(std::string_view closing_line) {
   // The mailer puts the duration behind "d " in a failed-mail line and
   // behind "r " otherwise. The search keeps to the event text: a date such
   // as "Mar 14" holds an "r " of its own.
@@ -112,23 +107,41 @@ void TakeConnectionTime(CallState& state, std::string_view closing_line) {
       found == std::string_view::npos ? 0 : log_columns::kEvent + found;
   const std::string_view duration_text =
       InFrontOf(ColumnsFrom(closing_line, marker_column + 2), ' ');
-  const double seconds = TokenSeconds(duration_text).value_or(0);
-  state.RemainingSeconds = seconds;
-  state.DurationSeconds = seconds;
+  return TokenSeconds(duration_text).value_or(0);
+}
+
+// A date column the line does not reach reads as a blank.
+char DateColumn(std::string_view line, std::size_t column) {
+  return Column(line, column).value_or(' ');
 }
 
 }  // namespace
 
-void ReadCallRecord(CallState& state) {
-  state.MailingLine = ReadIndexLine(state);
-  TakeDialledNumber(state, ReadIndexLine(state));
+DateText LineDate(std::string_view line) {
+  using log_columns::kDay;
+  using log_columns::kMonth;
+  return {.day = {DateColumn(line, kDay), DateColumn(line, kDay + 1)},
+          .month = {DateColumn(line, kMonth), DateColumn(line, kMonth + 1),
+                    DateColumn(line, kMonth + 2)}};
+}
 
-  const std::string_view connected_line = ReadIndexLine(state);
-  state.HourTens = Column(connected_line, log_columns::kHour).value_or(' ');
-  state.HourUnits = Column(connected_line, log_columns::kHour + 1).value_or(' ');
+CallRecord ReadCallRecord(TextFile& index) {
+  CallRecord record;
+  record.mailing_line = index.ReadLine();
+  record.mailing_date = LineDate(record.mailing_line);
+  record.mailing_time = Columns(record.mailing_line, log_columns::kHour, 8);
 
-  // The closing line stays in LogLine: the call's date is read from it.
-  TakeConnectionTime(state, ReadIndexLine(state));
+  TakeDialledNumber(record, BoundedString<120>(index.ReadLine()));
+
+  const BoundedString<120> connected_line = index.ReadLine();
+  record.hour_tens = Column(connected_line, log_columns::kHour).value_or(' ');
+  record.hour_units =
+      Column(connected_line, log_columns::kHour + 1).value_or(' ');
+
+  const BoundedString<120> closing_line = index.ReadLine();
+  record.duration_seconds = ConnectionSeconds(closing_line);
+  record.closing_date = LineDate(closing_line);
+  return record;
 }
 
 }  // namespace durvo

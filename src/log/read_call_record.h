@@ -1,13 +1,21 @@
 #ifndef DURVO_LOG_READ_CALL_RECORD_H_
 #define DURVO_LOG_READ_CALL_RECORD_H_
 
+#include <string_view>
+
+#include "calendar/date_text.h"
+#include "log/call_record.h"
+
 namespace durvo {
 
-struct CallState;
+class TextFile;
 
-// Reads the next four-line index record from state.IndexFile into the
-// call's fields.
-void ReadCallRecord(CallState& state);
+// Reads the next four-line index record from `index`, which is open for
+// reading.
+CallRecord ReadCallRecord(TextFile& index);
+
+// The day and month columns of a log line, blanks where it ends earlier.
+DateText LineDate(std::string_view line);
 
 }  // namespace durvo
 

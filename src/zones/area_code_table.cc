@@ -59,9 +59,7 @@ class LineDigest {
   std::uint64_t value() const { return value_; }
 
  private:
-  void Mix(unsigned char byte) {
-    value_ = (value_ ^ byte) * 0x100000001b3;
-  }
+  void Mix(unsigned char byte) { value_ = (value_ ^ byte) * 0x100000001b3; }
   std::uint64_t value_ = 0xcbf29ce484222325;
 };
 
@@ -94,22 +92,22 @@ KeywordScan ScanToEnde(TextFile& file, Visit visit) {
 
 }  // namespace
 
-void AreaCodeTable::Refresh(TextFile& file) {
+void AreaCodeTable::Refresh() {
   const auto now = std::chrono::steady_clock::now();
   if (key_ && now - last_check_ < check_interval_) return;
   last_check_ = now;
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next check reads again.
-  const FileIdentity key = IdentifyFile(file.file_system(), file.path());
+  const FileIdentity key = IdentifyFile(file_.file_system(), file_.path());
   // Unchanged, down to its permissions: the copy still answers as the file
   // would, unless a rewrite could have hidden within one clock tick.
-  if (key_ == key && (!IsRacy(key) || ContentUnchanged(file))) return;
+  if (key_ == key && (!IsRacy(key) || ContentUnchanged())) return;
   key_.reset();
   loaded_at_ = FileClockNow();
-  file.OpenForReading();  // an unreadable file ends the run
-  const std::optional<std::size_t> missing = Load(file);
-  file.Close();
-  if (missing) throw RunAbort(MissingKeywordMessage(file.path(), *missing));
+  file_.OpenForReading();  // an unreadable file ends the run
+  const std::optional<std::size_t> missing = Load();
+  file_.Close();
+  if (missing) throw RunAbort(MissingKeywordMessage(file_.path(), *missing));
   key_ = key;
 }
 
@@ -119,22 +117,22 @@ bool AreaCodeTable::IsRacy(const FileIdentity& key) const {
   return modified + window > loaded_at_ || modified + window > FileClockNow();
 }
 
-bool AreaCodeTable::ContentUnchanged(TextFile& file) const {
-  file.OpenForReading();
+bool AreaCodeTable::ContentUnchanged() {
+  file_.OpenForReading();
   LineDigest digest;
   const KeywordScan scan = ScanToEnde(
-      file, [&](std::string_view line, std::int64_t) { digest.Add(line); });
-  file.Close();
+      file_, [&](std::string_view line, std::int64_t) { digest.Add(line); });
+  file_.Close();
   return !scan.missing && digest.value() == digest_;
 }
 
-std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
+std::optional<std::size_t> AreaCodeTable::Load() {
   first_line_of_.clear();
   streaming_ = false;
   LineDigest digest;
   std::size_t copied_bytes = 0;
   const KeywordScan scan =
-      ScanToEnde(file, [&](std::string_view line, std::int64_t line_no) {
+      ScanToEnde(file_, [&](std::string_view line, std::int64_t line_no) {
         digest.Add(line);
         // Every line up to "ENDE" is searched, keywords and free text
         // included; the first occurrence of a text is the one that counts.
@@ -154,27 +152,28 @@ std::optional<std::size_t> AreaCodeTable::Load(TextFile& file) {
   return std::nullopt;
 }
 
-AreaCodeTable::Match AreaCodeTable::LookUp(TextFile& file,
-                                           std::string_view area_code) const {
-  if (streaming_) return LookUpInFile(file, area_code);
-  const auto found = first_line_of_.find(area_code);
+AreaCodeTable::Match AreaCodeTable::LookUp(std::string_view area_code) {
+  // Compared as a call record holds it, and as the table's lines are read:
+  // at most 120 characters.
+  const BoundedString<120> wanted = area_code;
+  if (streaming_) return LookUpInFile(wanted);
+  const auto found = first_line_of_.find(wanted.view());
   return {keyword_lines_, found == first_line_of_.end()
                               ? keyword_lines_.EndeLineNo + 1
                               : found->second};
 }
 
 AreaCodeTable::Match AreaCodeTable::LookUpInFile(
-    TextFile& file, std::string_view area_code) const {
-  const BoundedString<120> wanted = area_code;
+    const BoundedString<120>& wanted) {
   std::optional<std::int64_t> match;
-  file.OpenForReading();
+  file_.OpenForReading();
   const KeywordScan scan =
-      ScanToEnde(file, [&](std::string_view line, std::int64_t line_no) {
+      ScanToEnde(file_, [&](std::string_view line, std::int64_t line_no) {
         if (!match && line == wanted.view()) match = line_no;
       });
-  file.Close();
+  file_.Close();
   if (scan.missing) {
-    throw RunAbort(MissingKeywordMessage(file.path(), *scan.missing));
+    throw RunAbort(MissingKeywordMessage(file_.path(), *scan.missing));
   }
   return {scan.lines, match.value_or(scan.lines.EndeLineNo + 1)};
 }

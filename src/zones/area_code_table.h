@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/bounded_string.h"
 #include "platform/file_identity.h"
 #include "platform/text_file.h"
 
@@ -47,15 +48,19 @@ class AreaCodeTable {
       std::chrono::seconds(2);
   static constexpr std::size_t kDefaultMemoryBound = 4 << 20;
 
-  explicit AreaCodeTable(
-      std::chrono::nanoseconds check_interval = kDefaultCheckInterval,
-      std::size_t memory_bound = kDefaultMemoryBound)
-      : check_interval_(check_interval), memory_bound_(memory_bound) {}
+  AreaCodeTable(FileSystem& file_system, std::string path,
+                std::chrono::nanoseconds check_interval = kDefaultCheckInterval,
+                std::size_t memory_bound = kDefaultMemoryBound)
+      : file_(file_system, std::move(path)),
+        check_interval_(check_interval),
+        memory_bound_(memory_bound) {}
 
-  // Brings the copy up to date with the file that `file` is bound to and
-  // leaves `file` closed. Throws FileError when the file cannot be read, and
-  // RunAbort when it lacks a keyword line or has them out of order.
-  void Refresh(TextFile& file);
+  const std::string& path() const { return file_.path(); }
+
+  // Brings the copy up to date with the file; the file is closed again
+  // afterwards. Throws FileError when the file cannot be read, and RunAbort
+  // when it lacks a keyword line or has them out of order.
+  void Refresh();
 
   struct Match {
     KeywordLines lines;
@@ -64,11 +69,11 @@ class AreaCodeTable {
     std::int64_t MatchLineNo = 0;
   };
 
-  // Where `area_code` stands in the table. A table too large to be copied
-  // is read from `file` in one pass, keywords and match together, so that
-  // both come from the same state of the file; the file is left closed.
-  // Throws as Refresh does.
-  Match LookUp(TextFile& file, std::string_view area_code) const;
+  // Where `area_code` stands in the table as Refresh last found it. A
+  // table too large to be copied is read from the file in one pass,
+  // keywords and match together, so that both come from the same state of
+  // the file; the file is left closed. Throws as Refresh does.
+  Match LookUp(std::string_view area_code);
 
   // Whether the table is looked up in the file rather than in a copy.
   bool streaming() const { return streaming_; }
@@ -76,12 +81,13 @@ class AreaCodeTable {
  private:
   // Reads the open file up to "ENDE". Returns the index of the first
   // keyword it could not find, or nothing when all five were there.
-  std::optional<std::size_t> Load(TextFile& file);
-  Match LookUpInFile(TextFile& file, std::string_view area_code) const;
+  std::optional<std::size_t> Load();
+  Match LookUpInFile(const BoundedString<120>& wanted);
   // Whether the file's lines up to "ENDE" are still those of the copy.
-  bool ContentUnchanged(TextFile& file) const;
+  bool ContentUnchanged();
   bool IsRacy(const FileIdentity& key) const;
 
+  TextFile file_;
   std::chrono::nanoseconds check_interval_;
   std::size_t memory_bound_;
   std::chrono::steady_clock::time_point last_check_;

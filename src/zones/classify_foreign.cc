@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/line_columns.h"
-#include "driver/call_state.h"
 
 namespace durvo {
 namespace {
@@ -16,6 +15,7 @@ struct CountryCodeRange {
 
 // Country codes by their first two digits. 0-9 (a code starting with 0), 49
 // (a call home) and everything above 99 stay unlisted.
+// clang-format off: one zone per row group, as the tariff sheet lists them.
 constexpr CountryCodeRange kForeignZones[] = {
     {29, 34, kEuro1}, {39, 39, kEuro1}, {41, 48, kEuro1},
     {20, 21, kEuro2}, {35, 38, kEuro2}, {40, 40, kEuro2}, {78, 78, kEuro2},
@@ -29,6 +29,7 @@ constexpr CountryCodeRange kForeignZones[] = {
     {79, 79, kWelt4}, {80, 80, kWelt4}, {83, 87, kWelt4}, {89, 89, kWelt4},
     {91, 91, kWelt4}, {93, 95, kWelt4}, {99, 99, kWelt4},
 };
+// clang-format on
 
 // Where the country code is shorter than two characters, the missing
 // places count as '0': "1" is read as 10.
@@ -38,16 +39,16 @@ unsigned CodeDigitValue(std::string_view text, std::size_t column) {
 
 }  // namespace
 
-void ClassifyForeign(CallState& state) {
-  const std::string_view text = state.CountryCodeText;
-  state.CountryCode = static_cast<std::uint16_t>(10 * CodeDigitValue(text, 1) +
-                                                 CodeDigitValue(text, 2));
+std::optional<ZoneCode> ClassifyForeign(std::string_view country_code_text) {
+  const auto CountryCode =
+      static_cast<std::uint16_t>(10 * CodeDigitValue(country_code_text, 1) +
+                                 CodeDigitValue(country_code_text, 2));
   for (const CountryCodeRange& range : kForeignZones) {
-    if (range.first <= state.CountryCode && state.CountryCode <= range.last) {
-      state.Zone = range.zone;
-      return;
+    if (range.first <= CountryCode && CountryCode <= range.last) {
+      return range.zone;
     }
   }
+  return std::nullopt;
 }
 
 }  // namespace durvo

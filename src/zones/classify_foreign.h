@@ -1,13 +1,17 @@
 #ifndef DURVO_ZONES_CLASSIFY_FOREIGN_H_
 #define DURVO_ZONES_CLASSIFY_FOREIGN_H_
 
+#include <optional>
+#include <string_view>
+
+#include "base/zone_code.h"
+
 namespace durvo {
 
-struct CallState;
-
-// Narrows Zone 6 down to a foreign tariff zone by the country code; an
-// unknown code leaves it at 6.
-void ClassifyForeign(CallState& state);
+// The foreign tariff zone of a country code, by its first two characters
+// (a missing one counts as '0', so "1" is read as 10); nothing for a code
+// that no zone lists: a code starting with 0, 49 (a call home), or above 99.
+std::optional<ZoneCode> ClassifyForeign(std::string_view country_code_text);
 
 }  // namespace durvo
 

@@ -5,87 +5,66 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "base/day_type_code.h"
-#include "support/state_fixture.h"
+#include "calendar/date_text.h"
+#include "calendar/dates.h"
 
 namespace durvo {
 namespace {
-
-using testing::StateFixture;
 
 constexpr std::array<const char*, 7> kNames = {
     "Dienstag", "Mittwoch", "Donnerstag", "Freitag",
     "Samstag",  "Sonntag",  "Montag",
 };
 
-// A mailer's closing line dated `day_month` ("05 Jan").
-std::string ClosingLine(std::string_view day_month) {
-  return "+ " + std::string(day_month) + " 00:20:31 XEN  Connection 00:30:12";
-}
+using testing::Date;
 
-class DayTypeTest : public ::testing::Test {
- protected:
-  void Determine(std::string_view log_line) {
-    f.state.LogLine = log_line;
-    DetermineDayType(f.state);
-  }
-
-  StateFixture f;
-};
-
-TEST_F(DayTypeTest, DatesOf1996) {
+TEST(DayTypeTest, DatesOf1996) {
   const struct {
     const char* day_month;
-    int day_type;
+    DayTypeCode day_type;
     const char* weekday_name;
+    bool holiday;
   } cases[] = {
-      {"01 Jan", 4, "Montag"},  // New Year: a holiday keeps its weekday name
-      {"06 Jan", 4, "Samstag"},
-      {"07 Jan", 5, "Sonntag"},
-      {"08 Jan", 6, "Montag"},
-      {"09 Jan", 0, "Dienstag"},
-      {"29 Feb", 2, "Donnerstag"},
-      {"01 Mar", 3, "Freitag"},
-      {"05 Apr", 4, "Freitag"},
-      {"07 Apr", 4, "Sonntag"},
-      {"08 Apr", 4, "Montag"},
-      {"01 May", 4, "Mittwoch"},
-      {"16 May", 4, "Donnerstag"},
-      {"26 May", 4, "Sonntag"},
-      {"27 May", 4, "Montag"},  // Whit Monday
-      {"28 May", 0, "Dienstag"},
-      {"03 Oct", 4, "Donnerstag"},
-      {"24 Dec", 0, "Dienstag"},
-      {"25 Dec", 4, "Mittwoch"},
-      {"26 Dec", 4, "Donnerstag"},
-      {"31 Dec", 0, "Dienstag"},
+      // New Year: a holiday keeps its weekday name.
+      {"01 Jan", kSaturday, "Montag", true},
+      {"06 Jan", kSaturday, "Samstag", false},
+      {"07 Jan", kSunday, "Sonntag", false},
+      {"08 Jan", kMonday, "Montag", false},
+      {"09 Jan", kTuesday, "Dienstag", false},
+      {"29 Feb", kThursday, "Donnerstag", false},
+      {"01 Mar", kFriday, "Freitag", false},
+      {"05 Apr", kSaturday, "Freitag", true},
+      {"07 Apr", kSaturday, "Sonntag", true},
+      {"08 Apr", kSaturday, "Montag", true},
+      {"01 May", kSaturday, "Mittwoch", true},
+      {"16 May", kSaturday, "Donnerstag", true},
+      {"26 May", kSaturday, "Sonntag", true},
+      {"27 May", kSaturday, "Montag", true},  // Whit Monday
+      {"28 May", kTuesday, "Dienstag", false},
+      {"03 Oct", kSaturday, "Donnerstag", true},
+      {"24 Dec", kTuesday, "Dienstag", false},
+      {"25 Dec", kSaturday, "Mittwoch", true},
+      {"26 Dec", kSaturday, "Donnerstag", true},
+      {"31 Dec", kTuesday, "Dienstag", false},
   };
   for (const auto& c : cases) {
-    Determine(ClosingLine(c.day_month));
-    EXPECT_EQ(f.state.DayType, c.day_type) << c.day_month;
-    EXPECT_EQ(f.state.WeekdayName.str(), c.weekday_name) << c.day_month;
-    const std::string day_month = c.day_month;
-    EXPECT_EQ(f.state.DateKey.str(),
-              day_month.substr(0, 2) + "." + day_month.substr(3))
+    const Day day = DetermineDayType(Date(c.day_month));
+    EXPECT_EQ(day.day_type, c.day_type) << c.day_month;
+    EXPECT_EQ(day.weekday_name, c.weekday_name) << c.day_month;
+    EXPECT_EQ(kNames[day.weekday], std::string_view(c.weekday_name))
         << c.day_month;
+    EXPECT_EQ(day.holiday, c.holiday) << c.day_month;
   }
 }
 
-// A call from 23:50 on 05 Jan to 00:20 on 06 Jan: the closing line carries
-// the date, so the call counts as Saturday.
-TEST_F(DayTypeTest, CallAcrossMidnightTakesTheClosingDate) {
-  Determine("+ 06 Jan 00:20:31 XEN  Connection 00:30:12");
-  EXPECT_EQ(f.state.DayType, kSaturday);
-  EXPECT_EQ(f.state.WeekdayName.str(), "Samstag");
-}
-
-TEST_F(DayTypeTest, EveryDayOf1996HasItsTrueWeekday) {
+TEST(DayTypeTest, EveryDayOf1996HasItsTrueWeekday) {
   using namespace std::chrono;
-  constexpr std::array<const char*, 12> kMonths = {
-      "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr",
+                                                   "May", "Jun", "Jul", "Aug",
+                                                   "Sep", "Oct", "Nov", "Dec"};
   int count = 0;
   for (sys_days day = 1996y / January / 1; day <= 1996y / December / 31;
        day += days{1}) {
@@ -94,61 +73,62 @@ TEST_F(DayTypeTest, EveryDayOf1996HasItsTrueWeekday) {
     std::snprintf(day_month, sizeof day_month, "%02u %s",
                   static_cast<unsigned>(date.day()),
                   kMonths[static_cast<unsigned>(date.month()) - 1]);
-    f.state.LogLine = ClosingLine(day_month);
-    DetermineWeekday(f.state);
-    // DayType counts from Tuesday, the weekday from Sunday.
-    const unsigned expected = (weekday{day}.c_encoding() + 5) % 7;
-    EXPECT_EQ(f.state.DayType, expected) << day_month;
-    EXPECT_EQ(f.state.WeekdayName.str(), kNames[expected]) << day_month;
+    // Day types count from Tuesday, the weekday from Sunday.
+    const auto expected =
+        static_cast<DayTypeCode>((weekday{day}.c_encoding() + 5) % 7);
+    EXPECT_EQ(DetermineWeekday(Date(day_month)), expected) << day_month;
+    const Day day_type = DetermineDayType(Date(day_month));
+    EXPECT_EQ(day_type.weekday, expected) << day_month;
+    EXPECT_EQ(day_type.weekday_name, kNames[expected]) << day_month;
+    EXPECT_EQ(day_type.day_type, day_type.holiday ? kSaturday : expected)
+        << day_month;
     ++count;
   }
   EXPECT_EQ(count, 366);
 }
 
-TEST_F(DayTypeTest, UnexpectedCharactersGiveADayTypeButNoHoliday) {
+TEST(DayTypeTest, UnexpectedCharactersGiveADayTypeButNoHoliday) {
   const struct {
     const char* name;
-    std::string line;
-    int day_type;
-    const char* date_key;
+    const char* day_month;
+    DayTypeCode day_type;
   } cases[] = {
       // Upper case: letter sum 73, no month, used as the month as it is.
-      {"JAN", ClosingLine("01 JAN"), 3, "01.JAN"},
+      {"JAN", "01 JAN", kFriday},
       // Lower case: letter sum 25.
-      {"jan", ClosingLine("01 jan"), 4, "01.jan"},
+      {"jan", "01 jan", kSaturday},
       // The blank has the value 32: day 325.
-      {"leading blank", ClosingLine(" 5 Jan"), 1, " 5.Jan"},
+      {"leading blank", " 5 Jan", kWednesday},
   };
   for (const auto& c : cases) {
-    Determine(c.line);
-    EXPECT_EQ(f.state.DayType, c.day_type) << c.name;
-    EXPECT_EQ(f.state.WeekdayName.str(), kNames[c.day_type]) << c.name;
-    EXPECT_EQ(f.state.DateKey.str(), c.date_key) << c.name;
+    const Day day = DetermineDayType(Date(c.day_month));
+    EXPECT_EQ(day.day_type, c.day_type) << c.name;
+    EXPECT_EQ(day.weekday, c.day_type) << c.name;
+    EXPECT_EQ(day.weekday_name, kNames[c.day_type]) << c.name;
+    EXPECT_FALSE(day.holiday) << c.name;
   }
 }
 
-// Columns missing from a short line count as blanks.
-TEST_F(DayTypeTest, ShortLineReadsAsBlankPadded) {
-  Determine("");
-  EXPECT_EQ(f.state.DayType, kWednesday);  // day 352, month sum 96
-  EXPECT_EQ(f.state.WeekdayName.str(), "Mittwoch");
-  EXPECT_EQ(f.state.DateKey.str(), "  .   ");
+// What a line cut short leaves of its date: blanks in the missing places.
+TEST(DayTypeTest, BlankPaddedDates) {
+  const Day blank = DetermineDayType(DateText{});
+  EXPECT_EQ(blank.day_type, kWednesday);  // day 352, month sum 96
+  EXPECT_EQ(blank.weekday_name, "Mittwoch");
+  EXPECT_FALSE(blank.holiday);
 
-  // Every cut of a New Year line short of its eighth column: none of them
+  // Every cut of New Year's date short of its last letter: none of them
   // may pass for the holiday.
-  const std::string full = ClosingLine("01 Jan");
-  for (std::size_t length = 1; length < 8; ++length) {
-    const std::string line = full.substr(0, length);
-    Determine(line);
-    const std::string padded = line + std::string(8 - length, ' ');
-    const std::string key = padded.substr(2, 2) + "." + padded.substr(5, 3);
-    EXPECT_EQ(f.state.DateKey.str(), key) << length;
-    EXPECT_LE(f.state.DayType, 6) << length;
-    EXPECT_EQ(f.state.WeekdayName.str(), kNames[f.state.DayType]) << length;
+  const std::string_view new_year = "01 Jan";
+  for (std::size_t length = 0; length < new_year.size(); ++length) {
+    const std::string_view cut = new_year.substr(0, length);
+    const Day day = DetermineDayType(Date(cut));
+    EXPECT_FALSE(day.holiday) << '"' << cut << '"';
+    EXPECT_LE(day.day_type, kMonday) << '"' << cut << '"';
+    EXPECT_EQ(day.day_type, day.weekday) << '"' << cut << '"';
+    EXPECT_EQ(day.weekday_name, kNames[day.weekday]) << '"' << cut << '"';
   }
   // "01 Ja" and a blank: the letter sum of July.
-  Determine(full.substr(0, 7));
-  EXPECT_EQ(f.state.DayType, kMonday);
+  EXPECT_EQ(DetermineDayType(Date("01 Ja")).day_type, kMonday);
 }
 
 }  // namespace

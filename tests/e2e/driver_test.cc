@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "e2e/report_pieces.h"
+#include "support/report_pieces.h"
 #include "e2e/run_binary.h"
 #include "support/temp_dir.h"
 

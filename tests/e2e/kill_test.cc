@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/report_pieces.h"
+#include "support/report_pieces.h"
 #include "e2e/run_binary.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/report_pieces.h"
+#include "support/report_pieces.h"
 #include "e2e/run_binary.h"
 #include "support/temp_dir.h"
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_error.h"
 #include "log/log_lines.h"
-#include "support/state_fixture.h"
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "support/temp_dir.h"
 
 namespace durvo {
@@ -17,23 +18,30 @@ namespace {
 using testing::Event;
 using testing::Joined;
 using testing::ReadFile;
-using testing::StateFixture;
+using testing::TempDir;
 using testing::WriteFile;
 
-// The driver's start-up check leaves the log open for the scan.
-void OpenLog(StateFixture& f, const char* path) {
-  f.state.LogFile.Bind(path);
-  f.state.LogFile.OpenForReading();
-}
+constexpr const char* kLogName = "mailer.log";
+constexpr const char* kIndexName = "index.txt";
+
+// A log opened for reading, as the driver's start-up check leaves it for
+// the scan, and an index bound to its name but not yet open.
+struct Files {
+  Files() { log.OpenForReading(); }
+
+  TextFile log{FileSystem::Default(), kLogName};
+  TextFile index{FileSystem::Default(), kIndexName};
+};
 
 // Runs the extractor over a log of the given bytes and returns the index.
 std::string IndexOf(const std::string& log_bytes) {
-  StateFixture f;
-  WriteFile("mailer.log", log_bytes);
-  OpenLog(f, "mailer.log");
-  ExtractCalls(f.state);
-  EXPECT_FALSE(f.state.LogFile.is_open());
-  return ReadFile("delme.txt");
+  TempDir dir;
+  WriteFile(kLogName, log_bytes);
+  Files files;
+  ExtractCalls(files.log, files.index);
+  EXPECT_FALSE(files.log.is_open());
+  EXPECT_FALSE(files.index.is_open());
+  return ReadFile(kIndexName);
 }
 
 std::string IndexOf(const std::vector<std::string>& log_lines) {
@@ -74,30 +82,38 @@ TEST(ExtractCallsTest, ScanTable) {
        {kMailing, kDialling, kConnected2, kFailed},
        {kMailing, kDialling, kConnected2, kFailed}},
       {"two calls",
-       {kMailing, kDialling, kConnected, kClosed, kOther, kMailing2,
-        kDialling2, kConnected2, kFailed},
+       {kMailing, kDialling, kConnected, kClosed, kOther, kMailing2, kDialling2,
+        kConnected2, kFailed},
        {kMailing, kDialling, kConnected, kClosed, kMailing2, kDialling2,
         kConnected2, kFailed}},
       {"no Mailing line", {kOther, kDialling, kConnected, kClosed}, {}},
       {"no Connected right after Dialling",
-       {kMailing, kDialling, kOther, kConnected, kClosed}, {}},
+       {kMailing, kDialling, kOther, kConnected, kClosed},
+       {}},
       {"Connected without Dialling", {kMailing, kConnected, kClosed}, {}},
 
       // Event words: column 24 on, exact bytes.
       {"Mailing one column right",
-       {Event(" Mailing"), kDialling, kConnected, kClosed}, {}},
+       {Event(" Mailing"), kDialling, kConnected, kClosed},
+       {}},
       {"Dialling one column right",
-       {kMailing, Event(" Dialling 0221-1"), kConnected, kClosed}, {}},
+       {kMailing, Event(" Dialling 0221-1"), kConnected, kClosed},
+       {}},
       {"Connected one column right",
-       {kMailing, kDialling, Event(" Connected"), kClosed}, {}},
+       {kMailing, kDialling, Event(" Connected"), kClosed},
+       {}},
       {"Mailing in lower case",
-       {Event("mailing"), kDialling, kConnected, kClosed}, {}},
+       {Event("mailing"), kDialling, kConnected, kClosed},
+       {}},
       {"Mailing in upper case",
-       {Event("MAILING"), kDialling, kConnected, kClosed}, {}},
+       {Event("MAILING"), kDialling, kConnected, kClosed},
+       {}},
       {"Dialling in lower case",
-       {kMailing, Event("dialling 0221-1"), kConnected, kClosed}, {}},
+       {kMailing, Event("dialling 0221-1"), kConnected, kClosed},
+       {}},
       {"Connected in upper case",
-       {kMailing, kDialling, Event("CONNECTED"), kClosed}, {}},
+       {kMailing, kDialling, Event("CONNECTED"), kClosed},
+       {}},
       {"closing words shifted, re-cased or cut short close nothing",
        {kMailing, kDialling, kConnected, Event(" Connection r 1:00"),
         Event("connection r 1:00"), Event("MAIL FAILED 1:00"),
@@ -105,11 +121,13 @@ TEST(ExtractCallsTest, ScanTable) {
         Event("Mail sent r 1:00"), kClosed2},
        {kMailing, kDialling, kConnected, kClosed2}},
       {"a line too short for the word",
-       {Event("Mailin"), kDialling, kConnected, kClosed}, {}},
+       {Event("Mailin"), kDialling, kConnected, kClosed},
+       {}},
 
       // What each state consumes.
       {"Mailing right after Dialling is consumed",
-       {kMailing, kDialling, kMailing2, kDialling2, kConnected, kClosed}, {}},
+       {kMailing, kDialling, kMailing2, kDialling2, kConnected, kClosed},
+       {}},
       {"the line after the consumed one is examined",
        {kMailing, kDialling, kMailing2, kMailing3, kDialling2, kConnected,
         kClosed},
@@ -126,7 +144,8 @@ TEST(ExtractCallsTest, ScanTable) {
       {"ends after Mailing", {kOther, kMailing}, {}},
       {"ends in Seeking Dialling", {kMailing, kOther}, {}},
       {"ends after Dialling", {kMailing, kDialling}, {}},
-      {"ends after Connected", {kMailing, kDialling, kConnected},
+      {"ends after Connected",
+       {kMailing, kDialling, kConnected},
        {kMailing, kDialling, kConnected, ""}},
       {"ends mid-attempt",
        {kMailing, kDialling, kConnected, kOther, kMailing2},
@@ -153,8 +172,8 @@ TEST(ExtractCallsTest, LineEndsAndEndMark) {
        kMailing + "\n" + kDialling + "\r" + kConnected + "\r\n" + kClosed,
        index},
       {"0x1A after a call hides the rest",
-       Joined(call) + "\x1A" + Joined({kMailing2, kDialling2, kConnected2,
-                                       kFailed}),
+       Joined(call) + "\x1A" +
+           Joined({kMailing2, kDialling2, kConnected2, kFailed}),
        index},
       {"0x1A before the closing line ends the log there",
        Joined({kMailing, kDialling, kConnected}) + "\x1A" + kClosed + "\r\n",
@@ -182,33 +201,42 @@ TEST(ExtractCallsTest, LongLinesAreCutTo120Characters) {
 }
 
 TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
-  StateFixture f;
-  const std::string stale = Joined({kMailing2, kDialling2, kConnected2,
-                                    kFailed});
-  WriteFile("delme.txt", stale);
-  WriteFile("mailer.log", Joined({kMailing, kDialling, kOther}));
-  OpenLog(f, "mailer.log");
-  ExtractCalls(f.state);
-  EXPECT_EQ(ReadFile("delme.txt"), "");
+  TempDir dir;
+  const std::string stale =
+      Joined({kMailing2, kDialling2, kConnected2, kFailed});
+  WriteFile(kIndexName, stale);
+  WriteFile(kLogName, Joined({kMailing, kDialling, kOther}));
+  {
+    Files files;
+    ExtractCalls(files.log, files.index);
+  }
+  EXPECT_EQ(ReadFile(kIndexName), "");
 
-  WriteFile("delme.txt", stale);
-  WriteFile("mailer.log", Joined({kMailing, kDialling, kConnected, kClosed}));
-  OpenLog(f, "mailer.log");
-  ExtractCalls(f.state);
-  EXPECT_EQ(ReadFile("delme.txt"),
+  WriteFile(kIndexName, stale);
+  WriteFile(kLogName, Joined({kMailing, kDialling, kConnected, kClosed}));
+  {
+    Files files;
+    ExtractCalls(files.log, files.index);
+  }
+  EXPECT_EQ(ReadFile(kIndexName),
             Joined({kMailing, kDialling, kConnected, kClosed}));
 }
 
 TEST(ExtractCallsTest, FileFailuresThrow) {
-  StateFixture f;
-  f.state.LogFile.Bind("mailer.log");  // never opened: nothing to read
-  EXPECT_THROW(ExtractCalls(f.state), FileError);
+  TempDir dir;
+  {
+    // Never opened: nothing to read.
+    TextFile log(FileSystem::Default(), kLogName);
+    TextFile index(FileSystem::Default(), kIndexName);
+    EXPECT_THROW(ExtractCalls(log, index), FileError);
+  }
 
-  WriteFile("mailer.log", Joined({kMailing, kDialling, kConnected, kClosed}));
-  OpenLog(f, "mailer.log");
+  WriteFile(kLogName, Joined({kMailing, kDialling, kConnected, kClosed}));
   std::filesystem::create_directory("index-dir");
-  f.state.IndexFileName = "index-dir";
-  EXPECT_THROW(ExtractCalls(f.state), FileError);
+  TextFile log(FileSystem::Default(), kLogName);
+  log.OpenForReading();
+  TextFile index(FileSystem::Default(), "index-dir");
+  EXPECT_THROW(ExtractCalls(log, index), FileError);
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/day_type_code.h"
 #include "base/destination_kind.h"
+#include "calendar/date_text.h"
+#include "calendar/day_type.h"
+#include "log/call_record.h"
 #include "log/log_lines.h"
-#include "support/state_fixture.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "support/temp_dir.h"
 
 namespace durvo {
@@ -23,60 +29,110 @@ const std::string kDialling = Event("Dialling 0221-1234567");
 const std::string kConnected = Event("Connected at 28800");
 const std::string kClosed = Event("Connection ended r 2:15 min");
 
-// One state for a whole table, so that a field left over from the previous
-// record would show.
+// A date as "DD Mon", blanks included, for comparing and printing.
+std::string Text(const DateText& date) {
+  return std::string(date.day_view()) + " " + std::string(date.month_view());
+}
+
+// Every record of a table is read from one index, one after the other, so
+// that a record read with more or fewer than its four lines shows in the
+// ones behind it.
 class ReadCallRecordTest : public ::testing::Test {
  protected:
-  // Writes the lines as the index, opens it and reads one record.
-  void Read(const std::vector<std::string>& index_lines) {
-    f_.state.IndexFile.Close();
-    WriteFile("delme.txt", Joined(index_lines));
-    f_.state.IndexFile.Bind("delme.txt");
-    f_.state.IndexFile.OpenForReading();
-    ReadCallRecord(f_.state);
+  // Writes the records as the index and reads them all back.
+  std::vector<CallRecord> ReadAll(
+      const std::vector<std::vector<std::string>>& records) {
+    std::vector<std::string> lines;
+    for (const auto& record : records) {
+      lines.insert(lines.end(), record.begin(), record.end());
+    }
+    WriteFile("index.txt", Joined(lines));
+    TextFile index(FileSystem::Default(), "index.txt");
+    index.OpenForReading();
+    std::vector<CallRecord> read;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      read.push_back(ReadCallRecord(index));
+    }
+    EXPECT_TRUE(index.AtEnd());
+    return read;
   }
 
-  void ReadWithNumber(const std::string& number_field) {
-    Read({kMailing, Event("Dialling " + number_field), kConnected, kClosed});
+  static std::vector<std::string> WithNumber(const std::string& number_field) {
+    return {kMailing, Event("Dialling " + number_field), kConnected, kClosed};
   }
 
-  void ReadWithClosingLine(const std::string& closing_line) {
-    Read({kMailing, kDialling, kConnected, closing_line});
+  static std::vector<std::string> WithClosingLine(
+      const std::string& closing_line) {
+    return {kMailing, kDialling, kConnected, closing_line};
   }
 
-  testing::StateFixture f_;
-  CallState& state_ = f_.state;
+  testing::TempDir dir_;
 };
 
 TEST_F(ReadCallRecordTest, ExampleRecords) {
   const std::vector<std::string> index = testing::ExampleIndexLines();
-  WriteFile("delme.txt", Joined(index));
-  state_.IndexFile.Bind("delme.txt");
-  state_.IndexFile.OpenForReading();
+  WriteFile("index.txt", Joined(index));
+  TextFile file(FileSystem::Default(), "index.txt");
+  file.OpenForReading();
 
-  ReadCallRecord(state_);
-  EXPECT_EQ(state_.MailingLine, index[0]);
-  EXPECT_EQ(state_.DestinationKind, kForeign);
-  EXPECT_EQ(state_.CountryCodeText, "33");
-  EXPECT_EQ(state_.AreaCode, "00-33-1-23456789");
-  EXPECT_EQ(state_.HourTens, '1');
-  EXPECT_EQ(state_.HourUnits, '5');
-  EXPECT_EQ(state_.DurationSeconds, 135);
-  EXPECT_EQ(state_.RemainingSeconds, 135);
-  EXPECT_EQ(state_.LogLine, index[3]);
+  const CallRecord foreign = ReadCallRecord(file);
+  EXPECT_EQ(foreign.mailing_line.view(), index[0]);
+  EXPECT_EQ(Text(foreign.mailing_date), "17 Jun");
+  EXPECT_EQ(foreign.number.view(), "00-33-1-23456789.(.....)");
+  EXPECT_EQ(foreign.destination_kind, kForeign);
+  EXPECT_EQ(foreign.country_code_text.view(), "33");
+  EXPECT_EQ(foreign.area_code.view(), "00-33-1-23456789");
+  EXPECT_EQ(foreign.hour_tens, '1');
+  EXPECT_EQ(foreign.hour_units, '5');
+  EXPECT_EQ(foreign.duration_seconds, 135);
+  EXPECT_EQ(Text(foreign.closing_date), "17 Jun");
 
-  ReadCallRecord(state_);
-  EXPECT_EQ(state_.MailingLine, index[4]);
-  EXPECT_EQ(state_.DestinationKind, kDomestic);
-  EXPECT_EQ(state_.CountryCodeText, "0221-1234567");
-  EXPECT_EQ(state_.AreaCode, "0221");
-  EXPECT_EQ(state_.HourTens, '2');
-  EXPECT_EQ(state_.HourUnits, '3');
-  EXPECT_EQ(state_.DurationSeconds, 727);
-  EXPECT_EQ(state_.RemainingSeconds, 727);
-  EXPECT_EQ(state_.LogLine, index[7]);
+  const CallRecord domestic = ReadCallRecord(file);
+  EXPECT_EQ(domestic.mailing_line.view(), index[4]);
+  EXPECT_EQ(Text(domestic.mailing_date), "17 Jun");
+  EXPECT_EQ(domestic.number.view(), "0221-1234567");
+  EXPECT_EQ(domestic.destination_kind, kDomestic);
+  EXPECT_EQ(domestic.country_code_text.view(), "0221-1234567");
+  EXPECT_EQ(domestic.area_code.view(), "0221");
+  EXPECT_EQ(domestic.hour_tens, '2');
+  EXPECT_EQ(domestic.hour_units, '3');
+  EXPECT_EQ(domestic.duration_seconds, 727);
+  // The call ended after midnight.
+  EXPECT_EQ(Text(domestic.closing_date), "18 Jun");
 
-  EXPECT_TRUE(state_.IndexFile.AtEnd());
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(ReadCallRecordTest, MailingLineGivesDateAndTime) {
+  const std::vector<CallRecord> read =
+      ReadAll({{LogLineAt("05 Jan 23", "Mailing to 2:240/5"), kDialling,
+                kConnected, kClosed},
+               {"> 17 Jun", kDialling, kConnected, kClosed},
+               {"", kDialling, kConnected, kClosed}});
+  EXPECT_EQ(read[0].mailing_line.view(),
+            LogLineAt("05 Jan 23", "Mailing to 2:240/5"));
+  EXPECT_EQ(Text(read[0].mailing_date), "05 Jan");
+  EXPECT_EQ(read[0].mailing_time.view(), "23:05:12");
+  // A line too short for the time.
+  EXPECT_EQ(Text(read[1].mailing_date), "17 Jun");
+  EXPECT_EQ(read[1].mailing_time.view(), "");
+  EXPECT_EQ(Text(read[2].mailing_date), "      ");
+  EXPECT_EQ(read[2].mailing_time.view(), "");
+}
+
+// A call from 23:05 on 05 Jan to 00:20 on 06 Jan: the closing line carries
+// the date that decides the day type, so the call counts as Saturday.
+TEST_F(ReadCallRecordTest, CallAcrossMidnightTakesTheClosingDate) {
+  const std::vector<CallRecord> read =
+      ReadAll({{LogLineAt("05 Jan 23", "Mailing to 2:240/5"),
+                LogLineAt("05 Jan 23", "Dialling 0221-1234567"),
+                LogLineAt("05 Jan 23", "Connected"),
+                "+ 06 Jan 00:20:31 XEN  Connection 00:30:12"}});
+  EXPECT_EQ(Text(read[0].mailing_date), "05 Jan");
+  EXPECT_EQ(Text(read[0].closing_date), "06 Jan");
+  const Day day = DetermineDayType(read[0].closing_date);
+  EXPECT_EQ(day.day_type, kSaturday);
+  EXPECT_EQ(day.weekday_name, "Samstag");
 }
 
 TEST_F(ReadCallRecordTest, DialledNumbers) {
@@ -84,7 +140,7 @@ TEST_F(ReadCallRecordTest, DialledNumbers) {
     const char* name;
     std::string field;  // from column 33 on
     std::string area_code;
-    std::uint16_t kind;
+    DestinationKindCode kind;
     std::string country_code_text;
   };
   const std::string blanks13(13, ' ');
@@ -104,25 +160,32 @@ TEST_F(ReadCallRecordTest, DialledNumbers) {
       // Damaged fields: a missing '-' or '(' cuts nothing.
       {"'(' beyond column 62", "00-1-212-1234567" + blanks13 + " (Bob)",
        "00-1-212-1234567" + blanks13 + " ", kForeign, "1"},
-      {"foreign without '('", "00-33-1-23456789", "00-33-1-23456789",
-       kForeign, "33"},
+      {"foreign without '('", "00-33-1-23456789", "00-33-1-23456789", kForeign,
+       "33"},
       {"foreign without second '-'", "00-33 (Paris)", "00-33", kForeign,
        "33 (Paris)"},
       {"no '-'", "02211234567", "02211234567", kDomestic, "02211234567"},
       {"bare 00", "00", "00", kForeign, ""},
   };
-  for (const Case& c : cases) {
-    ReadWithNumber(c.field);
-    EXPECT_EQ(state_.AreaCode, c.area_code) << c.name;
-    EXPECT_EQ(state_.DestinationKind, c.kind) << c.name;
-    EXPECT_EQ(state_.CountryCodeText, c.country_code_text) << c.name;
-  }
-
+  std::vector<std::vector<std::string>> records;
+  for (const Case& c : cases) records.push_back(WithNumber(c.field));
   // A Dialling line that stops before the number.
-  Read({kMailing, Event("Dialling"), kConnected, kClosed});
-  EXPECT_EQ(state_.AreaCode, "");
-  EXPECT_EQ(state_.DestinationKind, kDomestic);
-  EXPECT_EQ(state_.CountryCodeText, "");
+  records.push_back({kMailing, Event("Dialling"), kConnected, kClosed});
+
+  const std::vector<CallRecord> read = ReadAll(records);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // The number field is columns 33 to 62 of the Dialling line.
+    EXPECT_EQ(read[i].number.view(), c.field.substr(0, 30)) << c.name;
+    EXPECT_EQ(read[i].area_code.view(), c.area_code) << c.name;
+    EXPECT_EQ(read[i].destination_kind, c.kind) << c.name;
+    EXPECT_EQ(read[i].country_code_text.view(), c.country_code_text) << c.name;
+  }
+  const CallRecord& no_number = read.back();
+  EXPECT_EQ(no_number.number.view(), "");
+  EXPECT_EQ(no_number.area_code.view(), "");
+  EXPECT_EQ(no_number.destination_kind, kDomestic);
+  EXPECT_EQ(no_number.country_code_text.view(), "");
 }
 
 TEST_F(ReadCallRecordTest, ConnectionTimes) {
@@ -130,50 +193,61 @@ TEST_F(ReadCallRecordTest, ConnectionTimes) {
     const char* name;
     std::string closing_line;
     double seconds;
+    const char* closing_date;  // "DD Mon"
   };
   // "r " in columns 9-10 only; the token then starts at column 2.
   const std::string no_marker_in_event_text =
       "#1:05 Mar 14:05:12 XEN Connection 7:00";
   const Case cases[] = {
-      {"0:00", Event("Connection ended r 0:00 min"), 0},
-      {"2:15", Event("Connection ended r 2:15 min"), 135},
-      {"9:05", Event("Connection ended r 9:05 min"), 545},
-      {"12:07", Event("Connection ended r 12:07 min"), 727},
-      {"99:59", Event("Connection ended r 99:59 min"), 5999},
-      {"three-digit minutes", Event("Connection ended r 123:45 min"), 7425},
-      {"five-digit minutes", Event("Connection ended r 12345:01"), 740701},
-      {"Mail failed reads behind \"d \"", Event("Mail failed 12:07 min"),
-       727},
-      {"Connection line reads behind \"r \"",
-       Event("Connection closed r 3:00"), 180},
-      {"characters behind the seconds",
-       Event("Connection ended r 2:15,0 min"), 135},
-      {"unit without a blank", Event("Connection ended r 2:15min"), 135},
-      {"letter values, no digit test", Event("Connection ended r 1:a5"), 75},
-      {"dated Mar", LogLineAt("17 Mar 14", "Connection ended r 2:15"), 135},
-      {"dated Apr", LogLineAt("02 Apr 23", "Mail failed 2:15"), 135},
-      {"no marker in the event text",
-       no_marker_in_event_text, 65},
+      {"0:00", Event("Connection ended r 0:00 min"), 0, "17 Jun"},
+      {"2:15", Event("Connection ended r 2:15 min"), 135, "17 Jun"},
+      {"9:05", Event("Connection ended r 9:05 min"), 545, "17 Jun"},
+      {"12:07", Event("Connection ended r 12:07 min"), 727, "17 Jun"},
+      {"99:59", Event("Connection ended r 99:59 min"), 5999, "17 Jun"},
+      {"three-digit minutes", Event("Connection ended r 123:45 min"), 7425,
+       "17 Jun"},
+      {"five-digit minutes", Event("Connection ended r 12345:01"), 740701,
+       "17 Jun"},
+      {"Mail failed reads behind \"d \"", Event("Mail failed 12:07 min"), 727,
+       "17 Jun"},
+      {"Connection line reads behind \"r \"", Event("Connection closed r 3:00"),
+       180, "17 Jun"},
+      {"characters behind the seconds", Event("Connection ended r 2:15,0 min"),
+       135, "17 Jun"},
+      {"unit without a blank", Event("Connection ended r 2:15min"), 135,
+       "17 Jun"},
+      {"letter values, no digit test", Event("Connection ended r 1:a5"), 75,
+       "17 Jun"},
+      {"dated Mar", LogLineAt("17 Mar 14", "Connection ended r 2:15"), 135,
+       "17 Mar"},
+      {"dated Apr", LogLineAt("02 Apr 23", "Mail failed 2:15"), 135, "02 Apr"},
+      {"no marker in the event text", no_marker_in_event_text, 65, ":0  Ma"},
       // Damaged tokens count as no time at all.
-      {"no ':'", Event("Connection ended r 215"), 0},
-      {"nothing in front of ':'", Event("Connection ended r :15"), 0},
-      {"one character behind ':'", Event("Connection ended r 2:1"), 0},
-      {"nothing behind ':'", Event("Connection ended r 2:"), 0},
-      {"six-digit minutes", Event("Connection ended r 123456:00"), 0},
+      {"no ':'", Event("Connection ended r 215"), 0, "17 Jun"},
+      {"nothing in front of ':'", Event("Connection ended r :15"), 0, "17 Jun"},
+      {"one character behind ':'", Event("Connection ended r 2:1"), 0,
+       "17 Jun"},
+      {"nothing behind ':'", Event("Connection ended r 2:"), 0, "17 Jun"},
+      {"six-digit minutes", Event("Connection ended r 123456:00"), 0, "17 Jun"},
       // Long minutes texts must be digits; short ones keep letter values.
-      {"five characters, not digits", Event("Connection ended r _____:__"), 0},
+      {"five characters, not digits", Event("Connection ended r _____:__"), 0,
+       "17 Jun"},
       {"three characters, one not a digit", Event("Connection ended r 1a3:00"),
-       0},
+       0, "17 Jun"},
       {"two letters keep their values", Event("Connection ended r ab:00"),
-       (600 * ('a' % 48) + 60 * ('b' % 48))},
-      {"empty line", "", 0},
-      {"short line", "> 17 Jun", 0},
+       (600 * ('a' % 48) + 60 * ('b' % 48)), "17 Jun"},
+      {"empty line", "", 0, "      "},
+      {"short line", "> 17 Jun", 0, "17 Jun"},
   };
-  for (const Case& c : cases) {
-    ReadWithClosingLine(c.closing_line);
-    EXPECT_EQ(state_.DurationSeconds, c.seconds) << c.name;
-    EXPECT_EQ(state_.RemainingSeconds, c.seconds) << c.name;
-    EXPECT_EQ(state_.LogLine, c.closing_line) << c.name;
+  std::vector<std::vector<std::string>> records;
+  for (const Case& c : cases)
+    records.push_back(WithClosingLine(c.closing_line));
+
+  const std::vector<CallRecord> read = ReadAll(records);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(read[i].duration_seconds, c.seconds) << c.name;
+    EXPECT_EQ(Text(read[i].closing_date), c.closing_date) << c.name;
   }
 }
 
@@ -189,10 +263,34 @@ TEST_F(ReadCallRecordTest, StartHourFromConnectedLine) {
       {"> 17 Jun 2", '2', ' '},
       {"", ' ', ' '},
   };
+  std::vector<std::vector<std::string>> records;
   for (const Case& c : cases) {
-    Read({kMailing, kDialling, c.connected_line, kClosed});
-    EXPECT_EQ(state_.HourTens, c.tens) << c.connected_line;
-    EXPECT_EQ(state_.HourUnits, c.units) << c.connected_line;
+    records.push_back({kMailing, kDialling, c.connected_line, kClosed});
+  }
+
+  const std::vector<CallRecord> read = ReadAll(records);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(read[i].hour_tens, c.tens) << c.connected_line;
+    EXPECT_EQ(read[i].hour_units, c.units) << c.connected_line;
+  }
+}
+
+// Columns a short line does not reach read as blanks, so that no cut of a
+// holiday's line can pass for the holiday.
+TEST(LineDateTest, ShortLinesReadAsBlankPadded) {
+  const std::string full = "+ 01 Jan 00:20:31 XEN  Connection 00:30:12";
+  EXPECT_EQ(Text(LineDate(full)), "01 Jan");
+  EXPECT_EQ(Text(LineDate("")), "      ");
+  const struct {
+    std::size_t length;
+    const char* date;
+  } cases[] = {
+      {1, "      "}, {2, "      "}, {3, "0     "}, {4, "01    "},
+      {5, "01    "}, {6, "01 J  "}, {7, "01 Ja "}, {8, "01 Jan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text(LineDate(full.substr(0, c.length))), c.date) << c.length;
   }
 }
 

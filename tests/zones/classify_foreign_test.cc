@@ -2,27 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "support/state_fixture.h"
+#include "base/zone_code.h"
 
 namespace durvo {
 namespace {
 
-using testing::StateFixture;
-
-class ClassifyForeignTest : public ::testing::Test {
- protected:
-  void Classify(std::string_view country_code_text) {
-    f.state.CountryCodeText = country_code_text;
-    f.state.Zone = kAusland;
-    ClassifyForeign(f.state);
-  }
-
-  StateFixture f;
-};
-
-// Short names, so that the grid below reads like the tariff sheet.
+// Short names, so that the grid below reads like the tariff sheet; xx is a
+// code that no zone lists, which leaves the call in Zone 6.
 constexpr ZoneCode E1 = kEuro1, E2 = kEuro2, US = kUsa, W2 = kWelt2,
                    W3 = kWelt3, W4 = kWelt4, xx = kAusland;
 
@@ -41,42 +30,45 @@ constexpr ZoneCode kGrid[10][10] = {
     {E2, W4, E2, W4, W4, W4, W3, W3, W3, W4},
 };
 
-TEST_F(ClassifyForeignTest, EveryTwoDigitCodeAgreesWithTheGrid) {
+// What ClassifyForeign is expected to return for a zone of the tables
+// here: nothing for an unlisted code.
+std::optional<ZoneCode> Listed(ZoneCode zone) {
+  if (zone == kAusland) return std::nullopt;
+  return zone;
+}
+
+TEST(ClassifyForeignTest, EveryTwoDigitCodeAgreesWithTheGrid) {
   for (int tens = 0; tens < 10; ++tens) {
     for (int units = 0; units < 10; ++units) {
       const std::string text = {static_cast<char>('0' + tens),
                                 static_cast<char>('0' + units)};
-      Classify(text);
-      EXPECT_EQ(f.state.CountryCode, tens * 10 + units) << text;
-      EXPECT_EQ(f.state.Zone, kGrid[tens][units]) << text;
+      EXPECT_EQ(ClassifyForeign(text), Listed(kGrid[tens][units])) << text;
     }
   }
 }
 
-TEST_F(ClassifyForeignTest, CountryCodeFormation) {
+TEST(ClassifyForeignTest, CountryCodeFormation) {
   const struct {
     const char* text;
-    int country_code;
     ZoneCode zone;
   } cases[] = {
-      {"1", 10, kUsa},        // one digit: the missing place counts as 0
-      {"7", 70, kWelt4},
-      {"33", 33, kEuro1},
-      {"352", 35, kEuro2},    // longer codes by their first two digits
-      {"353", 35, kEuro2},
-      {"972", 97, kWelt3},
-      {"49", 49, kAusland},   // home: passed over
-      {"", 0, kAusland},      // 00--...
-      {"1a", 11, kUsa},       // no digit test: 'a' is 97, value 1
-      {":0", 100, kAusland},  // ':' is 58, value 10
-      {"A0", 170, kAusland},
-      {"zz", 286, kAusland},
-      {"\xff\xff", 165, kAusland},  // high bytes count as unsigned
+      {"1", kUsa},    // one digit: the missing place counts as 0, so 10
+      {"7", kWelt4},  // 70
+      {"33", kEuro1},
+      {"352", kEuro2},  // longer codes by their first two digits: 35
+      {"353", kEuro2},
+      {"972", kWelt3},         // 97
+      {"49", kAusland},        // home: passed over
+      {"", kAusland},          // 00--...: 0
+      {"1a", kUsa},            // no digit test: 'a' is 97, value 1, so 11
+      {":0", kAusland},        // ':' is 58, value 10: 100
+      {"A0", kAusland},        // 170
+      {"zz", kAusland},        // 286
+      {"\xff\xff", kAusland},  // high bytes count as unsigned: 165
+      {"\x91\x93", kUsa},      // 145 and 147 have the values 1 and 3: 13
   };
   for (const auto& c : cases) {
-    Classify(c.text);
-    EXPECT_EQ(f.state.CountryCode, c.country_code) << c.text;
-    EXPECT_EQ(f.state.Zone, c.zone) << c.text;
+    EXPECT_EQ(ClassifyForeign(c.text), Listed(c.zone)) << c.text;
   }
 }
 

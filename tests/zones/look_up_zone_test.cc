@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +15,7 @@
 #include "base/run_abort.h"
 #include "platform/file_error.h"
 #include "platform/file_identity.h"
-#include "platform/text_file.h"
-#include "support/state_fixture.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 #include "zones/area_code_table.h"
 
@@ -20,8 +23,9 @@ namespace durvo {
 namespace {
 
 using testing::CrLf;
-using testing::StateFixture;
 using testing::WriteFile;
+
+constexpr const char* kTableName = "durvo.cfg";
 
 // Lines joined with CR LF, from a vector (for generated tables).
 std::string CrLfLines(const std::vector<std::string>& lines) {
@@ -30,35 +34,79 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The system's file system, keeping count of what it opens: a lookup must
+// leave durvo.cfg closed, whatever becomes of it, since the user may edit
+// the table during a run.
+class OpenCountingFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, Access access, int& fd) override {
+    const int error = target_.Open(path, access, fd);
+    ++opens_;
+    if (error == 0) open_.insert(fd);
+    return error;
+  }
+  int Close(int fd) override {
+    open_.erase(fd);
+    return target_.Close(fd);
+  }
+  int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
+    return target_.Read(fd, data, size, done);
+  }
+  int Write(int fd, const char* data, std::size_t size,
+            std::size_t& done) override {
+    return target_.Write(fd, data, size, done);
+  }
+  int Truncate(int fd, std::int64_t size) override {
+    return target_.Truncate(fd, size);
+  }
+  int SeekToEnd(int fd, std::int64_t& size) override {
+    return target_.SeekToEnd(fd, size);
+  }
+  int IsDirectory(int fd, bool& directory) override {
+    return target_.IsDirectory(fd, directory);
+  }
+  int LockExclusive(int fd) override { return target_.LockExclusive(fd); }
+  int Identify(const std::string& path, FileIdentity& identity) override {
+    return target_.Identify(path, identity);
+  }
+
+  std::size_t files_open() const { return open_.size(); }
+  int opens() const { return opens_; }
+
+ private:
+  FileSystem& target_ = FileSystem::Default();
+  std::set<int> open_;
+  int opens_ = 0;
+};
+
 // Every case runs twice: on a table small enough to be copied, and on one
 // looked up in the file, as a table beyond the memory bound is.
 class LookUpZoneTest : public ::testing::TestWithParam<std::size_t> {
  protected:
+  LookUpZoneTest() { FreshTable(); }
+
   // The edits of these tests follow each other within microseconds, far
   // inside the run's check interval: here the table asks the file every time.
-  LookUpZoneTest() { *f.state.area_codes = FreshTable(); }
-
-  static AreaCodeTable FreshTable(
-      std::chrono::nanoseconds check_interval = std::chrono::nanoseconds(0)) {
-    return AreaCodeTable(check_interval, GetParam());
+  void FreshTable() {
+    table_ = std::make_unique<AreaCodeTable>(
+        file_system_, kTableName, std::chrono::nanoseconds(0), GetParam());
   }
 
   void WriteTable(std::initializer_list<std::string_view> lines) {
-    WriteFile("durvo.cfg", CrLf(lines));
+    WriteFile(kTableName, CrLf(lines));
   }
 
-  // The zone of a domestic call to `area_code`, with `before` as the zone
-  // the previous call left behind.
-  ZoneCode ZoneOf(std::string_view area_code, ZoneCode before = kNoZone) {
-    f.state.DestinationKind = kDomestic;
-    f.state.AreaCode = area_code;
-    f.state.Zone = before;
-    LookUpZone(f.state);
-    EXPECT_FALSE(f.state.ConfigFile.is_open()) << area_code;
-    return f.state.Zone;
+  // The zone the lookup assigns to a domestic call to `area_code`.
+  std::optional<ZoneCode> ZoneOf(std::string_view area_code) {
+    const std::optional<ZoneCode> zone =
+        LookUpZone(kDomestic, area_code, *table_);
+    EXPECT_EQ(file_system_.files_open(), 0u) << area_code;
+    return zone;
   }
 
-  StateFixture f;
+  testing::TempDir dir_;
+  OpenCountingFileSystem file_system_;
+  std::unique_ptr<AreaCodeTable> table_;
 };
 
 TEST_P(LookUpZoneTest, ExampleTable) {
@@ -68,8 +116,9 @@ TEST_P(LookUpZoneTest, ExampleTable) {
     const char* area_code;
     ZoneCode zone;
   } cases[] = {
-      {"0221", kCity}, {"02203", kR50}, {"0228", kR50}, {"0211", kR200},
-      {"030", kFern},  {"089", kFern},  {"040", kAreaCodeMissing},
+      {"0221", kCity},           {"02203", kR50}, {"0228", kR50},
+      {"0211", kR200},           {"030", kFern},  {"089", kFern},
+      {"040", kAreaCodeMissing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.area_code;
@@ -79,16 +128,13 @@ TEST_P(LookUpZoneTest, ExampleTable) {
 TEST_P(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
   // No table at all, then one that would abort a domestic lookup.
   for (const char* content : {"", "CITY\r\nR50\r\n"}) {
-    if (*content != '\0') WriteFile("durvo.cfg", content);
-    for (std::uint16_t kind : {std::uint16_t{kForeign}, std::uint16_t{0}}) {
-      f.state.DestinationKind = kind;
-      f.state.AreaCode = "00-33-1-23456789";
-      f.state.Zone = kCity;
-      LookUpZone(f.state);
-      EXPECT_EQ(f.state.Zone, kAusland);
-      EXPECT_FALSE(f.state.ConfigFile.is_open());
+    if (*content != '\0') WriteFile(kTableName, content);
+    for (DestinationKindCode kind :
+         {kForeign, static_cast<DestinationKindCode>(0)}) {
+      EXPECT_EQ(LookUpZone(kind, "00-33-1-23456789", *table_), kAusland);
     }
   }
+  EXPECT_EQ(file_system_.opens(), 0);
 }
 
 TEST_P(LookUpZoneTest, MatchingRules) {
@@ -144,22 +190,28 @@ TEST_P(LookUpZoneTest, MatchingRules) {
       {"LF line ends and no final one",
        "CITY\n0221\nR50\nR200\nFERN\n089\nENDE", "089", kFern},
       {"0x1A after ENDE ends the file",
-       CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}) + "\x1A" "garbage",
+       CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}) + '\x1A' + "garbage",
        "garbage", kAreaCodeMissing},
   };
   for (const auto& c : cases) {
-    WriteFile("durvo.cfg", c.table);
+    WriteFile(kTableName, c.table);
     // No copy of the last case's table.
-    *f.state.area_codes = FreshTable();
+    FreshTable();
     EXPECT_EQ(ZoneOf(c.area_code), c.zone) << c.name;
   }
 }
 
+// A match on a keyword line itself assigns no zone: the call is dispatched
+// on the zone the call before left behind.
 TEST_P(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE", "R50"});
   for (const char* keyword : {"R50", "R200", "FERN", "ENDE"}) {
-    EXPECT_EQ(ZoneOf(keyword, kR200), kR200) << keyword;
-    EXPECT_EQ(ZoneOf(keyword, kNoZone), kNoZone) << keyword;
+    EXPECT_EQ(ZoneOf(keyword), std::nullopt) << keyword;
+    EXPECT_EQ(ClassifyCall(kDomestic, keyword, "", *table_, kR200).zone, kR200)
+        << keyword;
+    EXPECT_EQ(ClassifyCall(kDomestic, keyword, "", *table_, kNoZone).zone,
+              kNoZone)
+        << keyword;
   }
 }
 
@@ -175,13 +227,13 @@ TEST_P(LookUpZoneTest, TableLongerThan32767Lines) {
   lines.insert(lines.end(), {"CITY", "0221", "R50", "0228", "R200"});
   for (int i = 0; i < 40000; ++i) lines.push_back("x" + std::to_string(i));
   lines.insert(lines.end(), {"0211", "FERN", "089", "ENDE", "0711"});
-  WriteFile("durvo.cfg", CrLfLines(lines));
+  WriteFile(kTableName, CrLfLines(lines));
   EXPECT_EQ(ZoneOf("0221"), kCity);
   EXPECT_EQ(ZoneOf("0228"), kR50);
   EXPECT_EQ(ZoneOf("0211"), kR200);
   EXPECT_EQ(ZoneOf("089"), kFern);
   EXPECT_EQ(ZoneOf("0711"), kAreaCodeMissing);
-  EXPECT_EQ(ZoneOf("FERN", kCity), kCity);
+  EXPECT_EQ(ZoneOf("FERN"), std::nullopt);
 }
 
 constexpr const char* kNeeded =
@@ -213,36 +265,38 @@ TEST_P(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
                    "fehlt die Zeile \"R50\".") +
            kNeeded},
       {"0x1A before ENDE",
-       CrLf({"CITY", "R50", "R200", "FERN"}) + "\x1A" "ENDE\r\n",
+       CrLf({"CITY", "R50", "R200", "FERN"}) + '\x1A' + "ENDE\r\n",
        std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" "
                    "fehlt die Zeile \"ENDE\".") +
            kNeeded},
   };
   for (const auto& c : cases) {
-    WriteFile("durvo.cfg", c.table);
+    WriteFile(kTableName, c.table);
+    FreshTable();
+    // The start-up check.
     try {
-      CheckAreaCodeTable(f.state);
+      table_->Refresh();
       ADD_FAILURE() << c.name << ": start-up check passed";
     } catch (const RunAbort& abort) {
       EXPECT_EQ(std::string(abort.what()), c.message) << c.name;
     }
-    EXPECT_FALSE(f.state.ConfigFile.is_open()) << c.name;
-    f.state.DestinationKind = kDomestic;
-    f.state.AreaCode = "0711";
-    EXPECT_THROW(LookUpZone(f.state), RunAbort) << c.name;
-    EXPECT_FALSE(f.state.ConfigFile.is_open()) << c.name;
+    EXPECT_EQ(file_system_.files_open(), 0u) << c.name;
+    EXPECT_THROW(LookUpZone(kDomestic, "0711", *table_), RunAbort) << c.name;
+    EXPECT_EQ(file_system_.files_open(), 0u) << c.name;
   }
 }
 
 TEST_P(LookUpZoneTest, StartUpCheckAcceptsACompleteTable) {
   WriteTable({"CITY", "R50", "R200", "FERN", "ENDE"});
-  EXPECT_NO_THROW(CheckAreaCodeTable(f.state));
-  EXPECT_FALSE(f.state.ConfigFile.is_open());
+  EXPECT_NO_THROW(table_->Refresh());
+  // Read through the counting file system, and closed again.
+  EXPECT_GT(file_system_.opens(), 0);
+  EXPECT_EQ(file_system_.files_open(), 0u);
 }
 
 TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
-  CheckAreaCodeTable(f.state);
+  table_->Refresh();  // the start-up check
   EXPECT_EQ(ZoneOf("0221"), kCity);
   WriteTable({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kFern);
@@ -253,26 +307,29 @@ TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
 // always reads the file itself.
 TEST(AreaCodeTableTest, CopyIsAskedAtMostOncePerCheckInterval) {
   testing::TempDir dir;
-  TextFile file(FileSystem::Default(), "durvo.cfg");
-  AreaCodeTable table(std::chrono::hours(1));
-  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
-  table.Refresh(file);
-  EXPECT_EQ(table.LookUp(file, "0221").MatchLineNo, 2);
-  WriteFile("durvo.cfg",
+  OpenCountingFileSystem file_system;
+  AreaCodeTable table(file_system, kTableName, std::chrono::hours(1),
+                      AreaCodeTable::kDefaultMemoryBound);
+  WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  table.Refresh();
+  EXPECT_EQ(table.LookUp("0221").MatchLineNo, 2);
+  WriteFile(kTableName,
             CrLf({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"}));
   // Within the interval the copy answers, however the file has changed.
-  table.Refresh(file);
-  EXPECT_EQ(table.LookUp(file, "0221").MatchLineNo, 2);
-  EXPECT_EQ(table.LookUp(file, "089").MatchLineNo, 7);  // after ENDE: none
+  const int opens_before = file_system.opens();
+  table.Refresh();
+  EXPECT_EQ(table.LookUp("0221").MatchLineNo, 2);
+  EXPECT_EQ(table.LookUp("089").MatchLineNo, 7);  // after ENDE: none
+  EXPECT_EQ(file_system.opens(), opens_before);
 }
 
 TEST_P(LookUpZoneTest, SameSizeRewriteIsNoticed) {
   WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
-  const auto first_time = std::filesystem::last_write_time("durvo.cfg");
+  const auto first_time = std::filesystem::last_write_time(kTableName);
   EXPECT_EQ(ZoneOf("0221"), kCity);
   WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
   // Coarse file-system clocks can give the rewrite the same time stamp.
-  std::filesystem::last_write_time("durvo.cfg",
+  std::filesystem::last_write_time(kTableName,
                                    first_time + std::chrono::seconds(10));
   EXPECT_EQ(ZoneOf("0221"), kR50);
 }
@@ -284,14 +341,14 @@ TEST_P(LookUpZoneTest, RacilyCleanRewriteIsNoticed) {
   // A second boundary between the two writes would move the change time and
   // show the rewrite anyway; try again until both fall in one second.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    *f.state.area_codes = FreshTable();
+    FreshTable();
     WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
-    const FileIdentity before = IdentifyFile(FileSystem::Default(), "durvo.cfg");
-    const fs::file_time_type modified = fs::last_write_time("durvo.cfg");
+    const FileIdentity before = IdentifyFile(FileSystem::Default(), kTableName);
+    const fs::file_time_type modified = fs::last_write_time(kTableName);
     ASSERT_EQ(ZoneOf("0221"), kCity);
     WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
-    fs::last_write_time("durvo.cfg", modified);  // utimensat
-    if (!(IdentifyFile(FileSystem::Default(), "durvo.cfg") == before)) continue;
+    fs::last_write_time(kTableName, modified);  // utimensat
+    if (!(IdentifyFile(FileSystem::Default(), kTableName) == before)) continue;
     EXPECT_EQ(ZoneOf("0221"), kR50);
     EXPECT_EQ(ZoneOf("0228"), kCity);
     return;
@@ -312,15 +369,16 @@ TEST_P(LookUpZoneTest, TableBrokenDuringTheRunAborts) {
 TEST_P(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kCity);
-  std::filesystem::remove("durvo.cfg");
+  std::filesystem::remove(kTableName);
   try {
     ZoneOf("0221");
     ADD_FAILURE() << "lookup without a table";
   } catch (const FileError& error) {
-    EXPECT_EQ(error.path(), "durvo.cfg");
+    EXPECT_EQ(error.path(), kTableName);
   }
-  std::filesystem::create_directory("durvo.cfg");
+  std::filesystem::create_directory(kTableName);
   EXPECT_THROW(ZoneOf("0221"), FileError);
+  EXPECT_EQ(file_system_.files_open(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,17 +390,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AreaCodeTableTest, TableBeyondTheMemoryBoundIsNotCopied) {
   testing::TempDir dir;
-  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
-  TextFile file(FileSystem::Default(), "durvo.cfg");
-  AreaCodeTable small(std::chrono::nanoseconds(0), 1 << 20);
-  small.Refresh(file);
+  WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  OpenCountingFileSystem file_system;
+  AreaCodeTable small(file_system, kTableName, std::chrono::nanoseconds(0),
+                      1 << 20);
+  small.Refresh();
   EXPECT_FALSE(small.streaming());
-  AreaCodeTable tight(std::chrono::nanoseconds(0), 200);
-  tight.Refresh(file);
+  AreaCodeTable tight(file_system, kTableName, std::chrono::nanoseconds(0),
+                      200);
+  tight.Refresh();
   EXPECT_TRUE(tight.streaming());
-  EXPECT_EQ(tight.LookUp(file, "0221").MatchLineNo, 2);
-  EXPECT_EQ(tight.LookUp(file, "0221").lines.EndeLineNo, 6);
-  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(tight.LookUp("0221").MatchLineNo, 2);
+  EXPECT_EQ(tight.LookUp("0221").lines.EndeLineNo, 6);
+  EXPECT_EQ(file_system.files_open(), 0u);
 }
 
 }  // namespace

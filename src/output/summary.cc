@@ -1,4 +1,4 @@
-#include "driver/summary.h"
+#include "output/summary.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/month.h"
-#include "console/console.h"
 #include "base/number_text.h"
-#include "driver/call_outcome.h"
+#include "console/console.h"
+#include "output/call_outcome.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -51,27 +51,31 @@ void Line(Console& console, const std::string& text) {
 }  // namespace
 
 void Summary::Add(const CallOutcome& outcome) {
-  switch (outcome.status) {
-    case CallStatus::kAreaCodeMissing:
+  const Destination& destination = outcome.destination;
+  switch (destination.kind) {
+    case Destination::Kind::kAreaCodeMissing:
       ++missing_area_codes_;
       return;
-    case CallStatus::kPassedOver:
-      ++(outcome.unknown_country_code ? unknown_country_codes_
-                                      : passed_over_otherwise_);
+    case Destination::Kind::kPassedOver:
+      ++(destination.pass_reason == Destination::PassReason::kUnknownCountryCode
+             ? unknown_country_codes_
+             : passed_over_otherwise_);
       return;
-    case CallStatus::kCharged:
+    case Destination::Kind::kTariffZone:
       break;
   }
-  if (const TariffZone* zone = FindTariffZone(outcome.zone)) {
-    Totals& totals = by_zone_[TariffZoneIndex(*zone)];
-    ++totals.calls;
-    totals.units += outcome.units;
-    totals.seconds += outcome.seconds;
-    totals.cost += outcome.cost;
-  }
-  Totals& month = by_month_[outcome.month().value_or(0)];
+  const Charge& charge = *outcome.charge;
+  Totals& zone = by_zone_[TariffZoneIndex(*destination.tariff_zone)];
+  ++zone.calls;
+  zone.units += charge.units;
+  zone.seconds += outcome.record.duration_seconds;
+  zone.cost += charge.cost;
+  // [0]: a month the log garbled.
+  Totals& month =
+      by_month_[MonthNumber(outcome.record.mailing_date.month_view())
+                    .value_or(0)];
   ++month.calls;
-  month.cost += outcome.cost;
+  month.cost += charge.cost;
 }
 
 void Summary::Show(Console& console) const {
@@ -104,7 +108,8 @@ void Summary::Show(Console& console) const {
   console.SetColour(kWhite);
   Line(console, "Nicht berechnet                  Anrufe");
   console.SetColour(kLightGrey);
-  Line(console, "Vorwahl fehlt in durvo.cfg    " + Count(missing_area_codes_, 10));
+  Line(console,
+       "Vorwahl fehlt in durvo.cfg    " + Count(missing_area_codes_, 10));
   Line(console,
        "Laendervorwahl unbekannt      " + Count(unknown_country_codes_, 10));
   if (passed_over_otherwise_ > 0) {

@@ -1,4 +1,4 @@
-#include "e2e/report_pieces.h"
+#include "support/report_pieces.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#ifndef DURVO_TESTS_E2E_REPORT_PIECES_H_
-#define DURVO_TESTS_E2E_REPORT_PIECES_H_
+#ifndef DURVO_TESTS_SUPPORT_REPORT_PIECES_H_
+#define DURVO_TESTS_SUPPORT_REPORT_PIECES_H_
 
 #include <cstddef>
 #include <string>
@@ -30,4 +30,4 @@ std::string Tail(const std::string& text);
 
 }  // namespace durvo::testing
 
-#endif  // DURVO_TESTS_E2E_REPORT_PIECES_H_
+#endif  // DURVO_TESTS_SUPPORT_REPORT_PIECES_H_

@@ -1,11 +1,9 @@
-#include "charging/zone_tariff.h"
+#include "charging/charge_call.h"
 
 #include <algorithm>
 
 #include "base/day_type_code.h"
-#include "calendar/day_type.h"
-#include "charging/meter_call.h"
-#include "driver/call_state.h"
+#include "charging/charge_units.h"
 
 namespace durvo {
 namespace {
@@ -24,8 +22,8 @@ constexpr double kDearestUnitLength = [] {
       continue;
     }
     for (const HourTable* table : {&lengths.workday, &lengths.weekend}) {
-      dearest = std::min(dearest,
-                         *std::min_element(table->begin(), table->end()));
+      dearest =
+          std::min(dearest, *std::min_element(table->begin(), table->end()));
     }
   }
   return dearest;
@@ -42,7 +40,7 @@ std::optional<std::size_t> TariffHour(char tens, char units) {
          static_cast<std::size_t>(units - '0');
 }
 
-double DearestUnitLength(const TariffZone* zone, std::uint16_t day_type) {
+double DearestUnitLength(const TariffZone* zone, DayTypeCode day_type) {
   if (zone == nullptr) return kDearestUnitLength;
   const UnitLengths& lengths = zone->unit_lengths;
   if (!lengths.by_hour) return lengths.fixed;
@@ -50,27 +48,30 @@ double DearestUnitLength(const TariffZone* zone, std::uint16_t day_type) {
                                              : lengths.weekend);
 }
 
-void ChargeZone(const TariffZone& zone, CallState& state) {
-  // The weekday's name goes into every entry, whatever the zone.
-  DetermineDayType(state);
-  ChargeOnDayType(zone, state);
-}
-
-void ChargeOnDayType(const TariffZone& zone, CallState& state) {
+Charge ChargeCall(const TariffZone& zone, const Day& day, char hour_tens,
+                  char hour_units, double seconds,
+                  double unit_length_in_force) {
+  Charge charge;
+  charge.unit_length = unit_length_in_force;
   const UnitLengths& lengths = zone.unit_lengths;
   if (!lengths.by_hour) {
-    // The same rate every day: DayTypeName stays empty.
-    state.UnitLength = lengths.fixed;
+    charge.unit_length = lengths.fixed;
   } else {
-    const bool working_day = IsWorkingDay(state.DayType);
+    const bool working_day = IsWorkingDay(day.day_type);
     if (const std::optional<std::size_t> hour =
-            TariffHour(state.HourTens, state.HourUnits)) {
-      state.UnitLength =
+            TariffHour(hour_tens, hour_units)) {
+      charge.unit_length =
           (working_day ? lengths.workday : lengths.weekend)[*hour];
     }
-    state.DayTypeName = working_day ? "Werktag" : "Wochenende";
+    charge.tariff_name = working_day ? "Werktag" : "Wochenende";
   }
-  MeterCall(state);
+  // Counting by a length that is not positive would never end.
+  if (!IsUsableUnitLength(charge.unit_length)) {
+    charge.unit_length = DearestUnitLength(&zone, day.day_type);
+  }
+  charge.units = CountUnits(seconds, charge.unit_length);
+  charge.cost = static_cast<double>(charge.units) * kUnitPrice;
+  return charge;
 }
 
 }  // namespace durvo

@@ -1,5 +1,5 @@
-#ifndef DURVO_DRIVER_CSV_EXPORT_H_
-#define DURVO_DRIVER_CSV_EXPORT_H_
+#ifndef DURVO_OUTPUT_CSV_EXPORT_H_
+#define DURVO_OUTPUT_CSV_EXPORT_H_
 
 #include <string>
 
@@ -31,4 +31,4 @@ class CsvExport {
 
 }  // namespace durvo
 
-#endif  // DURVO_DRIVER_CSV_EXPORT_H_
+#endif  // DURVO_OUTPUT_CSV_EXPORT_H_

@@ -1,5 +1,5 @@
-#ifndef DURVO_DRIVER_SUMMARY_H_
-#define DURVO_DRIVER_SUMMARY_H_
+#ifndef DURVO_OUTPUT_SUMMARY_H_
+#define DURVO_OUTPUT_SUMMARY_H_
 
 #include <array>
 #include <cstdint>
@@ -35,4 +35,4 @@ class Summary {
 
 }  // namespace durvo
 
-#endif  // DURVO_DRIVER_SUMMARY_H_
+#endif  // DURVO_OUTPUT_SUMMARY_H_

@@ -1,0 +1,26 @@
+#ifndef DURVO_OUTPUT_CALL_OUTCOME_H_
+#define DURVO_OUTPUT_CALL_OUTCOME_H_
+
+#include <optional>
+
+#include "calendar/day_type.h"
+#include "charging/charge_call.h"
+#include "log/call_record.h"
+#include "zones/destination.h"
+
+namespace durvo {
+
+// What became of one call: its record, where it went, and for a charged
+// call its day and its charge. Every output is written from this alone.
+struct CallOutcome {
+  CallRecord record;
+  Destination destination;
+  std::optional<Day> day;        // charged calls only
+  std::optional<Charge> charge;  // charged calls only
+
+  double cost() const { return charge ? charge->cost : 0; }
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_OUTPUT_CALL_OUTCOME_H_

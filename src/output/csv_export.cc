@@ -1,0 +1,92 @@
+#include "output/csv_export.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "base/line_columns.h"
+#include "base/number_text.h"
+#include "calendar/calendar_date.h"
+#include "console/cp437.h"
+#include "output/call_outcome.h"
+
+namespace durvo {
+namespace {
+
+constexpr std::string_view kColumns[] = {
+    "datum", "uhrzeit",  "wochentag", "nummer",    "vorwahl", "zone",
+    "tarif", "sekunden", "einheiten", "kosten_dm", "status"};
+
+std::string_view StatusText(Destination::Kind kind) {
+  switch (kind) {
+    case Destination::Kind::kTariffZone:
+      return "berechnet";
+    case Destination::Kind::kAreaCodeMissing:
+      return "vorwahl-fehlt";
+    case Destination::Kind::kPassedOver:
+      break;
+  }
+  return "uebergangen";
+}
+
+}  // namespace
+
+void CsvExport::Create(const std::string& path) {
+  file_.Bind(path);
+  file_.CreateOrReplace();
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    WriteField(kColumns[i], i + 1 == std::size(kColumns));
+  }
+  file_.Commit();
+}
+
+void CsvExport::WriteField(std::string_view text, bool last) {
+  // Log bytes are code page 437; the file is UTF-8.
+  const std::string utf8 = Cp437ToUtf8(text);
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
+    file_.Write(utf8);
+  } else {
+    file_.Write("\"");
+    for (char c : utf8)
+      file_.Write(c == '"' ? "\"\"" : std::string_view(&c, 1));
+    file_.Write("\"");
+  }
+  if (last) {
+    file_.EndLine();
+  } else {
+    file_.Write(",");
+  }
+}
+
+void CsvExport::Add(const CallOutcome& outcome) {
+  const CallRecord& record = outcome.record;
+  char date[32] = "";
+  if (const std::optional<CalendarDate> when = ReadDate(record.mailing_date)) {
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", when->year, when->month,
+                  when->day);
+  }
+  const std::string_view number = record.number;
+  const std::string_view code = record.destination_kind == kDomestic
+                                    ? record.area_code.view()
+                                    : record.country_code_text.view();
+  const Charge* charge = outcome.charge ? &*outcome.charge : nullptr;
+  const TariffZone* zone = outcome.destination.tariff_zone;
+  WriteField(date);
+  WriteField(record.mailing_time);
+  WriteField(outcome.day ? outcome.day->weekday_name : std::string_view());
+  WriteField(number.substr(0, number.find(' ')));
+  WriteField(code);
+  WriteField(zone != nullptr ? zone->name : std::string_view());
+  WriteField(charge != nullptr ? charge->tariff_name : std::string_view());
+  WriteField(NumberText(record.duration_seconds, 0, 0).view());
+  WriteField(
+      NumberText(charge != nullptr ? static_cast<double>(charge->units) : 0, 0,
+                 0)
+          .view());
+  WriteField(NumberText(outcome.cost(), 0, 2).view());
+  WriteField(StatusText(outcome.destination.kind), /*last=*/true);
+  file_.Commit();
+}
+
+void CsvExport::Close() { file_.Close(); }
+
+}  // namespace durvo

@@ -1,0 +1,119 @@
+#include "output/listing.h"
+
+#include "console/console.h"
+#include "output/call_outcome.h"
+
+namespace durvo {
+
+void Listing::ShowNoLogGiven() {
+  console_.EndLine();
+  console_.SetColour(kLightRed);
+  console_.Write(
+      "Keine Logdatei angegeben! Aufruf z.B. DURVO2.EXE "
+      "C:\\MAILER\\LOGS\\XENIA.LOG");
+  console_.EndLine();
+  console_.SetColour(kLightGrey);
+  console_.EndLine();
+}
+
+void Listing::ShowConfigMissing() {
+  console_.SetColour(kLightRed);
+  console_.Write(
+      "Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE "
+      "vorhanden sein!");
+  console_.EndLine();
+  console_.SetColour(kWhite);
+}
+
+void Listing::ShowLogNotFound() {
+  console_.EndLine();
+  console_.SetColour(kLightRed);
+  console_.Write(
+      "Logdatei nicht gefunden ! Aufruf z.B. DURVO2.EXE "
+      "C:\\MAILER\\LOGS\\XENIA.LOG");
+  console_.EndLine();
+  console_.EndLine();
+  console_.SetColour(kWhite);
+  console_.EndLine();
+}
+
+void Listing::ShowAbort(std::string_view message) {
+  console_.EndLine();
+  console_.SetColour(kLightRed);
+  console_.Write(message);
+  console_.EndLine();
+  console_.SetColour(kWhite);
+}
+
+void Listing::ShowIndexBuilding() {
+  console_.Write("Einen Augenblick Geduld... der Index wird aufgebaut");
+  console_.EndLine();
+}
+
+void Listing::ShowMonthNote(std::string_view month) {
+  console_.Write("Nur die Anrufe aus dem Monat ");
+  console_.Write(month);
+  console_.Write(" (--month).");
+  console_.EndLine();
+}
+
+void Listing::Add(const CallOutcome& outcome) {
+  const Destination& destination = outcome.destination;
+  switch (destination.kind) {
+    case Destination::Kind::kTariffZone:
+      ShowEntry(outcome);
+      break;
+    case Destination::Kind::kAreaCodeMissing:
+      ShowMissingAreaCode(outcome);
+      break;
+    case Destination::Kind::kPassedOver:
+      if (destination.pass_reason == Destination::PassReason::kNoZone) {
+        console_.Write("Bitte den Autor kontaktieren!");
+        console_.EndLine();
+      }
+      break;
+  }
+}
+
+void Listing::ShowEntry(const CallOutcome& outcome) {
+  console_.SetColour(kMagenta);
+  console_.Write(outcome.record.mailing_line);
+  console_.EndLine();
+  console_.Write(outcome.day->weekday_name);
+  console_.SetColour(kGreen);
+  // Longer weekday names lose their last letters here: the columns line up.
+  console_.MoveToColumn(9);
+  console_.Write(" Dauer ");
+  console_.WriteNumber(outcome.record.duration_seconds, 5, 0);
+  console_.Write(" sec ");
+  console_.SetColour(kLightGrey);
+  console_.Write(" Kosten ");
+  console_.WriteNumber(outcome.charge->cost, 4, 2);
+  console_.Write(" DM");
+  console_.EndLine();
+  console_.EndLine();
+}
+
+void Listing::ShowMissingAreaCode(const CallOutcome& outcome) {
+  // No colour of its own: the notice shows in whatever colour the last
+  // call entry left behind.
+  console_.EndLine();
+  console_.EndLine();
+  console_.Write("               Die Vorwahl ");
+  console_.Write(outcome.destination.missing_area_code);
+  console_.Write(" ist nicht bekannt");
+  console_.EndLine();
+  console_.EndLine();
+  console_.EndLine();
+}
+
+void Listing::ShowTotal(double total_cost) {
+  console_.Write(
+      "Die Gesamtkosten betragen --------------------------------->  ");
+  console_.WriteNumber(total_cost, 4, 2);
+  console_.Write(" DM");
+  console_.EndLine();
+  console_.EndLine();
+}
+
+}  // namespace durvo

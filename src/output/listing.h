@@ -1,0 +1,42 @@
+#ifndef DURVO_OUTPUT_LISTING_H_
+#define DURVO_OUTPUT_LISTING_H_
+
+#include <string_view>
+
+namespace durvo {
+
+class Console;
+struct CallOutcome;
+
+// Everything the run shows on the console: the start-up messages, one
+// coloured entry per call (in the same order as the report's), and the
+// total. A file or a pipe gets the same texts without colours.
+class Listing {
+ public:
+  explicit Listing(Console& console) : console_(console) {}
+
+  // The messages of a run that cannot start.
+  void ShowNoLogGiven();
+  void ShowConfigMissing();
+  void ShowLogNotFound();
+  // A fault in the user's own files that stops the run (an incomplete
+  // durvo.cfg), in the message's own words.
+  void ShowAbort(std::string_view message);
+
+  void ShowIndexBuilding();
+  // A report of one month must never pass for one of the whole log.
+  void ShowMonthNote(std::string_view month);
+
+  void Add(const CallOutcome& outcome);
+  void ShowTotal(double total_cost);
+
+ private:
+  void ShowEntry(const CallOutcome& outcome);
+  void ShowMissingAreaCode(const CallOutcome& outcome);
+
+  Console& console_;
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_OUTPUT_LISTING_H_

@@ -1,0 +1,342 @@
+#include "charging/charge_call.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/day_type_code.h"
+#include "base/zone_code.h"
+#include "calendar/date_text.h"
+#include "calendar/day_type.h"
+#include "zones/zone_table.h"
+
+namespace durvo {
+namespace {
+
+constexpr double kNothingInForce = 0;  // before the first charged call
+
+// A day that is `day_type` in every respect, as the calendar gives a plain
+// weekday.
+Day PlainDay(DayTypeCode day_type) {
+  return {.weekday = day_type, .day_type = day_type};
+}
+
+// A date as the log writes it: "03 Jun".
+DateText Date(std::string_view day_month) {
+  DateText date;
+  date.day = {day_month[0], day_month[1]};
+  date.month = {day_month[3], day_month[4], day_month[5]};
+  return date;
+}
+
+const TariffZone& Zone(ZoneCode code) {
+  const TariffZone* zone = FindTariffZone(code);
+  EXPECT_NE(zone, nullptr) << "zone " << code;
+  return zone != nullptr ? *zone : kTariffZones.front();
+}
+
+TEST(TariffHourTest, NamesHoursZeroToTwentyFourOnly) {
+  struct Case {
+    std::string pair;
+    std::optional<std::size_t> hour;
+  };
+  const Case cases[] = {
+      {"00", 0},
+      {"09", 9},
+      {"10", 10},
+      {"19", 19},
+      {"20", 20},
+      {"24", 24},
+      {"25", {}},
+      {"29", {}},
+      {"30", {}},
+      {"99", {}},
+      {" 9", {}},
+      {"9 ", {}},
+      {"1:", {}},
+      {"/0", {}},
+      {"0/", {}},
+      {"ab", {}},
+      {std::string("\0\0", 2), {}},
+      {"\xb0"
+       "0",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    EXPECT_EQ(TariffHour(c.pair[0], c.pair[1]), c.hour);
+  }
+}
+
+struct TariffCase {
+  ZoneCode zone;
+  DayTypeCode day;
+  const char* hour_pair;
+  double unit_length;
+  const char* tariff_name;
+  std::int64_t units;  // of a 60-second call
+};
+
+Charge ChargeSixtySeconds(const TariffCase& c, double unit_length_in_force) {
+  return ChargeCall(Zone(c.zone), PlainDay(c.day), c.hour_pair[0],
+                    c.hour_pair[1], 60, unit_length_in_force);
+}
+
+TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
+  const TariffCase cases[] = {
+      {kCity, kMonday, "09", 90, "Werktag", 1},
+      {kCity, kSaturday, "09", 150, "Wochenende", 1},
+      {kCity, kTuesday, "08", 150, "Werktag", 1},
+      {kCity, kSunday, "04", 240, "Wochenende", 1},
+      {kR50, kWednesday, "11", 26, "Werktag", 3},
+      {kR50, kWednesday, "12", 30, "Werktag", 3},
+      {kR50, kThursday, "01", 60, "Werktag", 2},
+      {kR50, kThursday, "02", 120, "Werktag", 1},
+      {kR50, kThursday, "05", 45, "Werktag", 2},
+      {kR50, kSaturday, "02", 60, "Wochenende", 2},
+      {kR200, kWednesday, "03", 120, "Werktag", 1},
+      {kR200, kWednesday, "04", 120, "Werktag", 1},
+      {kR200, kSunday, "03", 30, "Wochenende", 3},
+      {kR200, kSunday, "05", 21.5, "Wochenende", 3},
+      {kR200, kMonday, "17", 13.5, "Werktag", 5},
+      {kFern, kFriday, "17", 12.5, "Werktag", 5},
+      {kFern, kFriday, "18", 20, "Werktag", 4},
+      {kFern, kFriday, "20", 20, "Werktag", 4},
+      {kFern, kFriday, "21", 25, "Werktag", 3},
+      {kFern, kSaturday, "20", 20, "Wochenende", 4},
+      {kFern, kSaturday, "21", 25, "Wochenende", 3},
+      {kFern, kTuesday, "24", 25, "Werktag", 3},
+      {kEuro1, kThursday, "07", 9, "Werktag", 7},
+      {kEuro1, kThursday, "08", 7.2, "Werktag", 9},
+      {kEuro1, kThursday, "17", 7.2, "Werktag", 9},
+      {kEuro1, kThursday, "18", 9, "Werktag", 7},
+      {kEuro1, kSaturday, "10", 9, "Wochenende", 7},
+      {kEuro1, kSunday, "10", 9, "Wochenende", 7},
+      {kUsa, kMonday, "12", 5, "Werktag", 13},
+      {kUsa, kMonday, "07", 5.46, "Werktag", 11},
+      {kUsa, kSaturday, "12", 5.46, "Wochenende", 11},
+      {kUsa, kSunday, "24", 5.46, "Wochenende", 11},
+  };
+  for (const TariffCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " day " << c.day
+                                      << " at " << c.hour_pair);
+    // A length left by an earlier call must not count where the hour is
+    // known.
+    const Charge charge = ChargeSixtySeconds(c, 13.5);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.tariff_name, c.tariff_name);
+    EXPECT_EQ(charge.units, c.units);
+  }
+}
+
+TEST(ChargeCallTest, HolidayIsChargedByItsDayTypeNotItsWeekday) {
+  const Day whit_monday = {
+      .weekday = kMonday, .holiday = true, .day_type = kSaturday};
+  const Charge charge = ChargeCall(Zone(kCity), whit_monday, '1', '0', 60, 0);
+  EXPECT_EQ(charge.unit_length, 150);
+  EXPECT_EQ(charge.tariff_name, "Wochenende");
+}
+
+TEST(ChargeCallTest, HourTwentyFourCountsWithTheLateEveningBand) {
+  for (const TariffZone& zone : kTariffZones) {
+    if (!zone.unit_lengths.by_hour) continue;
+    SCOPED_TRACE(zone.name);
+    for (const HourTable* table :
+         {&zone.unit_lengths.workday, &zone.unit_lengths.weekend}) {
+      EXPECT_EQ((*table)[24], (*table)[21]);
+      EXPECT_EQ((*table)[23], (*table)[21]);
+      EXPECT_EQ((*table)[22], (*table)[21]);
+    }
+    for (DayTypeCode day : {kMonday, kSunday}) {
+      EXPECT_EQ(ChargeCall(zone, PlainDay(day), '2', '4', 60, 0).unit_length,
+                ChargeCall(zone, PlainDay(day), '2', '1', 60, 0).unit_length);
+    }
+  }
+}
+
+TEST(ChargeCallTest, CostsTwelvePfennigAUnit) {
+  struct Case {
+    ZoneCode zone;
+    DayTypeCode day;
+    const char* hour_pair;
+    double seconds;
+    double unit_length;
+    std::int64_t units;
+    double cost;
+  };
+  const Case cases[] = {
+      {kCity, kMonday, "14", 0, 90, 1, 0.12},
+      {kCity, kMonday, "14", 89, 90, 1, 0.12},
+      {kCity, kMonday, "14", 90, 90, 2, 0.24},
+      {kCity, kMonday, "14", 125, 90, 2, 0.24},
+      {kCity, kMonday, "14", 7500, 90, 84, 10.08},
+      {kCity, kMonday, "22", 12345, 240, 52, 6.24},
+      // The lengths without an exact binary form are counted down, not
+      // divided (see charge_units_test.cc).
+      {kWelt3, kMonday, "14", 26, 2.6, 10, 1.20},
+      {kWelt3, kMonday, "14", 27, 2.6, 11, 1.32},
+      {kWelt3, kMonday, "14", 13, 2.6, 6, 0.72},
+      {kEuro1, kMonday, "10", 72, 7.2, 10, 1.20},
+      {kEuro1, kMonday, "10", 36, 7.2, 6, 0.72},
+      {kUsa, kSaturday, "12", 273, 5.46, 50, 6.00},
+      {kEuro2, kMonday, "14", 563, 5.63, 101, 12.12},
+      {kWelt4, kMonday, "14", 231, 2.31, 100, 12.00},
+      {kWelt4, kMonday, "14", 31537, 2.31, 13653, 1638.36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.seconds << " s in zone " << c.zone);
+    const Charge charge =
+        ChargeCall(Zone(c.zone), PlainDay(c.day), c.hour_pair[0],
+                   c.hour_pair[1], c.seconds, kNothingInForce);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.units, c.units);
+    EXPECT_DOUBLE_EQ(charge.cost, c.cost);
+  }
+}
+
+TEST(ChargeCallTest, UnknownHourKeepsTheUnitLengthInForce) {
+  for (const char* pair : {"25", "30", "x1", "  "}) {
+    SCOPED_TRACE(pair);
+    // 26 s: left by the call before, an R50 call.
+    const Charge charge =
+        ChargeCall(Zone(kCity), PlainDay(kMonday), pair[0], pair[1], 60, 26);
+    EXPECT_EQ(charge.unit_length, 26);
+    EXPECT_EQ(charge.tariff_name, "Werktag");
+    EXPECT_EQ(charge.units, 3);
+    EXPECT_DOUBLE_EQ(charge.cost, 0.36);
+  }
+}
+
+TEST(ChargeCallTest, UnknownHourWithNothingInForceTakesTheDearestOfTheTable) {
+  const TariffCase cases[] = {
+      {kCity, kMonday, "25", 90, "Werktag", 1},
+      {kCity, kSunday, "25", 150, "Wochenende", 1},
+      {kR50, kFriday, "3x", 26, "Werktag", 3},
+      {kR200, kSaturday, "  ", 21.5, "Wochenende", 3},
+      {kFern, kTuesday, "99", 11.5, "Werktag", 6},
+      {kEuro1, kWednesday, "25", 7.2, "Werktag", 9},
+      {kEuro1, kSaturday, "25", 9, "Wochenende", 7},
+      {kUsa, kThursday, "25", 5, "Werktag", 13},
+  };
+  for (const TariffCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " day " << c.day);
+    const Charge charge = ChargeSixtySeconds(c, kNothingInForce);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.tariff_name, c.tariff_name);
+    EXPECT_EQ(charge.units, c.units);
+  }
+}
+
+TEST(ChargeCallTest, UnusableLengthInForceIsNeverCountedBy) {
+  const double unusable[] = {0,
+                             -90,
+                             -0.0,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+  for (double in_force : unusable) {
+    SCOPED_TRACE(in_force);
+    // An unknown hour falls back on the dearest unit of the day's table.
+    const Charge unknown_hour =
+        ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '5', 60, in_force);
+    EXPECT_EQ(unknown_hour.unit_length, 90);
+    EXPECT_EQ(unknown_hour.units, 1);
+    const Charge weekend =
+        ChargeCall(Zone(kFern), PlainDay(kSunday), '2', '5', 60, in_force);
+    EXPECT_EQ(weekend.unit_length, 20);
+    EXPECT_EQ(weekend.units, 4);
+    // A known hour and a fixed zone never look at the length in force.
+    EXPECT_EQ(ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '2', 60, in_force)
+                  .unit_length,
+              240);
+    EXPECT_EQ(
+        ChargeCall(Zone(kWelt2), PlainDay(kMonday), '2', '5', 60, in_force)
+            .unit_length,
+        3);
+  }
+}
+
+TEST(DearestUnitLengthTest, DearestRateOfAllZonesIsWelt4) {
+  // What a code that is no tariff zone is charged by, on any day.
+  for (DayTypeCode day : {kTuesday, kWednesday, kThursday, kFriday, kSaturday,
+                          kSunday, kMonday}) {
+    EXPECT_EQ(DearestUnitLength(nullptr, day), 2.31) << "day " << day;
+  }
+}
+
+// A call charged the way a run charges it: its day from the closing line's
+// date.
+struct DatedCase {
+  ZoneCode zone;
+  const char* date;  // day and month as the log writes them
+  const char* hour_pair;
+  double unit_length;
+  const char* weekday_name;
+  const char* tariff_name;
+};
+
+void ExpectChargedByDate(const DatedCase& c, double unit_length_in_force) {
+  const Day day = DetermineDayType(Date(c.date));
+  EXPECT_EQ(day.weekday_name, c.weekday_name);
+  const Charge charge = ChargeCall(Zone(c.zone), day, c.hour_pair[0],
+                                   c.hour_pair[1], 60, unit_length_in_force);
+  EXPECT_EQ(charge.unit_length, c.unit_length);
+  EXPECT_EQ(charge.tariff_name, c.tariff_name);
+}
+
+TEST(ChargeCallByDateTest, EachZoneChargesAtItsOwnRate) {
+  // 03 Jun 1996 is a Monday and no holiday.
+  const DatedCase cases[] = {
+      {kCity, "03 Jun", "10", 90, "Montag", "Werktag"},
+      {kR50, "03 Jun", "10", 26, "Montag", "Werktag"},
+      {kR200, "03 Jun", "10", 12, "Montag", "Werktag"},
+      {kFern, "03 Jun", "10", 11.5, "Montag", "Werktag"},
+      {kEuro1, "03 Jun", "10", 7.2, "Montag", "Werktag"},
+      {kEuro2, "03 Jun", "10", 5.63, "Montag", ""},
+      {kUsa, "03 Jun", "10", 5, "Montag", "Werktag"},
+      {kWelt2, "03 Jun", "10", 3, "Montag", ""},
+      {kWelt3, "03 Jun", "10", 2.6, "Montag", ""},
+      {kWelt4, "03 Jun", "10", 2.31, "Montag", ""},
+  };
+  for (const DatedCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zone " << c.zone);
+    ExpectChargedByDate(c, kNothingInForce);
+  }
+}
+
+TEST(ChargeCallByDateTest, WeekendsAndHolidaysTakeTheWeekendTables) {
+  const DatedCase cases[] = {
+      // 08 Apr and 01 Jan are Mondays in the holiday list.
+      {kCity, "08 Apr", "09", 150, "Montag", "Wochenende"},
+      {kUsa, "01 Jan", "12", 5.46, "Montag", "Wochenende"},
+      {kR200, "07 Jan", "03", 30, "Sonntag", "Wochenende"},
+      {kEuro1, "06 Jan", "10", 9, "Samstag", "Wochenende"},
+      {kEuro1, "29 Feb", "08", 7.2, "Donnerstag", "Werktag"},
+      {kR200, "03 Jan", "03", 120, "Mittwoch", "Werktag"},
+  };
+  for (const DatedCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " " << c.date);
+    ExpectChargedByDate(c, kNothingInForce);
+  }
+}
+
+TEST(ChargeCallByDateTest, FixedRatesIgnoreTheHourAndNameNoTariff) {
+  const DatedCase cases[] = {
+      {kEuro2, "06 Jan", "xx", 5.63, "Samstag", ""},
+      {kWelt4, "25 Dec", "25", 2.31, "Mittwoch", ""},
+      {kWelt2, "07 Jan", "03", 3, "Sonntag", ""},
+      {kWelt3, "09 Jan", "14", 2.6, "Dienstag", ""},
+  };
+  for (const DatedCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " " << c.date);
+    ExpectChargedByDate(c, /*unit_length_in_force=*/90);
+  }
+}
+
+}  // namespace
+}  // namespace durvo

@@ -1,0 +1,327 @@
+// Every file operation of a run can fail: a disk that breaks or fills up, a
+// file on a network share that goes away. The bundled example is run in
+// process once for each call it makes on a file, with that one call failed
+// by the fault-injecting file system. A failing call on one of the tool's
+// files must end the run with 216 and the German message naming the file,
+// and leave the report and the CSV whole up to the last piece written
+// before it; a failing write of the console listing must not cost the user
+// the report.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "support/fault_injecting_file_system.h"
+#include "support/report_pieces.h"
+#include "support/run_in_process.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Call = FaultInjectingFileSystem::Call;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+// Stands in the run directory before each run: a run that fails before it
+// creates its report must leave the user's earlier one alone.
+const std::string kEarlierReport = "Bericht eines frueheren Laufs\r\n";
+constexpr std::string_view kListing = "<standard output>";
+const std::vector<std::string> kArguments = {"--csv", "out.csv", "mailer.log"};
+
+// What a run left behind.
+struct Outcome {
+  InProcessRun run;
+  std::string report;
+  std::string csv;
+  std::string listing;
+};
+
+class RunFaultTest : public ::testing::Test {
+ protected:
+  // A fresh directory with the example's table and log and an earlier
+  // report, as a user's directory looks before a run.
+  fs::path PrepareRun(const std::string& name) {
+    const fs::path run_dir = dir_.path() / name;
+    fs::create_directory(run_dir);
+    fs::copy_file(kExamples / "durvo.cfg", run_dir / "durvo.cfg");
+    // An old table is read a fixed number of times; one written moments ago
+    // would be compared again as often as time allows.
+    fs::last_write_time(
+        run_dir / "durvo.cfg",
+        fs::file_time_type::clock::now() - std::chrono::hours(24));
+    fs::copy_file(kExamples / "mailer.log", run_dir / "mailer.log");
+    WriteFile(run_dir / "kosten.txt", kEarlierReport);
+    return run_dir;
+  }
+
+  // Runs the example in `run_dir` through `file_system`, the listing going
+  // through it too, as standard output does.
+  Outcome Run(const fs::path& run_dir, FaultInjectingFileSystem& file_system) {
+    fs::current_path(run_dir);
+    const fs::path listing_path =
+        dir_.path() / (run_dir.filename().string() + ".listing");
+    int listing_fd = -1;
+    EXPECT_EQ(
+        FileSystem::Default().Open(listing_path.string(),
+                                   FileSystem::Access::kCreate, listing_fd),
+        0);
+    file_system.Name(listing_fd, std::string(kListing));
+    Outcome outcome;
+    outcome.run = RunInProcess(file_system, kArguments, listing_fd);
+    FileSystem::Default().Close(listing_fd);
+    fs::current_path(dir_.path());
+    outcome.listing = ReadFile(listing_path);
+    if (fs::exists(run_dir / "kosten.txt")) {
+      outcome.report = ReadFile(run_dir / "kosten.txt");
+    }
+    if (fs::exists(run_dir / "out.csv")) {
+      outcome.csv = ReadFile(run_dir / "out.csv");
+    }
+    return outcome;
+  }
+
+  TempDir dir_;
+};
+
+// The CSV ends after a whole row: a prefix of the complete one, cut at a
+// line end.
+void ExpectWholeRows(const std::string& csv, const std::string& complete) {
+  ASSERT_LE(csv.size(), complete.size());
+  EXPECT_EQ(complete.compare(0, csv.size(), csv), 0);
+  EXPECT_TRUE(csv.empty() || csv.ends_with("\r\n")) << Tail(csv);
+}
+
+void ExpectWholePieces(const std::string& report, const std::string& complete,
+                       const ReportLayout& layout) {
+  ASSERT_LE(report.size(), complete.size());
+  EXPECT_EQ(complete.compare(0, report.size(), report), 0);
+  // Empty: the header itself, the first piece, was refused.
+  EXPECT_TRUE(report.empty() || layout.EndsAtBoundary(report.size()))
+      << "the report (" << report.size() << " bytes) ends inside a piece:\n"
+      << Tail(report);
+}
+
+struct FaultKind {
+  Call call;
+  int error;
+  std::string_view reason;  // as the message must give it
+};
+
+// The errors each kind of call is failed with; writes both ways a disk
+// refuses them.
+constexpr FaultKind kFaultKinds[] = {
+    {Call::kOpen, EACCES, "Zugriff verweigert"},
+    {Call::kClose, EIO, "Ein-/Ausgabefehler"},
+    {Call::kRead, EIO, "Ein-/Ausgabefehler"},
+    {Call::kWrite, EIO, "Ein-/Ausgabefehler"},
+    {Call::kWrite, ENOSPC, "Kein Platz mehr auf dem Datentraeger"},
+    {Call::kSeekToEnd, EIO, "Ein-/Ausgabefehler"},
+    {Call::kIsDirectory, EIO, "Ein-/Ausgabefehler"},
+    {Call::kLock, EIO, "Ein-/Ausgabefehler"},
+    {Call::kIdentify, EACCES, "Zugriff verweigert"},
+};
+
+TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
+  FaultInjectingFileSystem watched;
+  const Outcome reference = Run(PrepareRun("reference"), watched);
+  ASSERT_EQ(reference.run.status, 0) << reference.run.errors;
+  ASSERT_EQ(reference.run.errors, "");
+  const std::string complete = ReadFile(kExamples / "expected" / "kosten.txt");
+  ASSERT_EQ(reference.report, complete);
+  ASSERT_EQ(reference.listing,
+            ReadFile(kExamples / "expected" / "console.txt"));
+  const ReportLayout layout = SplitReport(complete);
+  ASSERT_EQ(layout.error, "");
+
+  // Every file of the run must be there to be failed, or the loops below
+  // would skip the very cases they are for.
+  for (const auto& [call, file] :
+       std::vector<std::pair<Call, std::string_view>>{
+           {Call::kWrite, "kosten.txt"},
+           {Call::kWrite, "delme.txt"},
+           {Call::kWrite, "out.csv"},
+           {Call::kWrite, kListing},
+           {Call::kRead, "durvo.cfg"},
+           {Call::kRead, "mailer.log"},
+           {Call::kRead, "delme.txt"},
+           {Call::kLock, "delme.txt"},
+           {Call::kIdentify, "durvo.cfg"}}) {
+    EXPECT_GE(watched.Count(call, file), 1)
+        << "the run made no " << FaultInjectingFileSystem::CallName(call)
+        << " on " << file;
+  }
+
+  int runs = 0;
+  for (const FaultKind& kind : kFaultKinds) {
+    for (const std::string& file : watched.FilesOf(kind.call)) {
+      // How often durvo.cfg is looked at depends on the clock (at most
+      // once a millisecond); the first look, at start-up, always happens.
+      const int calls =
+          kind.call == Call::kIdentify ? 1 : watched.Count(kind.call, file);
+      for (int n = 1; n <= calls; ++n) {
+        const std::string what =
+            std::string(FaultInjectingFileSystem::CallName(kind.call)) + " #" +
+            std::to_string(n) + " on " + file + " fails with " +
+            std::string(kind.reason);
+        SCOPED_TRACE(what);
+        FaultInjectingFileSystem faulty;
+        faulty.FailNth(kind.call, file, n, kind.error);
+        const Outcome outcome =
+            Run(PrepareRun("run-" + std::to_string(runs++)), faulty);
+        ASSERT_TRUE(faulty.injected());
+        const InProcessRun& run = outcome.run;
+
+        if (kind.call == Call::kIsDirectory) {
+          // Only a directory is refused there; a file whose kind cannot be
+          // told is read, and any real fault shows when it is.
+          EXPECT_EQ(run.status, 0) << run.errors;
+          EXPECT_EQ(outcome.report, complete);
+          continue;
+        }
+        if (kind.call == Call::kOpen && n == 1 &&
+            (file == "durvo.cfg" || file == "mailer.log")) {
+          // The start-up checks: the user's own files, with the message
+          // that says which; the report is not touched.
+          EXPECT_EQ(run.status, 1) << run.errors;
+          EXPECT_EQ(run.errors, "");
+          EXPECT_NE(outcome.listing.find(file == "durvo.cfg"
+                                             ? "Das Configfile DURVO.CFG"
+                                             : "Logdatei nicht gefunden"),
+                    std::string::npos)
+              << outcome.listing;
+          EXPECT_EQ(outcome.report, kEarlierReport);
+          continue;
+        }
+        if (kind.call == Call::kClose && file == "delme.txt" && n == calls) {
+          // The last close of delme.txt releases the run's lock, after
+          // everything is written: the lock goes with the descriptor
+          // anyway, and nothing is lost.
+          EXPECT_EQ(run.status, 0) << run.errors;
+          EXPECT_EQ(outcome.report, complete);
+          continue;
+        }
+        if (file == kListing) {
+          // The listing is no file of the tool's: the run goes on to its
+          // end, and then says that the listing was lost.
+          EXPECT_EQ(outcome.report, complete);
+          EXPECT_EQ(run.status, 216);
+          EXPECT_EQ(run.errors, "Ein-/Ausgabefehler bei der Standardausgabe: " +
+                                    std::string(kind.reason) +
+                                    "\nLaufzeitfehler 216\n");
+          continue;
+        }
+        EXPECT_EQ(run.status, 216) << run.errors;
+        EXPECT_EQ(run.errors, "Ein-/Ausgabefehler bei Datei " + file + ": " +
+                                  std::string(kind.reason) +
+                                  "\nLaufzeitfehler 216\n");
+        if (outcome.report != kEarlierReport) {
+          ExpectWholePieces(outcome.report, complete, layout);
+        }
+        ExpectWholeRows(outcome.csv, reference.csv);
+      }
+    }
+  }
+  std::cout << "note: " << runs << " runs with one failing call each\n";
+}
+
+TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
+  FaultInjectingFileSystem faulty;
+  faulty.FailNth(Call::kWrite, std::string(kListing), 1, EPIPE);
+  const Outcome outcome = Run(PrepareRun("pipe"), faulty);
+  ASSERT_TRUE(faulty.injected());
+  EXPECT_EQ(outcome.run.status, 0);
+  EXPECT_EQ(outcome.run.errors, "");
+  EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
+}
+
+// Short writes and interrupted calls are the system's everyday manners, not
+// failures: the run must come out exactly as without them.
+TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
+  FaultInjectingFileSystem watched;
+  const Outcome reference = Run(PrepareRun("reference"), watched);
+  ASSERT_EQ(reference.run.status, 0);
+
+  struct Manner {
+    const char* name;
+    void (*apply)(FaultInjectingFileSystem&);
+  };
+  const Manner manners[] = {
+      {"writes of 3 bytes at most",
+       [](FaultInjectingFileSystem& f) { f.LimitWrites(3); }},
+      {"every read interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kRead, 2); }},
+      {"every write interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kWrite, 2); }},
+      {"the lock interrupted once",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kLock, 1); }},
+  };
+  int runs = 0;
+  for (const Manner& manner : manners) {
+    SCOPED_TRACE(manner.name);
+    FaultInjectingFileSystem file_system;
+    manner.apply(file_system);
+    const Outcome outcome =
+        Run(PrepareRun("manner-" + std::to_string(runs++)), file_system);
+    EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
+    EXPECT_EQ(outcome.run.errors, "");
+    EXPECT_EQ(outcome.report, reference.report);
+    EXPECT_EQ(outcome.csv, reference.csv);
+    EXPECT_EQ(outcome.listing, reference.listing);
+  }
+}
+
+// A disk that fills up part-way through a piece takes only part of it; the
+// part must not stay behind, in the report or in the CSV.
+TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
+  FaultInjectingFileSystem watched;
+  const Outcome reference = Run(PrepareRun("reference"), watched);
+  ASSERT_EQ(reference.run.status, 0);
+  const ReportLayout layout = SplitReport(reference.report);
+  ASSERT_EQ(layout.error, "");
+  // Everything the run writes to files, the listing aside.
+  const std::int64_t written =
+      static_cast<std::int64_t>(reference.report.size() + reference.csv.size() +
+                                fs::file_size(kExamples / "mailer.log"));
+
+  int full_in_report = 0;
+  int runs = 0;
+  for (std::int64_t room = 0; room < written; room += 97) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    FaultInjectingFileSystem file_system;
+    file_system.FillDiskAfter(room);
+    // The listing is kept out of the disk: standard output is a terminal.
+    const fs::path run_dir = PrepareRun("full-" + std::to_string(runs++));
+    fs::current_path(run_dir);
+    const InProcessRun run = RunInProcess(file_system, kArguments);
+    fs::current_path(dir_.path());
+    const std::string report = ReadFile(run_dir / "kosten.txt");
+    if (run.status == 0) {
+      EXPECT_EQ(report, reference.report);
+      continue;
+    }
+    ASSERT_EQ(run.status, 216) << run.errors;
+    EXPECT_NE(run.errors.find(": Kein Platz mehr auf dem Datentraeger\n"),
+              std::string::npos)
+        << run.errors;
+    if (report != kEarlierReport) {
+      ExpectWholePieces(report, reference.report, layout);
+      if (report.size() > kReportHeader.size()) ++full_in_report;
+    }
+    if (fs::exists(run_dir / "out.csv")) {
+      ExpectWholeRows(ReadFile(run_dir / "out.csv"), reference.csv);
+    }
+  }
+  EXPECT_GE(full_in_report, 1) << "the disk never ran full during the report";
+}
+
+}  // namespace
+}  // namespace durvo::testing

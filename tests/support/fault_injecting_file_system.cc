@@ -1,0 +1,181 @@
+#include "support/fault_injecting_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+namespace durvo::testing {
+namespace {
+
+std::string LastPart(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+std::size_t Index(FaultInjectingFileSystem::Call call) {
+  return static_cast<std::size_t>(call);
+}
+
+}  // namespace
+
+std::string_view FaultInjectingFileSystem::CallName(Call call) {
+  switch (call) {
+    case Call::kOpen:
+      return "open";
+    case Call::kClose:
+      return "close";
+    case Call::kRead:
+      return "read";
+    case Call::kWrite:
+      return "write";
+    case Call::kTruncate:
+      return "truncate";
+    case Call::kSeekToEnd:
+      return "seek";
+    case Call::kIsDirectory:
+      return "fstat";
+    case Call::kLock:
+      return "lock";
+    case Call::kIdentify:
+      return "stat";
+  }
+  return "?";
+}
+
+void FaultInjectingFileSystem::FailNth(Call call, std::string file, int n,
+                                       int error) {
+  faults_.push_back({call, std::move(file), n, error});
+}
+
+void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes) {
+  room_ = bytes;
+}
+
+void FaultInjectingFileSystem::LimitWrites(std::size_t bytes) {
+  write_limit_ = bytes;
+}
+
+void FaultInjectingFileSystem::Interrupt(Call call, int times) {
+  interruptions_[Index(call)] = times;
+}
+
+void FaultInjectingFileSystem::Name(int fd, std::string name) {
+  names_[fd] = std::move(name);
+}
+
+int FaultInjectingFileSystem::Count(Call call, std::string_view file) const {
+  int count = 0;
+  for (const auto& [key, calls] : counts_) {
+    if (key.first == call && (file.empty() || key.second == file)) {
+      count += calls;
+    }
+  }
+  return count;
+}
+
+std::vector<std::string> FaultInjectingFileSystem::FilesOf(Call call) const {
+  std::vector<std::string> files;
+  for (const auto& [kind, file] : first_uses_) {
+    if (kind == call) files.push_back(file);
+  }
+  return files;
+}
+
+std::string FaultInjectingFileSystem::FileOf(int fd) const {
+  const auto named = names_.find(fd);
+  return named == names_.end() ? "<fd " + std::to_string(fd) + ">"
+                               : named->second;
+}
+
+int FaultInjectingFileSystem::Intercept(Call call, const std::string& file) {
+  int& interrupted = interrupted_[Index(call)];
+  if (interrupted < interruptions_[Index(call)]) {
+    ++interrupted;
+    return EINTR;
+  }
+  interrupted = 0;
+  const auto key = std::make_pair(call, file);
+  if (!counts_.contains(key)) first_uses_.push_back(key);
+  const int on_file = ++counts_[key];
+  const int on_any = Count(call);
+  for (const Fault& fault : faults_) {
+    if (fault.call != call) continue;
+    const bool hit = fault.file.empty()
+                         ? fault.n == on_any
+                         : fault.file == file && fault.n == on_file;
+    if (hit) {
+      injected_ = true;
+      return fault.error;
+    }
+  }
+  return 0;
+}
+
+int FaultInjectingFileSystem::Open(const std::string& path, Access access,
+                                   int& fd) {
+  if (const int error = Intercept(Call::kOpen, LastPart(path))) return error;
+  const int error = target_.Open(path, access, fd);
+  if (error == 0) names_[fd] = LastPart(path);
+  return error;
+}
+
+int FaultInjectingFileSystem::Close(int fd) {
+  // A close that fails, or is interrupted, still gives the descriptor back,
+  // as on Linux: a caller that tried again would close nothing, or another
+  // file.
+  const int error = Intercept(Call::kClose, FileOf(fd));
+  const int closed = target_.Close(fd);
+  names_.erase(fd);
+  return error != 0 ? error : closed;
+}
+
+int FaultInjectingFileSystem::Read(int fd, char* data, std::size_t size,
+                                   std::size_t& done) {
+  if (const int error = Intercept(Call::kRead, FileOf(fd))) return error;
+  return target_.Read(fd, data, size, done);
+}
+
+int FaultInjectingFileSystem::Write(int fd, const char* data, std::size_t size,
+                                    std::size_t& done) {
+  if (const int error = Intercept(Call::kWrite, FileOf(fd))) return error;
+  if (write_limit_ > 0) size = std::min(size, write_limit_);
+  if (room_ >= 0) {
+    if (room_ == 0) return ENOSPC;
+    size = std::min(size, static_cast<std::size_t>(room_));
+  }
+  const int error = target_.Write(fd, data, size, done);
+  if (error == 0 && room_ >= 0) room_ -= static_cast<std::int64_t>(done);
+  return error;
+}
+
+int FaultInjectingFileSystem::Truncate(int fd, std::int64_t size) {
+  if (const int error = Intercept(Call::kTruncate, FileOf(fd))) return error;
+  return target_.Truncate(fd, size);
+}
+
+int FaultInjectingFileSystem::SeekToEnd(int fd, std::int64_t& size) {
+  if (const int error = Intercept(Call::kSeekToEnd, FileOf(fd))) return error;
+  return target_.SeekToEnd(fd, size);
+}
+
+int FaultInjectingFileSystem::IsDirectory(int fd, bool& directory) {
+  if (const int error = Intercept(Call::kIsDirectory, FileOf(fd))) {
+    return error;
+  }
+  return target_.IsDirectory(fd, directory);
+}
+
+int FaultInjectingFileSystem::LockExclusive(int fd) {
+  if (const int error = Intercept(Call::kLock, FileOf(fd))) return error;
+  return target_.LockExclusive(fd);
+}
+
+int FaultInjectingFileSystem::Identify(const std::string& path,
+                                       FileIdentity& identity) {
+  if (const int error = Intercept(Call::kIdentify, LastPart(path))) {
+    return error;
+  }
+  return target_.Identify(path, identity);
+}
+
+}  // namespace durvo::testing

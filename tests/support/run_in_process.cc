@@ -1,0 +1,47 @@
+#include "support/run_in_process.h"
+
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "console/plain_console.h"
+#include "console/tone.h"
+#include "driver/options.h"
+#include "driver/program.h"
+#include "platform/output_file.h"
+
+namespace durvo::testing {
+
+InProcessRun RunInProcess(FileSystem& file_system,
+                          const std::vector<std::string>& arguments,
+                          int listing_fd) {
+  InProcessRun run;
+  Options options;
+  if (const auto error = ParseOptions(arguments, options)) {
+    run.errors = *error + "\n";
+    run.status = kExitUsage;
+    return run;
+  }
+  std::ostringstream listing;
+  std::unique_ptr<OutputFile> output_file;
+  std::unique_ptr<std::ostream> output_stream;
+  std::ostream* out = &listing;
+  if (listing_fd >= 0) {
+    output_file = std::make_unique<OutputFile>(file_system, listing_fd);
+    output_stream = std::make_unique<std::ostream>(output_file.get());
+    out = output_stream.get();
+  }
+  std::ostringstream errors;
+  {
+    std::istringstream no_input;
+    PlainConsole console(*out, no_input);
+    SilentTonePlayer silence;
+    run.status = RunProgram({file_system, console, silence, errors}, options);
+  }
+  run.listing = listing.str();
+  run.errors = errors.str();
+  return run;
+}
+
+}  // namespace durvo::testing
