@@ -76,7 +76,8 @@ void CheckRun(std::string_view log) {
   durvo::Options options;
   options.operands = {std::string(kLogName)};
   const int status = durvo::RunProgram(
-      {durvo::FileSystem::Default(), console, tone_player, errors}, options);
+      {durvo::FileSystem::Default(), console, tone_player, errors, -1},
+      options);
   const std::string listing = console_out.str();
   if (status != durvo::kExitOk) {
     Fail("exit status " + std::to_string(status) + " with a valid table",

@@ -9,6 +9,13 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 
+namespace {
+
+// Descriptor 1 on every system the tool runs on.
+constexpr int kStandardOutput = 1;
+
+}  // namespace
+
 // Help, version and a wrong option are answered before anything of the run
 // happens: no screen cleared, no tune, no file touched, no wait.
 int main(int argc, char** argv) {
@@ -16,10 +23,6 @@ int main(int argc, char** argv) {
                                            argv + argc);
   durvo::Options options;
   if (const auto error = durvo::ParseOptions(arguments, options)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    return durvo::kExitUsage;
-  }
-  if (const auto error = durvo::CheckCsvPath(options)) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return durvo::kExitUsage;
   }
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
   durvo::PrepareProcess();
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
   durvo::ConsoleSetup console = durvo::OpenConsole(file_system);
-  return durvo::RunProgram(
-      {file_system, *console.console, *console.tone_player, std::cerr},
-      options);
+  return durvo::RunProgram({file_system, *console.console, *console.tone_player,
+                            std::cerr, kStandardOutput},
+                           options);
 }

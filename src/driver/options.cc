@@ -1,11 +1,8 @@
 #include "driver/options.h"
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "base/month.h"
-#include "driver/file_names.h"
 
 namespace durvo {
 namespace {
@@ -108,40 +105,6 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
   return std::nullopt;
 }
 
-namespace {
-
-// Whether two paths name one file: the same file where it exists, the same
-// place where it does not yet.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error) && !error) return true;
-  // Absolute first: a relative path whose first part does not exist would
-  // come back as it was.
-  const auto place_a =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
-  if (error) return false;
-  const auto place_b =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
-  return !error && place_a == place_b;
-}
-
-}  // namespace
-
-std::optional<std::string> CheckCsvPath(const Options& options) {
-  if (!options.csv_path) return std::nullopt;
-  std::vector<std::string> own_files = {std::string(kReportFileName),
-                                        std::string(kIndexFileName),
-                                        std::string(kConfigFileName)};
-  if (!options.operands.empty()) own_files.push_back(options.operands.front());
-  for (const std::string& own : own_files) {
-    if (SameFile(*options.csv_path, own)) {
-      return "durvo2: --csv " + *options.csv_path +
-             " wuerde eine Datei des Laufs ueberschreiben (" + own + ")";
-    }
-  }
-  return std::nullopt;
-}
-
 const char* UsageText() {
   return
       "Aufruf: durvo2 [OPTION]... [--] LOGDATEI\n"
@@ -170,7 +133,7 @@ const char* UsageText() {
       "  1    keine Logdatei angegeben, Logdatei nicht gefunden, durvo.cfg\n"
       "       fehlt oder ist unvollstaendig, oder ein anderer Lauf arbeitet\n"
       "       gerade in diesem Verzeichnis\n"
-      "  2    falsche Option\n"
+      "  2    falsche Option, oder zwei Dateien des Laufs sind dieselbe\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
 }

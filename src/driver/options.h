@@ -25,10 +25,6 @@ struct Options {
 std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
                                         Options& options);
 
-// A CSV file that is one of the run's own files (the log, the report, the
-// index or the table) would destroy it. Returns the German message then.
-std::optional<std::string> CheckCsvPath(const Options& options);
-
 // The German usage text for --help.
 const char* UsageText();
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
+#include "driver/own_files.h"
 #include "log/extract_calls.h"
 #include "log/read_call_record.h"
 #include "output/call_outcome.h"
@@ -67,7 +70,7 @@ struct Run {
   const RunEnvironment& environment;
   const Options& options;
   TextFile log;
-  TextFile index;
+  TextFile index;  // one descriptor from the lock to the closing steps
   AreaCodeTable area_codes;
   Report report;
   Listing listing;
@@ -92,8 +95,17 @@ bool StartUp(Run& run) {
     return false;
   }
   TextFile config(run.environment.file_system, std::string(kConfigFileName));
-  if (config.OpenForReadingWithResult() != 0) {
+  config.RequireRegularFile();
+  if (const int error = config.OpenForReadingWithResult(); error != 0) {
     run.listing.ShowConfigMissing();
+    if (error == kNotRegularFile) {
+      // The listing's message speaks of a missing file; this one is there,
+      // but it is a FIFO or a device, which would hold the run for ever.
+      run.environment.errors
+          << "durvo2: " << kConfigFileName
+          << " ist keine gewoehnliche Datei (eine FIFO oder ein Geraet); die "
+             "Vorwahltabelle muss eine Textdatei sein.\n";
+    }
     return false;
   }
   config.Close();
@@ -126,7 +138,7 @@ void Write(Run& run, const CallOutcome& outcome) {
 
 void ChargeAllCalls(Run& run) {
   ExtractCalls(run.log, run.index);
-  run.index.OpenForReading();
+  run.index.RewindForReading();
 
   // Two values carry over from one call to the next, as the tool has
   // always charged. A call whose area code equals a keyword line of
@@ -165,14 +177,12 @@ void WriteTotal(Run& run) {
   run.report.WriteTotal(run.total_cost);
   run.listing.ShowTotal(run.total_cost);
   run.report.Close();
-  run.index.Close();
 }
 
-// Leaves the index empty (and existing), plays the tune and waits for the
-// user to take notice.
+// Leaves the index empty, plays the tune and waits for the user to take
+// notice.
 void CloseRun(Run& run) {
-  run.index.Bind(std::string(kIndexFileName));
-  run.index.CreateOrReplace();
+  run.index.Empty();
   run.index.Close();
   run.environment.console.EndLine();
   run.environment.tone_player.Play(kSignalTune);
@@ -180,6 +190,13 @@ void CloseRun(Run& run) {
 }
 
 int RunToEnd(const RunEnvironment& environment, const Options& options) {
+  // Before anything is touched: one file in two roles would have the run
+  // overwrite one with the other.
+  if (const std::optional<std::string> clash = FindOwnFileClash(
+          environment.file_system, options, environment.listing_fd)) {
+    environment.errors << *clash << "\n";
+    return kExitUsage;
+  }
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
   RunLock lock(environment.file_system);
@@ -189,10 +206,14 @@ int RunToEnd(const RunEnvironment& environment, const Options& options) {
                           "ist.\n";
     return kExitUsageOrInput;
   }
+  Run run(environment, options);
+  // Kept open from here to the closing steps, and never opened again by
+  // name: a delme.txt that another program puts in its place meanwhile is
+  // left alone.
+  run.index.OpenForReadingAndWriting();
   environment.console.Clear();
   environment.tone_player.Play(kSignalTune);
 
-  Run run(environment, options);
   int status = kExitOk;
   try {
     if (StartUp(run)) {
@@ -213,8 +234,19 @@ int RunToEnd(const RunEnvironment& environment, const Options& options) {
 
 void ReportRuntimeError(std::ostream& errors, const std::string& what,
                         const std::string& reason) {
-  errors << "Ein-/Ausgabefehler bei " << what << ": " << reason << "\n"
-         << "Laufzeitfehler " << FileError::kExitCode << "\n";
+  errors << "Ein-/Ausgabefehler bei " << what << ": " << reason << "\n";
+}
+
+void ReportFileError(std::ostream& errors, const FileError& error) {
+  ReportRuntimeError(errors, "Datei " + error.path(), error.reason());
+  if (const std::optional<std::int64_t> whole = error.whole_bytes()) {
+    // The part of a piece the disk took could not be cut off again.
+    errors << error.path() << " ist nur bis Byte " << *whole
+           << " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
+              "das nicht abgeschnitten werden konnte ("
+           << ErrorReason(error.cut_error()) << ").\n";
+  }
+  errors << "Laufzeitfehler " << FileError::kExitCode << "\n";
   errors.flush();
 }
 
@@ -227,8 +259,7 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
   } catch (const FileError& error) {
     // The listing so far comes before the message.
     environment.console.Flush();
-    ReportRuntimeError(environment.errors, "Datei " + error.path(),
-                       error.reason());
+    ReportFileError(environment.errors, error);
     return FileError::kExitCode;
   }
   // A listing nobody could receive stops the listing, not the run. A
@@ -237,6 +268,7 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
       error != 0 && error != EPIPE) {
     ReportRuntimeError(environment.errors, "der Standardausgabe",
                        ErrorReason(error));
+    environment.errors << "Laufzeitfehler " << FileError::kExitCode << "\n";
     return FileError::kExitCode;
   }
   return status;

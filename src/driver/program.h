@@ -14,7 +14,7 @@ class TonePlayer;
 // Exit statuses of a run.
 constexpr int kExitOk = 0;
 constexpr int kExitUsageOrInput = 1;  // a start-up check or the table failed
-constexpr int kExitUsage = 2;         // an option the tool does not know
+constexpr int kExitUsage = 2;  // a wrong option, or one file in two roles
 
 // What a run works through: the files, the screen, the tune and standard
 // error. A test hands in its own.
@@ -23,6 +23,9 @@ struct RunEnvironment {
   Console& console;
   TonePlayer& tone_player;
   std::ostream& errors;
+  // The descriptor the listing goes to, standard output, so that no file of
+  // the run can be it; -1 where the listing goes to no descriptor.
+  int listing_fd;
 };
 
 // The whole run: start-up checks, index build, one pass per call, the

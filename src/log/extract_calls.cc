@@ -53,9 +53,9 @@ void AppendRecord(TextFile& index, const Record& record) {
 
 void ExtractCalls(TextFile& log, TextFile& index) {
   // Scratch between the two passes, which nobody reads before the scan
-  // ends: written through one descriptor in large blocks. Created empty, so
-  // nothing of an earlier run remains.
-  index.CreateOrReplace();
+  // ends: written in large blocks. Emptied first, so that nothing of an
+  // earlier run remains.
+  index.Empty();
 
   // Reads the next log line, cut to 120 characters, into the given record
   // line. The log was opened by the start-up check and is read from that
@@ -99,7 +99,7 @@ void ExtractCalls(TextFile& log, TextFile& index) {
       case ScanState::kAttemptEnd:
         if (log.AtEnd()) {
           log.Close();
-          index.Close();
+          index.Commit();
           return;
         }
         scan = ScanState::kSeekingMailing;

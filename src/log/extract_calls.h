@@ -6,8 +6,9 @@ namespace durvo {
 class TextFile;
 
 // Scans `log`, which is open for reading, to its end and closes it; writes
-// one four-line index record per connected dial-out into `index`, which it
-// creates (replacing an earlier one) and closes again.
+// one four-line index record per connected dial-out into `index`, which is
+// open for reading and writing: emptied first, and left open with every
+// record written.
 void ExtractCalls(TextFile& log, TextFile& index);
 
 }  // namespace durvo

@@ -18,6 +18,7 @@ std::string ErrorReason(int error) {
     case ENFILE: return "Zu viele offene Dateien";
     case EFBIG: return "Datei zu gross";
     case EPIPE: return "Der Empfaenger hat die Verbindung beendet";
+    case kNotRegularFile: return "Keine gewoehnliche Datei";
     default: return std::strerror(error);
   }
 }

@@ -7,7 +7,9 @@ namespace durvo {
 
 FileIdentity IdentifyFile(FileSystem& file_system, const std::string& path) {
   FileIdentity identity;
-  if (const int error = file_system.Identify(path, identity); error != 0) {
+  if (const int error = RetryOnInterrupt(
+          [&] { return file_system.Identify(path, identity); });
+      error != 0) {
     throw FileError(path, error);
   }
   return identity;

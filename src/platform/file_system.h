@@ -21,26 +21,38 @@ namespace durvo {
 class FileSystem {
  public:
   enum class Access {
-    kRead,
-    kCreate,  // write, created empty or emptied
-    kAppend,  // write at the end of an existing file
-    kLock,    // read and write, created if missing, content left alone
+    kRead,  // waits for a writer when the file is a FIFO, as a log may be
+    // Read, but never wait on opening: a FIFO or a device opens at once,
+    // so that the caller can see what it is and refuse it.
+    kReadRegular,
+    kCreate,     // write, created empty or emptied
+    kAppend,     // write at the end of an existing file
+    kReadWrite,  // read and write, created if missing, content left alone
+    // Read a directory, to hold a lock on it; EISDIR-free failure (EACCES,
+    // ENOTDIR, ENOSYS) where that is not possible.
+    kDirectory,
   };
 
   virtual ~FileSystem() = default;
 
   virtual int Open(const std::string& path, Access access, int& fd) = 0;
+  // The descriptor is given back even when this fails, and also when it is
+  // interrupted, as on Linux: it must not be closed again.
   virtual int Close(int fd) = 0;
   // `done` may come back short of `size`, and 0 at the end of a file.
-  virtual int Read(int fd, char* data, std::size_t size,
-                   std::size_t& done) = 0;
+  virtual int Read(int fd, char* data, std::size_t size, std::size_t& done) = 0;
   virtual int Write(int fd, const char* data, std::size_t size,
                     std::size_t& done) = 0;
   virtual int Truncate(int fd, std::int64_t size) = 0;
+  // Moves the file position to `offset` from the start.
+  virtual int Seek(int fd, std::int64_t offset) = 0;
   // The size of the open file, with the file position moved to its end.
   virtual int SeekToEnd(int fd, std::int64_t& size) = 0;
-  virtual int IsDirectory(int fd, bool& directory) = 0;
-  // EWOULDBLOCK when another process holds the lock; released by Close.
+  // Which file an open descriptor leads to, and what kind of file it is.
+  virtual int IdentifyOpen(int fd, FileKey& key) = 0;
+  // An exclusive lock held until the descriptor is closed; EWOULDBLOCK when
+  // another descriptor, of this process or another, holds it. It does not
+  // hinder reading or writing the file.
   virtual int LockExclusive(int fd) = 0;
   virtual int Identify(const std::string& path, FileIdentity& identity) = 0;
 
@@ -50,6 +62,7 @@ class FileSystem {
 
 // Repeats `call` while a signal interrupts it; the tool's handlers end the
 // process, but a stop and continue (Ctrl-Z, fg) must not fail a file call.
+// Not for Close: an interrupted close has given its descriptor back.
 template <typename Call>
 int RetryOnInterrupt(Call call) {
   int error = 0;

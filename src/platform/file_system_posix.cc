@@ -13,20 +13,35 @@
 namespace durvo {
 namespace {
 
+FileKey KeyOf(const struct stat& info) {
+  FileKey key;
+  key.device = static_cast<std::uint64_t>(info.st_dev);
+  key.inode = static_cast<std::uint64_t>(info.st_ino);
+  key.kind = S_ISREG(info.st_mode)   ? FileKind::kRegular
+             : S_ISDIR(info.st_mode) ? FileKind::kDirectory
+             : S_ISCHR(info.st_mode) ? FileKind::kCharacterDevice
+                                     : FileKind::kOther;
+  return key;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, Access access, int& fd) override {
     int flags = O_CLOEXEC;
     switch (access) {
       case Access::kRead: flags |= O_RDONLY; break;
+      case Access::kReadRegular: flags |= O_RDONLY | O_NONBLOCK; break;
       case Access::kCreate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
       case Access::kAppend: flags |= O_WRONLY | O_APPEND; break;
-      case Access::kLock: flags |= O_RDWR | O_CREAT; break;
+      case Access::kReadWrite: flags |= O_RDWR | O_CREAT; break;
+      case Access::kDirectory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
     fd = ::open(path.c_str(), flags, 0666);
     return fd < 0 ? errno : 0;
   }
 
+  // Linux gives the descriptor back whatever close reports, EINTR included:
+  // trying again would close nothing, or another file.
   int Close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
 
   int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
@@ -48,6 +63,10 @@ class PosixFileSystem : public FileSystem {
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
   }
 
+  int Seek(int fd, std::int64_t offset) override {
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+  }
+
   int SeekToEnd(int fd, std::int64_t& size) override {
     const off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0) return errno;
@@ -55,10 +74,10 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
-  int IsDirectory(int fd, bool& directory) override {
+  int IdentifyOpen(int fd, FileKey& key) override {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return errno;
-    directory = S_ISDIR(info.st_mode);
+    key = KeyOf(info);
     return 0;
   }
 
@@ -76,8 +95,7 @@ class PosixFileSystem : public FileSystem {
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(path, error);
     if (error) return error.value();
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.key = KeyOf(info);
     identity.size = static_cast<std::int64_t>(info.st_size);
     identity.modified_nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(

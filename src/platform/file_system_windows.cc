@@ -20,6 +20,29 @@ std::wstring Wide(const std::string& path) {
   return std::filesystem::path(path).wstring();
 }
 
+// A device (the console, NUL) or a pipe has no file index to go by.
+int KeyOf(HANDLE handle, FileKey& key) {
+  key = FileKey{};
+  switch (::GetFileType(handle)) {
+    case FILE_TYPE_CHAR:
+      key.kind = FileKind::kCharacterDevice;
+      return 0;
+    case FILE_TYPE_DISK:
+      break;
+    default:
+      key.kind = FileKind::kOther;
+      return 0;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return EIO;
+  key.device = info.dwVolumeSerialNumber;
+  key.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  key.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                 ? FileKind::kDirectory
+                 : FileKind::kRegular;
+  return 0;
+}
+
 unsigned Chunk(std::size_t size) {
   constexpr std::size_t kMax = std::numeric_limits<int>::max();
   return static_cast<unsigned>(size < kMax ? size : kMax);
@@ -31,6 +54,7 @@ class WindowsFileSystem : public FileSystem {
     int flags = _O_BINARY | _O_NOINHERIT;
     switch (access) {
       case Access::kRead:
+      case Access::kReadRegular:
         flags |= _O_RDONLY;
         break;
       case Access::kCreate:
@@ -39,9 +63,12 @@ class WindowsFileSystem : public FileSystem {
       case Access::kAppend:
         flags |= _O_WRONLY | _O_APPEND;
         break;
-      case Access::kLock:
+      case Access::kReadWrite:
         flags |= _O_RDWR | _O_CREAT;
         break;
+      case Access::kDirectory:
+        // A directory cannot be locked here: the caller locks a file.
+        return EACCES;
     }
     fd = ::_wopen(Wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
     return fd < 0 ? errno : 0;
@@ -77,6 +104,10 @@ class WindowsFileSystem : public FileSystem {
     return ::_chsize_s(fd, size);
   }
 
+  int Seek(int fd, std::int64_t offset) override {
+    return ::_lseeki64(fd, offset, SEEK_SET) < 0 ? errno : 0;
+  }
+
   int SeekToEnd(int fd, std::int64_t& size) override {
     const __int64 end = ::_lseeki64(fd, 0, SEEK_END);
     if (end < 0) return errno;
@@ -84,20 +115,24 @@ class WindowsFileSystem : public FileSystem {
     return 0;
   }
 
-  int IsDirectory(int fd, bool& directory) override {
-    struct _stat64 info {};
-    if (::_fstat64(fd, &info) != 0) return errno;
-    directory = (info.st_mode & _S_IFDIR) != 0;
-    return 0;
+  int IdentifyOpen(int fd, FileKey& key) override {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) return EBADF;
+    return KeyOf(handle, key);
   }
 
+  // One byte far beyond any data, locked from a handle of its own: a lock
+  // on the file's bytes would bar this very process from writing them
+  // through its other handles.
   int LockExclusive(int fd) override {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (handle == INVALID_HANDLE_VALUE) return EBADF;
-    OVERLAPPED whole_file{};
+    OVERLAPPED far_byte{};
+    far_byte.Offset = 0xFFFFFFFE;
+    far_byte.OffsetHigh = 0x7FFFFFFF;
     if (::LockFileEx(handle,
-                     LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                     MAXDWORD, MAXDWORD, &whole_file)) {
+                     LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                     0, &far_byte)) {
       return 0;
     }
     return ::GetLastError() == ERROR_LOCK_VIOLATION ? EWOULDBLOCK : EACCES;
@@ -118,14 +153,18 @@ class WindowsFileSystem : public FileSystem {
     }
     BY_HANDLE_FILE_INFORMATION info{};
     FILE_BASIC_INFO basic{};
-    const bool known = ::GetFileInformationByHandle(handle, &info) &&
+    const int key_error = KeyOf(handle, identity.key);
+    if (key_error == 0 && (identity.key.kind == FileKind::kCharacterDevice ||
+                           identity.key.kind == FileKind::kOther)) {
+      ::CloseHandle(handle);  // a device or a pipe: nothing more to know
+      return 0;
+    }
+    const bool known = key_error == 0 &&
+                       ::GetFileInformationByHandle(handle, &info) &&
                        ::GetFileInformationByHandleEx(handle, FileBasicInfo,
                                                       &basic, sizeof basic);
     ::CloseHandle(handle);
-    if (!known) return EIO;
-    identity.device = info.dwVolumeSerialNumber;
-    identity.inode =
-        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    if (!known) return key_error != 0 ? key_error : EIO;
     identity.size = static_cast<std::int64_t>(
         (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
     std::error_code error;

@@ -8,7 +8,7 @@ namespace durvo {
 // that no file of the run can take their descriptors and get the listing
 // written into it; and a reader that goes away (`durvo2 log | head`) gives
 // a failed write that the run sees, instead of a signal that kills it
-// half-way.
+// half-way. A file-size limit likewise gives a failed write (EFBIG).
 void PrepareProcess();
 
 }  // namespace durvo

@@ -17,6 +17,9 @@ void PrepareProcess() {
     }
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit (ulimit -f) then fails the write with EFBIG, which
+  // the run reports and survives with whole pieces, instead of killing it.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace durvo

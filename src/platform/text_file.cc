@@ -74,37 +74,50 @@ void TextFile::Bind(std::string path) {
   path_ = std::move(path);
 }
 
-void TextFile::Fail(int error) const { throw FileError(path_, error); }
+void TextFile::Fail(int error) const {
+  if (cut_error_ != 0) throw FileError(path_, error, written_, cut_error_);
+  throw FileError(path_, error);
+}
 
 int TextFile::TryOpen(FileSystem::Access access) {
   if (is_open()) Close();
   if (path_.empty()) return ENOENT;
-  const Mode mode =
-      access == FileSystem::Access::kRead ? Mode::kReading : Mode::kWriting;
+  const bool reading = access == FileSystem::Access::kRead;
+  if (reading && regular_only_) access = FileSystem::Access::kReadRegular;
   int fd = -1;
-  if (const int error = file_system_.Open(path_, access, fd); error != 0) {
+  if (const int error = RetryOnInterrupt(
+          [&] { return file_system_.Open(path_, access, fd); });
+      error != 0) {
     return error;
   }
   // A directory opens on some systems but reads as an error; refuse it
-  // here, where the caller can still say so.
-  bool directory = false;
-  if (mode == Mode::kReading && file_system_.IsDirectory(fd, directory) == 0 &&
-      directory) {
-    file_system_.Close(fd);
-    return EISDIR;
+  // here, where the caller can still say so. A file whose kind cannot be
+  // told is read, and any real fault shows then.
+  if (reading) {
+    FileKey key;
+    if (file_system_.IdentifyOpen(fd, key) == 0 &&
+        (key.kind == FileKind::kDirectory ||
+         (regular_only_ && key.kind != FileKind::kRegular))) {
+      file_system_.Close(fd);
+      return key.kind == FileKind::kDirectory ? EISDIR : kNotRegularFile;
+    }
   }
   written_ = 0;
   if (access == FileSystem::Access::kAppend) {
-    if (const int error = file_system_.SeekToEnd(fd, written_); error != 0) {
+    if (const int error = RetryOnInterrupt(
+            [&] { return file_system_.SeekToEnd(fd, written_); });
+        error != 0) {
       file_system_.Close(fd);
       return error;
     }
   }
   fd_ = fd;
-  mode_ = mode;
+  mode_ = reading ? Mode::kReading : Mode::kWriting;
+  read_write_ = access == FileSystem::Access::kReadWrite;
   pending_.clear();
+  cut_error_ = 0;
   // Kept across opens: a file opened once per call must not pay for it.
-  if (mode == Mode::kReading && !block_) block_.reset(new char[kBlockSize]);
+  if ((reading || read_write_) && !block_) block_.reset(new char[kBlockSize]);
   pos_ = end_ = 0;
   hit_end_ = false;
   return 0;
@@ -124,10 +137,16 @@ void TextFile::CreateOrReplace() { Open(FileSystem::Access::kCreate); }
 
 void TextFile::OpenForAppending() { Open(FileSystem::Access::kAppend); }
 
+void TextFile::OpenForReadingAndWriting() {
+  Open(FileSystem::Access::kReadWrite);
+}
+
 void TextFile::Close() {
   if (!is_open()) return;
   int error = mode_ == Mode::kWriting ? Flush() : 0;
-  if (const int closed = file_system_.Close(fd_); closed != 0 && error == 0) {
+  // An interrupted close has given the descriptor back all the same.
+  if (const int closed = file_system_.Close(fd_);
+      closed != 0 && closed != EINTR && error == 0) {
     error = closed;
   }
   fd_ = -1;
@@ -135,6 +154,36 @@ void TextFile::Close() {
   pending_.clear();
   pos_ = end_ = 0;
   if (error != 0) Fail(error);
+}
+
+void TextFile::Seek(std::int64_t offset) {
+  if (const int error =
+          RetryOnInterrupt([&] { return file_system_.Seek(fd_, offset); });
+      error != 0) {
+    Fail(error);
+  }
+  pos_ = end_ = 0;
+  hit_end_ = false;
+}
+
+void TextFile::Empty() {
+  if (!read_write_) Fail(EBADF);
+  pending_.clear();
+  if (const int error =
+          RetryOnInterrupt([&] { return file_system_.Truncate(fd_, 0); });
+      error != 0) {
+    Fail(error);
+  }
+  Seek(0);
+  written_ = 0;
+  mode_ = Mode::kWriting;
+}
+
+void TextFile::RewindForReading() {
+  if (!read_write_) Fail(EBADF);
+  if (mode_ == Mode::kWriting) Commit();
+  Seek(0);
+  mode_ = Mode::kReading;
 }
 
 bool TextFile::Fill() {
@@ -246,7 +295,10 @@ int TextFile::Flush() {
     if (error == 0) error = EIO;
     // A full disk can take part of a piece and refuse the rest: cut the
     // part off again, so that the file ends with the last whole piece.
-    if (done > 0) static_cast<void>(file_system_.Truncate(fd_, written_));
+    if (done > 0) {
+      cut_error_ = RetryOnInterrupt(
+          [&] { return file_system_.Truncate(fd_, written_); });
+    }
     pending_.clear();
     return error;
   }

@@ -25,6 +25,11 @@ namespace durvo {
 // is killed. Text beyond 64 KiB goes out in blocks before the commit; only
 // bulk files such as the index write that much at once.
 //
+// A file opened for reading and writing (the index) is written from its
+// start after Empty and read from its start after RewindForReading, all
+// through the one descriptor it was opened with: it is never opened again by
+// name, so that a file put in its place meanwhile is never touched.
+//
 // Every operation except OpenForReadingWithResult throws FileError when it
 // fails. Reading is buffered in large blocks: logs can be gigabytes.
 class TextFile {
@@ -43,13 +48,27 @@ class TextFile {
   FileSystem& file_system() const { return file_system_; }
   bool is_open() const { return fd_ >= 0; }
 
+  // From now on the file is only read when it is a regular file; anything
+  // else (a FIFO, a device) is refused with kNotRegularFile, without
+  // waiting for it on opening.
+  void RequireRegularFile() { regular_only_ = true; }
+
   // Returns 0 on success, otherwise the system's error number.
   int OpenForReadingWithResult();
   void OpenForReading();
   // Creates the file empty, replacing an existing one.
   void CreateOrReplace();
   void OpenForAppending();
+  // Opens the file, created if missing, for Empty and RewindForReading.
+  void OpenForReadingAndWriting();
   void Close();
+
+  // A file open for reading and writing: cut to nothing, and written from
+  // its start.
+  void Empty();
+  // A file open for reading and writing: what was written goes out, and
+  // reading starts at the beginning.
+  void RewindForReading();
 
   // The returned view stays valid until the next operation on this file:
   // most lines are handed out straight from the read block.
@@ -72,7 +91,11 @@ class TextFile {
   bool Fill();  // reads the next block; false at the end
   bool PeekByte(unsigned char& byte);
   void AppendUpToMax(std::string_view piece);  // to line_, at most 255
-  int Flush();  // 0 or the system's error number
+  // Writes what is pending; 0 or the system's error number. A piece the
+  // file took only in part is cut off again; where that fails too, the
+  // error of the cut is kept in cut_error_.
+  int Flush();
+  void Seek(std::int64_t offset);
 
   FileSystem& file_system_;
   std::string path_;
@@ -84,7 +107,10 @@ class TextFile {
   std::size_t end_ = 0;            // bytes held in block_
   std::string pending_;            // output not yet written
   std::int64_t written_ = 0;       // the file's size as this object made it
-  bool hit_end_ = false;      // the system reported the end, or 0x1A met
+  bool hit_end_ = false;           // the system reported the end, or 0x1A met
+  bool regular_only_ = false;
+  bool read_write_ = false;  // opened for Empty and RewindForReading
+  int cut_error_ = 0;        // a failed cut: the file ends in a part piece
   std::string line_;
 };
 

@@ -93,28 +93,37 @@ KeywordScan ScanToEnde(TextFile& file, Visit visit) {
 }  // namespace
 
 void AreaCodeTable::Refresh() {
-  const auto now = std::chrono::steady_clock::now();
-  if (key_ && now - last_check_ < check_interval_) return;
-  last_check_ = now;
+  if (key_ &&
+      std::chrono::steady_clock::now() - last_check_end_ < check_interval_) {
+    return;
+  }
+  Check();
+  last_check_end_ = std::chrono::steady_clock::now();
+}
+
+void AreaCodeTable::Check() {
   // The key is taken before the file is read: should the file change in
   // between, the stored key is the older one and the next check reads again.
   const FileIdentity key = IdentifyFile(file_.file_system(), file_.path());
-  // Unchanged, down to its permissions: the copy still answers as the file
-  // would, unless a rewrite could have hidden within one clock tick.
-  if (key_ == key && (!IsRacy(key) || ContentUnchanged())) return;
+  if (key_ == key) {
+    // Unchanged, down to its permissions: the copy still answers as the
+    // file would, unless a rewrite hid in the tick of its last write.
+    if (!content_check_due_ ||
+        FileClockNow() < key.modified_nanoseconds + racy_window_.count()) {
+      return;
+    }
+    content_check_due_ = false;
+    if (ContentUnchanged()) return;
+  }
   key_.reset();
-  loaded_at_ = FileClockNow();
+  const std::int64_t loaded_at = FileClockNow();
   file_.OpenForReading();  // an unreadable file ends the run
   const std::optional<std::size_t> missing = Load();
   file_.Close();
   if (missing) throw RunAbort(MissingKeywordMessage(file_.path(), *missing));
   key_ = key;
-}
-
-bool AreaCodeTable::IsRacy(const FileIdentity& key) const {
-  const std::int64_t window = kRacyWindow.count();
-  const std::int64_t modified = key.modified_nanoseconds;
-  return modified + window > loaded_at_ || modified + window > FileClockNow();
+  content_check_due_ =
+      key.modified_nanoseconds + racy_window_.count() > loaded_at;
 }
 
 bool AreaCodeTable::ContentUnchanged() {

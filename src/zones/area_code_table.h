@@ -31,12 +31,18 @@ struct KeywordLines {
 // gives the same answers; this copy is read again only when the file has
 // changed.
 //
-// Whether it has is asked at most once per check interval of run time: a
-// stat per call costs more than the rest of the lookup, and an edit during
-// a run still counts within a millisecond. A file whose modification time
-// lies within kRacyWindow of the moment it was read (or of now) may have
-// been rewritten within one tick of a coarse file-system clock, leaving its
-// identity unchanged; its content is compared as well.
+// Whether it has is asked at most once per check interval of run time,
+// counted from the end of the previous check: a stat per call costs more
+// than the rest of the lookup, and an edit during a run still counts within
+// a millisecond.
+//
+// A file read within one tick of a coarse file-system clock after its last
+// write (kRacyWindow covers the coarsest, FAT's two seconds) may be
+// rewritten in that same tick without a change of identity. Once the tick
+// has passed, its content is compared with the copy once: any later write
+// moves its time. So an edit that hides in the tick counts within two
+// seconds, and a table written just before the run costs one more reading,
+// not one per check.
 //
 // A table whose copy would take more than the memory bound is not copied:
 // only its keyword lines are kept, and each lookup reads the file.
@@ -50,10 +56,16 @@ class AreaCodeTable {
 
   AreaCodeTable(FileSystem& file_system, std::string path,
                 std::chrono::nanoseconds check_interval = kDefaultCheckInterval,
-                std::size_t memory_bound = kDefaultMemoryBound)
+                std::size_t memory_bound = kDefaultMemoryBound,
+                std::chrono::nanoseconds racy_window = kRacyWindow)
       : file_(file_system, std::move(path)),
         check_interval_(check_interval),
-        memory_bound_(memory_bound) {}
+        memory_bound_(memory_bound),
+        racy_window_(racy_window) {
+    // It is read again and again during the run: a FIFO or a device would
+    // hold the run, or hand over something else each time.
+    file_.RequireRegularFile();
+  }
 
   const std::string& path() const { return file_.path(); }
 
@@ -83,17 +95,21 @@ class AreaCodeTable {
   // keyword it could not find, or nothing when all five were there.
   std::optional<std::size_t> Load();
   Match LookUpInFile(const BoundedString<120>& wanted);
+  // Compares the file with the copy, and reads it again when it changed.
+  void Check();
   // Whether the file's lines up to "ENDE" are still those of the copy.
   bool ContentUnchanged();
-  bool IsRacy(const FileIdentity& key) const;
 
   TextFile file_;
   std::chrono::nanoseconds check_interval_;
   std::size_t memory_bound_;
-  std::chrono::steady_clock::time_point last_check_;
+  std::chrono::nanoseconds racy_window_;
+  std::chrono::steady_clock::time_point last_check_end_;
   std::optional<FileIdentity> key_;  // empty until a load succeeded
-  std::int64_t loaded_at_ = 0;       // file-clock nanoseconds of the load
-  std::uint64_t digest_ = 0;         // of the lines up to "ENDE"
+  // The copy was read within the tick of the file's last write, and its
+  // content has not yet been compared since the tick passed.
+  bool content_check_due_ = false;
+  std::uint64_t digest_ = 0;  // of the lines up to "ENDE"
   KeywordLines keyword_lines_;
   bool streaming_ = false;
   // Looked up by string_view, so that a lookup copies nothing.

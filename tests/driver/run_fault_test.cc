@@ -124,8 +124,10 @@ constexpr FaultKind kFaultKinds[] = {
     {Call::kRead, EIO, "Ein-/Ausgabefehler"},
     {Call::kWrite, EIO, "Ein-/Ausgabefehler"},
     {Call::kWrite, ENOSPC, "Kein Platz mehr auf dem Datentraeger"},
+    {Call::kTruncate, EIO, "Ein-/Ausgabefehler"},
+    {Call::kSeek, EIO, "Ein-/Ausgabefehler"},
     {Call::kSeekToEnd, EIO, "Ein-/Ausgabefehler"},
-    {Call::kIsDirectory, EIO, "Ein-/Ausgabefehler"},
+    {Call::kIdentifyOpen, EIO, "Ein-/Ausgabefehler"},
     {Call::kLock, EIO, "Ein-/Ausgabefehler"},
     {Call::kIdentify, EACCES, "Zugriff verweigert"},
 };
@@ -153,20 +155,26 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
            {Call::kRead, "durvo.cfg"},
            {Call::kRead, "mailer.log"},
            {Call::kRead, "delme.txt"},
-           {Call::kLock, "delme.txt"},
            {Call::kIdentify, "durvo.cfg"}}) {
     EXPECT_GE(watched.Count(call, file), 1)
         << "the run made no " << FaultInjectingFileSystem::CallName(call)
         << " on " << file;
   }
 
+  // The run's lock: on the directory where the system can lock one, on
+  // delme.txt otherwise.
+  ASSERT_EQ(watched.FilesOf(Call::kLock).size(), 1u);
+  const std::string lock_target = watched.FilesOf(Call::kLock).front();
+
   int runs = 0;
   for (const FaultKind& kind : kFaultKinds) {
     for (const std::string& file : watched.FilesOf(kind.call)) {
       // How often durvo.cfg is looked at depends on the clock (at most
-      // once a millisecond); the first look, at start-up, always happens.
-      const int calls =
-          kind.call == Call::kIdentify ? 1 : watched.Count(kind.call, file);
+      // once a millisecond); the first two looks, by the check of the run's
+      // own files and by the table's start-up check, always happen.
+      const int calls = kind.call == Call::kIdentify && file == "durvo.cfg"
+                            ? 2
+                            : watched.Count(kind.call, file);
       for (int n = 1; n <= calls; ++n) {
         const std::string what =
             std::string(FaultInjectingFileSystem::CallName(kind.call)) + " #" +
@@ -180,9 +188,11 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         ASSERT_TRUE(faulty.injected());
         const InProcessRun& run = outcome.run;
 
-        if (kind.call == Call::kIsDirectory) {
-          // Only a directory is refused there; a file whose kind cannot be
-          // told is read, and any real fault shows when it is.
+        if (kind.call == Call::kIdentifyOpen ||
+            (kind.call == Call::kIdentify && n == 1)) {
+          // Looks that only refuse what they recognise: a directory or a
+          // FIFO opened for reading, one file in two roles. A file that
+          // cannot be examined is used, and any real fault shows then.
           EXPECT_EQ(run.status, 0) << run.errors;
           EXPECT_EQ(outcome.report, complete);
           continue;
@@ -201,10 +211,12 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(outcome.report, kEarlierReport);
           continue;
         }
-        if (kind.call == Call::kClose && file == "delme.txt" && n == calls) {
-          // The last close of delme.txt releases the run's lock, after
-          // everything is written: the lock goes with the descriptor
-          // anyway, and nothing is lost.
+        if (file == "." ||
+            (kind.call == Call::kClose && file == lock_target && n == calls)) {
+          // A directory that cannot be locked leaves the lock to delme.txt;
+          // the last close of the lock's descriptor releases it after
+          // everything is written, and the lock goes with the descriptor
+          // anyway. Nothing is lost either way.
           EXPECT_EQ(run.status, 0) << run.errors;
           EXPECT_EQ(outcome.report, complete);
           continue;
@@ -263,6 +275,19 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
        [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kWrite, 2); }},
       {"the lock interrupted once",
        [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kLock, 1); }},
+      {"every open interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kOpen, 2); }},
+      {"every stat interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kIdentify, 2); }},
+      {"every seek and cut interrupted once",
+       [](FaultInjectingFileSystem& f) {
+         f.Interrupt(Call::kSeek, 1);
+         f.Interrupt(Call::kTruncate, 1);
+       }},
+      // An interrupted close has closed its descriptor all the same, as on
+      // Linux: the run must neither close it again nor call it a failure.
+      {"every close interrupted",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kClose, 1); }},
   };
   int runs = 0;
   for (const Manner& manner : manners) {
@@ -321,6 +346,67 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
     }
   }
   EXPECT_GE(full_in_report, 1) << "the disk never ran full during the report";
+}
+
+// A piece the disk took only in part is cut off again; when that cut fails
+// too, the message must say that the file ends in a partial piece, and from
+// which byte on it is damaged.
+TEST_F(RunFaultTest, FailedCutBackIsReported) {
+  const std::string header = kReportHeader;
+  const std::string csv_header =
+      "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
+      "kosten_dm,status\r\n";
+  const struct {
+    const char* file;
+    std::size_t whole;  // bytes before the piece that did not fit
+  } cases[] = {
+      {"kosten.txt", header.size()},
+      {"out.csv", csv_header.size()},
+  };
+  int runs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    FaultInjectingFileSystem file_system;
+    // Room for the first piece and a few bytes of the second.
+    file_system.FillDiskAfter(static_cast<std::int64_t>(c.whole + 7), c.file);
+    file_system.FailNth(Call::kTruncate, c.file, 1, EIO);
+    const Outcome outcome =
+        Run(PrepareRun("cut-" + std::to_string(runs++)), file_system);
+    EXPECT_EQ(outcome.run.status, 216);
+    const std::string file = c.file;
+    EXPECT_EQ(outcome.run.errors,
+              "Ein-/Ausgabefehler bei Datei " + file +
+                  ": Kein Platz mehr auf dem Datentraeger\n" + file +
+                  " ist nur bis Byte " + std::to_string(c.whole) +
+                  " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
+                  "das nicht abgeschnitten werden konnte "
+                  "(Ein-/Ausgabefehler).\nLaufzeitfehler 216\n");
+    const std::string left =
+        c.file == std::string("kosten.txt") ? outcome.report : outcome.csv;
+    EXPECT_EQ(left.size(), c.whole + 7);
+    EXPECT_EQ(left.substr(0, c.whole),
+              c.file == std::string("kosten.txt") ? header : csv_header);
+  }
+}
+
+// durvo.cfg written just before the run may have been rewritten within the
+// tick of its clock without a change of identity. That is settled by one
+// comparison once the tick has passed, not by reading the table again at
+// every check for the rest of the run.
+TEST_F(RunFaultTest, TableWrittenJustBeforeTheRunIsReadAFewTimesOnly) {
+  const fs::path run_dir = PrepareRun("fresh-table");
+  fs::last_write_time(run_dir / "durvo.cfg", fs::file_time_type::clock::now());
+  // Many domestic calls, so that the table is checked many times.
+  const std::string example = ReadFile(kExamples / "mailer.log");
+  std::string log;
+  for (int i = 0; i < 40; ++i) log += example;
+  WriteFile(run_dir / "mailer.log", log);
+  FaultInjectingFileSystem file_system;
+  const Outcome outcome = Run(run_dir, file_system);
+  ASSERT_EQ(outcome.run.status, 0) << outcome.run.errors;
+  // The start-up check, the reading, and at most one comparison.
+  EXPECT_LE(file_system.Count(Call::kOpen, "durvo.cfg"), 3);
+  EXPECT_GE(file_system.Count(Call::kOpen, "durvo.cfg"), 2);
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
        "durvo2: unbekannte Option '--summary=yes' (Hilfe: durvo2 --help)\n"},
       // A CSV file that is one of the run's own files would destroy it.
       {{"--csv", "./kosten.txt", "mailer.log"}, 2, "",
-       "durvo2: --csv ./kosten.txt wuerde eine Datei des Laufs ueberschreiben "
-       "(kosten.txt)\n"},
+       "durvo2: der Bericht kosten.txt und die CSV-Datei ./kosten.txt sind "
+       "dieselbe Datei; jede Datei des Laufs muss eine eigene sein.\n"},
       {{"--csv", "mailer.log", "mailer.log"}, 2, "",
-       "durvo2: --csv mailer.log wuerde eine Datei des Laufs ueberschreiben "
-       "(mailer.log)\n"},
+       "durvo2: das Log mailer.log und die CSV-Datei mailer.log sind "
+       "dieselbe Datei; jede Datei des Laufs muss eine eigene sein.\n"},
       {{"--csv"}, 2, "",
        "durvo2: --csv braucht einen Wert (Hilfe: durvo2 --help)\n"},
   };
@@ -115,9 +115,10 @@ TEST(CommandLineEndToEnd, SecondRunInTheSameDirectoryIsTurnedAway) {
   const pid_t first = StartDurvo(dir.path(), {"first.fifo"},
                                  {.output_dir = dir.path() / "first-out"});
 
-  // The first run holds the lock from its start, before it opens the log.
+  // The first run holds the lock on the directory from its start, before
+  // it opens the log.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!LockedByAnother("delme.txt")) {
+  while (!LockedByAnother(".")) {
     ASSERT_LT(std::chrono::steady_clock::now(), give_up)
         << "the first run never took the directory";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,5 +1,7 @@
-// Inputs that are legal but unusual: a log that is a FIFO, and an area-code
-// table far larger than any real one.
+// Inputs that are legal but unusual (a log that is a FIFO, an area-code
+// table far larger than any real one), and ones the tool must refuse
+// rather than hang on or be killed by (a table that is a FIFO, a file-size
+// limit).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -86,6 +88,60 @@ TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
   EXPECT_LT(huge.peak_memory_kb, small.peak_memory_kb + 16 * 1024);
   EXPECT_LT(huge.peak_memory_kb, 20 * 1024);
 #endif
+}
+
+// durvo.cfg is read again and again during a run, so it must be a regular
+// file. A FIFO would hold the run for ever at its first open, with the
+// directory locked; a device would hand over something else at every read.
+TEST(RobustnessEndToEnd, TableThatIsNoRegularFileIsRefusedAtStartUp) {
+  const struct {
+    const char* name;
+    void (*make_table)();
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("durvo.cfg", 0600), 0); }},
+      {"a device", [] { fs::create_symlink("/dev/zero", "durvo.cfg"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::copy_file(kExamples / "mailer.log", "mailer.log");
+    WriteFile("kosten.txt", "an earlier report\r\n");
+    c.make_table();
+    const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE "
+              "vorhanden sein!\n\n");
+    EXPECT_EQ(run.err,
+              "durvo2: durvo.cfg ist keine gewoehnliche Datei (eine FIFO oder "
+              "ein Geraet); die Vorwahltabelle muss eine Textdatei sein.\n");
+    EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
+  }
+}
+
+// A file-size limit (ulimit -f) fails a write with EFBIG instead of killing
+// the tool with SIGXFSZ: the run ends with its own status and message, and
+// the files keep whole pieces only.
+TEST(RobustnessEndToEnd, FileSizeLimitEndsTheRunWith216) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  // The example many times over: an index and a report of some 100 KiB.
+  const std::string example = ReadFile(kExamples / "mailer.log");
+  std::string log;
+  for (int i = 0; i < 10; ++i) log += example;
+  WriteFile("mailer.log", log);
+  // 64 blocks: of 512 bytes for a POSIX shell, 1 KiB for bash; either is
+  // below the size of both files.
+  const RunResult run = RunDurvo(
+      dir.path(), {"mailer.log"},
+      {.prefix = {"/bin/sh", "-c", "ulimit -f 64 && exec \"$@\"", "sh"}});
+  EXPECT_EQ(run.exit_status, 216) << run.err;
+  EXPECT_NE(run.err.find(": Datei zu gross\n"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("Laufzeitfehler 216\n")) << run.err;
+  // The index is written first, in blocks: it is the file that hits the
+  // limit, and no part of a block stays beyond the last whole one.
+  EXPECT_EQ(run.err.find("Ein-/Ausgabefehler bei Datei delme.txt: "), 0u)
+      << run.err;
 }
 
 }  // namespace

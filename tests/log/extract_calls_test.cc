@@ -25,9 +25,13 @@ constexpr const char* kLogName = "mailer.log";
 constexpr const char* kIndexName = "index.txt";
 
 // A log opened for reading, as the driver's start-up check leaves it for
-// the scan, and an index bound to its name but not yet open.
+// the scan, and the index open for reading and writing, as the driver keeps
+// it through the whole run.
 struct Files {
-  Files() { log.OpenForReading(); }
+  Files() {
+    log.OpenForReading();
+    index.OpenForReadingAndWriting();
+  }
 
   TextFile log{FileSystem::Default(), kLogName};
   TextFile index{FileSystem::Default(), kIndexName};
@@ -40,7 +44,8 @@ std::string IndexOf(const std::string& log_bytes) {
   Files files;
   ExtractCalls(files.log, files.index);
   EXPECT_FALSE(files.log.is_open());
-  EXPECT_FALSE(files.index.is_open());
+  // Left open for the per-call loop, with every record already written.
+  EXPECT_TRUE(files.index.is_open());
   return ReadFile(kIndexName);
 }
 
@@ -232,10 +237,10 @@ TEST(ExtractCallsTest, FileFailuresThrow) {
   }
 
   WriteFile(kLogName, Joined({kMailing, kDialling, kConnected, kClosed}));
-  std::filesystem::create_directory("index-dir");
+  // An index that was never opened cannot be written.
   TextFile log(FileSystem::Default(), kLogName);
   log.OpenForReading();
-  TextFile index(FileSystem::Default(), "index-dir");
+  TextFile index(FileSystem::Default(), kIndexName);
   EXPECT_THROW(ExtractCalls(log, index), FileError);
 }
 

@@ -30,9 +30,11 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "write";
     case Call::kTruncate:
       return "truncate";
-    case Call::kSeekToEnd:
+    case Call::kSeek:
       return "seek";
-    case Call::kIsDirectory:
+    case Call::kSeekToEnd:
+      return "seek to end";
+    case Call::kIdentifyOpen:
       return "fstat";
     case Call::kLock:
       return "lock";
@@ -47,8 +49,10 @@ void FaultInjectingFileSystem::FailNth(Call call, std::string file, int n,
   faults_.push_back({call, std::move(file), n, error});
 }
 
-void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes) {
+void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes,
+                                             std::string file) {
   room_ = bytes;
+  room_file_ = std::move(file);
 }
 
 void FaultInjectingFileSystem::LimitWrites(std::size_t bytes) {
@@ -115,7 +119,10 @@ int FaultInjectingFileSystem::Open(const std::string& path, Access access,
                                    int& fd) {
   if (const int error = Intercept(Call::kOpen, LastPart(path))) return error;
   const int error = target_.Open(path, access, fd);
-  if (error == 0) names_[fd] = LastPart(path);
+  if (error == 0) {
+    names_[fd] = LastPart(path);
+    opened_.insert(fd);
+  }
   return error;
 }
 
@@ -126,6 +133,7 @@ int FaultInjectingFileSystem::Close(int fd) {
   const int error = Intercept(Call::kClose, FileOf(fd));
   const int closed = target_.Close(fd);
   names_.erase(fd);
+  opened_.erase(fd);
   return error != 0 ? error : closed;
 }
 
@@ -137,14 +145,16 @@ int FaultInjectingFileSystem::Read(int fd, char* data, std::size_t size,
 
 int FaultInjectingFileSystem::Write(int fd, const char* data, std::size_t size,
                                     std::size_t& done) {
-  if (const int error = Intercept(Call::kWrite, FileOf(fd))) return error;
+  const std::string file = FileOf(fd);
+  if (const int error = Intercept(Call::kWrite, file)) return error;
   if (write_limit_ > 0) size = std::min(size, write_limit_);
-  if (room_ >= 0) {
+  const bool on_disk = room_ >= 0 && (room_file_.empty() || room_file_ == file);
+  if (on_disk) {
     if (room_ == 0) return ENOSPC;
     size = std::min(size, static_cast<std::size_t>(room_));
   }
   const int error = target_.Write(fd, data, size, done);
-  if (error == 0 && room_ >= 0) room_ -= static_cast<std::int64_t>(done);
+  if (error == 0 && on_disk) room_ -= static_cast<std::int64_t>(done);
   return error;
 }
 
@@ -158,11 +168,16 @@ int FaultInjectingFileSystem::SeekToEnd(int fd, std::int64_t& size) {
   return target_.SeekToEnd(fd, size);
 }
 
-int FaultInjectingFileSystem::IsDirectory(int fd, bool& directory) {
-  if (const int error = Intercept(Call::kIsDirectory, FileOf(fd))) {
+int FaultInjectingFileSystem::Seek(int fd, std::int64_t offset) {
+  if (const int error = Intercept(Call::kSeek, FileOf(fd))) return error;
+  return target_.Seek(fd, offset);
+}
+
+int FaultInjectingFileSystem::IdentifyOpen(int fd, FileKey& key) {
+  if (const int error = Intercept(Call::kIdentifyOpen, FileOf(fd))) {
     return error;
   }
-  return target_.IsDirectory(fd, directory);
+  return target_.IdentifyOpen(fd, key);
 }
 
 int FaultInjectingFileSystem::LockExclusive(int fd) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,13 @@ class FaultInjectingFileSystem : public FileSystem {
     kRead,
     kWrite,
     kTruncate,
+    kSeek,
     kSeekToEnd,
-    kIsDirectory,
+    kIdentifyOpen,
     kLock,
     kIdentify,
   };
-  static constexpr std::size_t kCallKinds = 9;
+  static constexpr std::size_t kCallKinds = 10;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -46,8 +48,8 @@ class FaultInjectingFileSystem : public FileSystem {
   void FailNth(Call call, std::string file, int n, int error);
   // The files written through this file system share a disk with room for
   // `bytes` more: a write beyond it is cut short, the next fails with
-  // ENOSPC.
-  void FillDiskAfter(std::int64_t bytes);
+  // ENOSPC. With a `file`, only that file's writes fill it.
+  void FillDiskAfter(std::int64_t bytes, std::string file = {});
   // Every write takes at most `bytes`, as a pipe or a signal may make it.
   void LimitWrites(std::size_t bytes);
   // Every call of `call` is interrupted `times` times (EINTR) before it is
@@ -61,8 +63,10 @@ class FaultInjectingFileSystem : public FileSystem {
   int Count(Call call, std::string_view file = {}) const;
   // The files that calls of `call` went to, each once, in order of first use.
   std::vector<std::string> FilesOf(Call call) const;
-  // Whether a fault was injected, and which call got it.
+  // Whether a fault was injected.
   bool injected() const { return injected_; }
+  // Descriptors opened through this file system and not closed yet.
+  std::size_t open_files() const { return opened_.size(); }
 
   int Open(const std::string& path, Access access, int& fd) override;
   int Close(int fd) override;
@@ -70,8 +74,9 @@ class FaultInjectingFileSystem : public FileSystem {
   int Write(int fd, const char* data, std::size_t size,
             std::size_t& done) override;
   int Truncate(int fd, std::int64_t size) override;
+  int Seek(int fd, std::int64_t offset) override;
   int SeekToEnd(int fd, std::int64_t& size) override;
-  int IsDirectory(int fd, bool& directory) override;
+  int IdentifyOpen(int fd, FileKey& key) override;
   int LockExclusive(int fd) override;
   int Identify(const std::string& path, FileIdentity& identity) override;
 
@@ -93,8 +98,10 @@ class FaultInjectingFileSystem : public FileSystem {
   std::array<int, kCallKinds> interruptions_{};
   std::array<int, kCallKinds> interrupted_{};  // of the call in hand
   std::int64_t room_ = -1;                     // -1: no limit
+  std::string room_file_;                      // empty: every file
   std::size_t write_limit_ = 0;                // 0: no limit
   std::map<int, std::string> names_;           // descriptor -> file
+  std::set<int> opened_;
   std::map<std::pair<Call, std::string>, int> counts_;
   std::vector<std::pair<Call, std::string>> first_uses_;
   bool injected_ = false;

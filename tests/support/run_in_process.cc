@@ -37,7 +37,8 @@ InProcessRun RunInProcess(FileSystem& file_system,
     std::istringstream no_input;
     PlainConsole console(*out, no_input);
     SilentTonePlayer silence;
-    run.status = RunProgram({file_system, console, silence, errors}, options);
+    run.status = RunProgram({file_system, console, silence, errors, listing_fd},
+                            options);
   }
   run.listing = listing.str();
   run.errors = errors.str();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/destination_kind.h"
@@ -16,11 +17,16 @@
 #include "platform/file_error.h"
 #include "platform/file_identity.h"
 #include "platform/file_system.h"
+#include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
 #include "zones/area_code_table.h"
 
 namespace durvo {
 namespace {
+
+// Counts what the lookups open: a lookup must leave durvo.cfg closed,
+// whatever becomes of it, since the user may edit the table during a run.
+using testing::FaultInjectingFileSystem;
 
 using testing::CrLf;
 using testing::WriteFile;
@@ -34,51 +40,6 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The system's file system, keeping count of what it opens: a lookup must
-// leave durvo.cfg closed, whatever becomes of it, since the user may edit
-// the table during a run.
-class OpenCountingFileSystem : public FileSystem {
- public:
-  int Open(const std::string& path, Access access, int& fd) override {
-    const int error = target_.Open(path, access, fd);
-    ++opens_;
-    if (error == 0) open_.insert(fd);
-    return error;
-  }
-  int Close(int fd) override {
-    open_.erase(fd);
-    return target_.Close(fd);
-  }
-  int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
-    return target_.Read(fd, data, size, done);
-  }
-  int Write(int fd, const char* data, std::size_t size,
-            std::size_t& done) override {
-    return target_.Write(fd, data, size, done);
-  }
-  int Truncate(int fd, std::int64_t size) override {
-    return target_.Truncate(fd, size);
-  }
-  int SeekToEnd(int fd, std::int64_t& size) override {
-    return target_.SeekToEnd(fd, size);
-  }
-  int IsDirectory(int fd, bool& directory) override {
-    return target_.IsDirectory(fd, directory);
-  }
-  int LockExclusive(int fd) override { return target_.LockExclusive(fd); }
-  int Identify(const std::string& path, FileIdentity& identity) override {
-    return target_.Identify(path, identity);
-  }
-
-  std::size_t files_open() const { return open_.size(); }
-  int opens() const { return opens_; }
-
- private:
-  FileSystem& target_ = FileSystem::Default();
-  std::set<int> open_;
-  int opens_ = 0;
-};
-
 // Every case runs twice: on a table small enough to be copied, and on one
 // looked up in the file, as a table beyond the memory bound is.
 class LookUpZoneTest : public ::testing::TestWithParam<std::size_t> {
@@ -87,9 +48,11 @@ class LookUpZoneTest : public ::testing::TestWithParam<std::size_t> {
 
   // The edits of these tests follow each other within microseconds, far
   // inside the run's check interval: here the table asks the file every time.
-  void FreshTable() {
-    table_ = std::make_unique<AreaCodeTable>(
-        file_system_, kTableName, std::chrono::nanoseconds(0), GetParam());
+  void FreshTable(
+      std::chrono::nanoseconds racy_window = AreaCodeTable::kRacyWindow) {
+    table_ = std::make_unique<AreaCodeTable>(file_system_, kTableName,
+                                             std::chrono::nanoseconds(0),
+                                             GetParam(), racy_window);
   }
 
   void WriteTable(std::initializer_list<std::string_view> lines) {
@@ -100,12 +63,12 @@ class LookUpZoneTest : public ::testing::TestWithParam<std::size_t> {
   std::optional<ZoneCode> ZoneOf(std::string_view area_code) {
     const std::optional<ZoneCode> zone =
         LookUpZone(kDomestic, area_code, *table_);
-    EXPECT_EQ(file_system_.files_open(), 0u) << area_code;
+    EXPECT_EQ(file_system_.open_files(), 0u) << area_code;
     return zone;
   }
 
   testing::TempDir dir_;
-  OpenCountingFileSystem file_system_;
+  FaultInjectingFileSystem file_system_;
   std::unique_ptr<AreaCodeTable> table_;
 };
 
@@ -134,7 +97,7 @@ TEST_P(LookUpZoneTest, ForeignNumberLeavesTheFileAlone) {
       EXPECT_EQ(LookUpZone(kind, "00-33-1-23456789", *table_), kAusland);
     }
   }
-  EXPECT_EQ(file_system_.opens(), 0);
+  EXPECT_EQ(file_system_.Count(FaultInjectingFileSystem::Call::kOpen), 0);
 }
 
 TEST_P(LookUpZoneTest, MatchingRules) {
@@ -280,9 +243,9 @@ TEST_P(LookUpZoneTest, IncompleteTableAbortsWithAMessage) {
     } catch (const RunAbort& abort) {
       EXPECT_EQ(std::string(abort.what()), c.message) << c.name;
     }
-    EXPECT_EQ(file_system_.files_open(), 0u) << c.name;
+    EXPECT_EQ(file_system_.open_files(), 0u) << c.name;
     EXPECT_THROW(LookUpZone(kDomestic, "0711", *table_), RunAbort) << c.name;
-    EXPECT_EQ(file_system_.files_open(), 0u) << c.name;
+    EXPECT_EQ(file_system_.open_files(), 0u) << c.name;
   }
 }
 
@@ -290,8 +253,8 @@ TEST_P(LookUpZoneTest, StartUpCheckAcceptsACompleteTable) {
   WriteTable({"CITY", "R50", "R200", "FERN", "ENDE"});
   EXPECT_NO_THROW(table_->Refresh());
   // Read through the counting file system, and closed again.
-  EXPECT_GT(file_system_.opens(), 0);
-  EXPECT_EQ(file_system_.files_open(), 0u);
+  EXPECT_GT(file_system_.Count(FaultInjectingFileSystem::Call::kOpen), 0);
+  EXPECT_EQ(file_system_.open_files(), 0u);
 }
 
 TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
@@ -307,7 +270,7 @@ TEST_P(LookUpZoneTest, ChangeDuringTheRunCountsFromTheNextCall) {
 // always reads the file itself.
 TEST(AreaCodeTableTest, CopyIsAskedAtMostOncePerCheckInterval) {
   testing::TempDir dir;
-  OpenCountingFileSystem file_system;
+  FaultInjectingFileSystem file_system;
   AreaCodeTable table(file_system, kTableName, std::chrono::hours(1),
                       AreaCodeTable::kDefaultMemoryBound);
   WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
@@ -316,11 +279,13 @@ TEST(AreaCodeTableTest, CopyIsAskedAtMostOncePerCheckInterval) {
   WriteFile(kTableName,
             CrLf({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"}));
   // Within the interval the copy answers, however the file has changed.
-  const int opens_before = file_system.opens();
+  const int opens_before =
+      file_system.Count(FaultInjectingFileSystem::Call::kOpen);
   table.Refresh();
   EXPECT_EQ(table.LookUp("0221").MatchLineNo, 2);
   EXPECT_EQ(table.LookUp("089").MatchLineNo, 7);  // after ENDE: none
-  EXPECT_EQ(file_system.opens(), opens_before);
+  EXPECT_EQ(file_system.Count(FaultInjectingFileSystem::Call::kOpen),
+            opens_before);
 }
 
 TEST_P(LookUpZoneTest, SameSizeRewriteIsNoticed) {
@@ -335,19 +300,28 @@ TEST_P(LookUpZoneTest, SameSizeRewriteIsNoticed) {
 }
 
 // A rewrite of the same size within one tick of the file system's clock
-// leaves the file's identity as it was; the copy must not answer for it.
-TEST_P(LookUpZoneTest, RacilyCleanRewriteIsNoticed) {
+// leaves the file's identity as it was; once the tick has passed, the copy
+// must not answer for it. The tick here is a short one.
+TEST_P(LookUpZoneTest, RacilyCleanRewriteIsNoticedOnceTheTickHasPassed) {
   namespace fs = std::filesystem;
+#ifdef _WIN32
+  // The standard library reads file times there in whole seconds.
+  constexpr auto kTick = std::chrono::milliseconds(1100);
+#else
+  constexpr auto kTick = std::chrono::milliseconds(50);
+#endif
   // A second boundary between the two writes would move the change time and
   // show the rewrite anyway; try again until both fall in one second.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    FreshTable();
+    FreshTable(kTick);
     WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
     const FileIdentity before = IdentifyFile(FileSystem::Default(), kTableName);
     const fs::file_time_type modified = fs::last_write_time(kTableName);
     ASSERT_EQ(ZoneOf("0221"), kCity);
     WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
     fs::last_write_time(kTableName, modified);  // utimensat
+    if (!(IdentifyFile(FileSystem::Default(), kTableName) == before)) continue;
+    std::this_thread::sleep_until(fs::file_time_type::clock::now() + 2 * kTick);
     if (!(IdentifyFile(FileSystem::Default(), kTableName) == before)) continue;
     EXPECT_EQ(ZoneOf("0221"), kR50);
     EXPECT_EQ(ZoneOf("0228"), kCity);
@@ -378,7 +352,7 @@ TEST_P(LookUpZoneTest, TableGoneDuringTheRunIsAFileError) {
   }
   std::filesystem::create_directory(kTableName);
   EXPECT_THROW(ZoneOf("0221"), FileError);
-  EXPECT_EQ(file_system_.files_open(), 0u);
+  EXPECT_EQ(file_system_.open_files(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AreaCodeTableTest, TableBeyondTheMemoryBoundIsNotCopied) {
   testing::TempDir dir;
   WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
-  OpenCountingFileSystem file_system;
+  FaultInjectingFileSystem file_system;
   AreaCodeTable small(file_system, kTableName, std::chrono::nanoseconds(0),
                       1 << 20);
   small.Refresh();
@@ -402,7 +376,7 @@ TEST(AreaCodeTableTest, TableBeyondTheMemoryBoundIsNotCopied) {
   EXPECT_TRUE(tight.streaming());
   EXPECT_EQ(tight.LookUp("0221").MatchLineNo, 2);
   EXPECT_EQ(tight.LookUp("0221").lines.EndeLineNo, 6);
-  EXPECT_EQ(file_system.files_open(), 0u);
+  EXPECT_EQ(file_system.open_files(), 0u);
 }
 
 }  // namespace

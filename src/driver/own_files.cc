@@ -1,0 +1,48 @@
+#include "driver/own_files.h"
+
+#include <string_view>
+#include <vector>
+
+#include "driver/file_names.h"
+#include "platform/file_location.h"
+
+namespace durvo {
+namespace {
+
+struct OwnFile {
+  std::string name;  // its role and its path as the user gave it
+  FileLocation location;
+};
+
+}  // namespace
+
+std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
+                                            const Options& options,
+                                            int listing_fd) {
+  std::vector<OwnFile> files;
+  const auto add_path = [&](std::string_view role, const std::string& path) {
+    files.push_back(
+        {std::string(role) + " " + path, LocatePath(file_system, path)});
+  };
+  if (!options.operands.empty()) add_path("das Log", options.operands.front());
+  add_path("die Vorwahltabelle", std::string(kConfigFileName));
+  add_path("der Bericht", std::string(kReportFileName));
+  add_path("der Index", std::string(kIndexFileName));
+  if (options.csv_path) add_path("die CSV-Datei", *options.csv_path);
+  if (listing_fd >= 0) {
+    files.push_back(
+        {"die Standardausgabe", LocateDescriptor(file_system, listing_fd)});
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (SameFile(files[i].location, files[j].location)) {
+        return "durvo2: " + files[i].name + " und " + files[j].name +
+               " sind dieselbe Datei; jede Datei des Laufs muss eine eigene "
+               "sein.";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace durvo
