@@ -1,6 +1,7 @@
 #ifndef DURVO_BASE_BOUNDED_STRING_H_
 #define DURVO_BASE_BOUNDED_STRING_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -25,6 +26,13 @@ class BoundedString {
   void assign(std::string_view text) {
     size_ = text.size() < N ? text.size() : N;
     text.copy(data_.data(), size_);
+  }
+
+  // Adds what still fits.
+  void append(std::string_view text) {
+    const std::size_t count = std::min(text.size(), N - size_);
+    text.copy(data_.data() + size_, count);
+    size_ += count;
   }
 
   void clear() { size_ = 0; }

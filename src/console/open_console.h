@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "console/colour_choice.h"
 #include "console/console.h"
 #include "console/tone.h"
 #include "platform/output_file.h"
@@ -24,7 +25,7 @@ struct ConsoleSetup {
 };
 
 // Standard output is written through `file_system`, like every file.
-ConsoleSetup OpenConsole(FileSystem& file_system);
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour);
 
 }  // namespace durvo
 

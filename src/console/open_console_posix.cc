@@ -1,14 +1,14 @@
-#include "console/open_console.h"
-
 #include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include "console/open_console.h"
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
 
@@ -67,7 +67,7 @@ void EndCleanlyOnSignals(bool terminal) {
 
 }  // namespace
 
-ConsoleSetup OpenConsole(FileSystem& file_system) {
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
   std::ios::sync_with_stdio(false);
   ConsoleSetup setup;
   setup.standard_output =
@@ -76,16 +76,26 @@ ConsoleSetup OpenConsole(FileSystem& file_system) {
       std::make_unique<std::ostream>(setup.standard_output.get());
   std::ostream& out = *setup.output_stream;
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-  EndCleanlyOnSignals(terminal);
-  if (terminal) {
-    setup.console =
-        std::make_unique<TerminalConsole>(out, std::cin, LocaleIsUtf8(),
-                                          ::isatty(STDIN_FILENO) == 1);
-    setup.tone_player = OpenTonePlayer();
+  const bool colours = WantsColour(colour, terminal, std::getenv("NO_COLOR"),
+                                   std::getenv("TERM"));
+  EndCleanlyOnSignals(terminal && colours);
+  // A user sits at both ends: the run may wait for Enter.
+  const bool user = terminal && ::isatty(STDIN_FILENO) == 1;
+  if (colours) {
+    setup.console = std::make_unique<TerminalConsole>(
+        out, std::cin, LocaleIsUtf8(), user, /*clears=*/terminal);
+  } else if (terminal) {
+    // No colours, but still a screen: every byte shown as a character.
+    setup.console = std::make_unique<PlainConsole>(
+        out, std::cin,
+        LocaleIsUtf8() ? PlainConsole::Display::kUtf8Glyphs
+                       : PlainConsole::Display::kPrintable,
+        user);
   } else {
     setup.console = std::make_unique<PlainConsole>(out, std::cin);
-    setup.tone_player = std::make_unique<SilentTonePlayer>();
   }
+  setup.tone_player =
+      terminal ? OpenTonePlayer() : std::make_unique<SilentTonePlayer>();
   return setup;
 }
 

@@ -1,13 +1,14 @@
-#include "console/open_console.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "console/beep_tone.h"
+#include "console/open_console.h"
 #include "console/plain_console.h"
+#include "console/terminal_console.h"
 #include "console/windows_console.h"
 
 namespace durvo {
@@ -42,7 +43,7 @@ void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
 
 }  // namespace
 
-ConsoleSetup OpenConsole(FileSystem& file_system) {
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
   std::ios::sync_with_stdio(false);
   ConsoleSetup setup;
   setup.standard_output =
@@ -55,20 +56,31 @@ ConsoleSetup OpenConsole(FileSystem& file_system) {
   // standard output; only a screen buffer can be written and coloured.
   const HANDLE screen = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (IsConsole(screen) && GetConsoleScreenBufferInfo(screen, &info)) {
-    RestoreColoursOnCtrlC(screen, info.wAttributes);
+  const bool console =
+      IsConsole(screen) && GetConsoleScreenBufferInfo(screen, &info);
+  const bool colours = WantsColour(colour, console, std::getenv("NO_COLOR"),
+                                   std::getenv("TERM"));
+  if (console) {
+    if (colours) RestoreColoursOnCtrlC(screen, info.wAttributes);
     setup.console = std::make_unique<WindowsConsole>(
         out, std::cin, screen, info.wAttributes,
-        IsConsole(GetStdHandle(STD_INPUT_HANDLE)));
+        IsConsole(GetStdHandle(STD_INPUT_HANDLE)), colours);
     setup.tone_player = std::make_unique<BeepTonePlayer>();
-  } else {
-    // Text mode would write LF as CR LF: the plain listing must be the
-    // same bytes as on any other system.
-    _setmode(kStandardOutput, _O_BINARY);
-    _setmode(kStandardInput, _O_BINARY);
-    setup.console = std::make_unique<PlainConsole>(out, std::cin);
-    setup.tone_player = std::make_unique<SilentTonePlayer>();
+    return setup;
   }
+  // Text mode would write LF as CR LF: the plain listing must be the same
+  // bytes as on any other system.
+  _setmode(kStandardOutput, _O_BINARY);
+  _setmode(kStandardInput, _O_BINARY);
+  if (colours) {
+    // --color=always into a file or a pipe: the sequences a pager shows.
+    setup.console = std::make_unique<TerminalConsole>(
+        out, std::cin, /*utf8=*/true, /*waits_for_enter=*/false,
+        /*clears=*/false);
+  } else {
+    setup.console = std::make_unique<PlainConsole>(out, std::cin);
+  }
+  setup.tone_player = std::make_unique<SilentTonePlayer>();
   return setup;
 }
 

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "console/cp437.h"
+
 namespace durvo {
 
 PlainConsole::~PlainConsole() {
@@ -15,7 +17,23 @@ PlainConsole::~PlainConsole() {
 // Straight to the stream's buffer: one row per call, for every call of a
 // long log, needs none of the stream's formatting.
 void PlainConsole::Emit() {
-  out_.rdbuf()->sputn(row_.data(), static_cast<std::streamsize>(row_.size()));
+  if (display_ == Display::kBytes) {
+    out_.rdbuf()->sputn(row_.data(), static_cast<std::streamsize>(row_.size()));
+    return;
+  }
+  const std::string shown = display_ == Display::kUtf8Glyphs
+                                ? Cp437ToUtf8(row_)
+                                : WithoutControlBytes(row_);
+  out_.rdbuf()->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
+}
+
+void PlainConsole::ShowEnterHint() {
+  // Without it the finished run looks hung. The row goes out without a line
+  // end: the cursor waits behind it.
+  Write("Ende mit der Eingabetaste.");
+  Emit();
+  row_.clear();
+  cursor_ = 0;
 }
 
 void PlainConsole::MoveToColumn(int column) {

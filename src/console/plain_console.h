@@ -9,14 +9,23 @@
 
 namespace durvo {
 
-// The console for files and pipes: no escape sequences, bytes unchanged,
-// LF line ends, and no waiting for Enter (nobody may be there to press it). The current row is kept until its line end, so that a move
-// to a column overwrites it the way the screen would: piped output shows
-// what the screen shows.
+// The console without escape sequences: for files and pipes (bytes
+// unchanged, LF line ends, no waiting for Enter, since nobody may be there
+// to press it), and for a terminal that is to show no colours (each byte
+// shown as a character, as on a coloured one). The current row is kept
+// until its line end, so that a move to a column overwrites it the way the
+// screen would: piped output shows what the screen shows.
 class PlainConsole : public Console {
  public:
-  PlainConsole(std::ostream& out, std::istream& in)
-      : Console(out, in, /*waits_for_enter=*/false) {}
+  enum class Display {
+    kBytes,       // as they are: a file or a pipe
+    kUtf8Glyphs,  // code page 437 glyphs on a UTF-8 terminal
+    kPrintable,   // any other terminal: control bytes as '?'
+  };
+
+  PlainConsole(std::ostream& out, std::istream& in,
+               Display display = Display::kBytes, bool waits_for_enter = false)
+      : Console(out, in, waits_for_enter), display_(display) {}
   ~PlainConsole() override;
 
   void Clear() override {}
@@ -27,7 +36,9 @@ class PlainConsole : public Console {
 
  private:
   void Emit();  // the row as it stands
+  void ShowEnterHint() override;
 
+  Display display_;
   std::string row_;
   std::size_t cursor_ = 0;  // 0-based column of the next character
 };

@@ -22,7 +22,9 @@ TerminalConsole::~TerminalConsole() {
   out_.flush();
 }
 
-void TerminalConsole::Clear() { out_ << "\x1b[2J\x1b[H"; }
+void TerminalConsole::Clear() {
+  if (clears_) out_ << "\x1b[2J\x1b[H";
+}
 
 void TerminalConsole::SetColour(int colour) {
   if (colour < 0 || colour >= static_cast<int>(kAnsiForeground.size())) return;

@@ -14,9 +14,11 @@ namespace durvo {
 class TerminalConsole : public Console {
  public:
   // `waits_for_enter`: standard input is a terminal as well.
+  // `clears`: whether Clear empties the screen; not where the coloured
+  // listing goes to a pager (--color=always into a pipe).
   TerminalConsole(std::ostream& out, std::istream& in, bool utf8,
-                  bool waits_for_enter)
-      : Console(out, in, waits_for_enter), utf8_(utf8) {}
+                  bool waits_for_enter, bool clears = true)
+      : Console(out, in, waits_for_enter), utf8_(utf8), clears_(clears) {}
   ~TerminalConsole() override;  // gives the terminal its own colours back
 
   void Clear() override;
@@ -29,6 +31,7 @@ class TerminalConsole : public Console {
   void ShowEnterHint() override;
 
   bool utf8_;
+  bool clears_;
   bool coloured_ = false;
 };
 

@@ -25,6 +25,7 @@ WindowsConsole::~WindowsConsole() {
 }
 
 void WindowsConsole::Clear() {
+  if (!colours_) return;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(screen_, &info)) return;
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
@@ -37,7 +38,7 @@ void WindowsConsole::Clear() {
 }
 
 void WindowsConsole::SetColour(int colour) {
-  if (colour < 0 || colour > kForegroundBits) return;
+  if (!colours_ || colour < 0 || colour > kForegroundBits) return;
   SetConsoleTextAttribute(
       screen_, static_cast<WORD>((start_attribute_ & kBackgroundBits) | colour));
 }

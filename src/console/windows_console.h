@@ -18,11 +18,15 @@ class WindowsConsole : public Console {
   // `start_attribute`: its attributes at start, whose background stays and
   // which the destructor puts back. `waits_for_enter`: standard input is a
   // console as well.
+  // `colours`: whether colours are shown and the screen cleared
+  // (--color, NO_COLOR).
   WindowsConsole(std::ostream& out, std::istream& in, void* screen,
-                 unsigned short start_attribute, bool waits_for_enter)
+                 unsigned short start_attribute, bool waits_for_enter,
+                 bool colours = true)
       : Console(out, in, waits_for_enter),
         screen_(screen),
-        start_attribute_(start_attribute) {}
+        start_attribute_(start_attribute),
+        colours_(colours) {}
   ~WindowsConsole() override;
 
   void Clear() override;
@@ -38,6 +42,7 @@ class WindowsConsole : public Console {
 
   void* screen_;
   unsigned short start_attribute_;
+  bool colours_;
   int error_ = 0;  // errno-style, of the first failed write
 };
 

@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/open_console.h"
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
     return durvo::kExitUsage;
   }
   if (options.help) {
-    std::fputs(durvo::UsageText(), stdout);
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    std::fputs(durvo::UsageText(error ? "." : here.string()).c_str(), stdout);
     return durvo::kExitOk;
   }
   if (options.version) {
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
   }
   durvo::PrepareProcess();
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
-  durvo::ConsoleSetup console = durvo::OpenConsole(file_system);
+  durvo::ConsoleSetup console = durvo::OpenConsole(file_system, options.colour);
   return durvo::RunProgram({file_system, *console.console, *console.tone_player,
                             std::cerr, kStandardOutput},
                            options);

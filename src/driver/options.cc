@@ -27,6 +27,21 @@ std::optional<std::string> TakeMonth(const std::string& value,
          "' fuer --month (Jan ... Dec oder 1 ... 12)";
 }
 
+std::optional<std::string> TakeColour(const std::string& value,
+                                      Options& options) {
+  if (value == "auto") {
+    options.colour = ColourChoice::kAuto;
+  } else if (value == "always") {
+    options.colour = ColourChoice::kAlways;
+  } else if (value == "never") {
+    options.colour = ColourChoice::kNever;
+  } else {
+    return "durvo2: ungueltiger Wert '" + value +
+           "' fuer --color (auto, always oder never)";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> TakeCsvPath(const std::string& value,
                                        Options& options) {
   if (value.empty()) return "durvo2: --csv braucht einen Dateinamen";
@@ -49,6 +64,8 @@ constexpr OptionRow kOptions[] = {
     {"--month", 0, nullptr, TakeMonth},
     {"--csv", 0, nullptr, TakeCsvPath},
     {"--summary", 0, &Options::summary, nullptr},
+    {"--color", 0, nullptr, TakeColour},
+    {"--quiet", 'q', &Options::quiet, nullptr},
 };
 
 const OptionRow* Find(std::string_view name) {
@@ -105,7 +122,7 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
   return std::nullopt;
 }
 
-const char* UsageText() {
+std::string UsageText(const std::string& current_directory) {
   return
       "Aufruf: durvo2 [OPTION]... [--] LOGDATEI\n"
       "\n"
@@ -113,7 +130,8 @@ const char* UsageText() {
       "liest das Log LOGDATEI, ordnet jede Verbindung einer Tarifzone zu und\n"
       "berechnet sie in Einheiten zu 0,12 DM (Kalender von 1996).\n"
       "\n"
-      "Dateien im aktuellen Verzeichnis:\n"
+      "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
+      "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
       "  durvo.cfg   Vorwahltabelle (wird gelesen)\n"
       "  kosten.txt  Kostenbericht, Codepage 437 (wird neu geschrieben)\n"
       "  delme.txt   Index zwischen den zwei Durchlaeufen (bleibt leer)\n"
@@ -122,7 +140,11 @@ const char* UsageText() {
       "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
       "                  (Jan ... Dec wie im Log, oder 1 ... 12)\n"
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
-      "  --summary       nach der Summe eine Uebersicht nach Zone und Monat\n"
+      "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
+      "                  teuerste Nummern, fehlende Vorwahlen\n"
+      "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
+      "                  NO_COLOR oder TERM=dumb), always oder never\n"
+      "  -q, --quiet     keine Warnungen auf der Standardfehlerausgabe\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "  -V, --version   die Version zeigen\n"
       "  --              Ende der Optionen (fuer eine LOGDATEI, die mit -\n"

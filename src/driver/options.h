@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/colour_choice.h"
+
 namespace durvo {
 
 // What the command line asks for. Options come before the log path; the
@@ -17,6 +19,8 @@ struct Options {
   std::optional<unsigned> month;  // 1..12: only calls begun in that month
   std::optional<std::string> csv_path;
   bool summary = false;
+  ColourChoice colour = ColourChoice::kAuto;
+  bool quiet = false;                 // no warnings on standard error
   std::vector<std::string> operands;  // the log path first
 };
 
@@ -25,8 +29,9 @@ struct Options {
 std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
                                         Options& options);
 
-// The German usage text for --help.
-const char* UsageText();
+// The German usage text for --help, naming `current_directory` as the
+// place where durvo.cfg is looked for.
+std::string UsageText(const std::string& current_directory);
 
 }  // namespace durvo
 

@@ -36,7 +36,7 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (SameFile(files[i].location, files[j].location)) {
-        return "durvo2: " + files[i].name + " und " + files[j].name +
+        return files[i].name + " und " + files[j].name +
                " sind dieselbe Datei; jede Datei des Laufs muss eine eigene "
                "sein.";
       }

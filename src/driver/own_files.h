@@ -15,7 +15,8 @@ class FileSystem;
 // listing goes to no descriptor). Two of them that are one file, by any
 // spelling of its path, a hard link or a symbolic link (one that dangles
 // too), would have the run overwrite one with the other. Returns the German
-// line that names both, or nothing when every file is a file of its own.
+// sentence that names both, or nothing when every file is a file of its
+// own.
 std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
                                             const Options& options,
                                             int listing_fd);

@@ -3,10 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/month.h"
 #include "base/run_abort.h"
@@ -18,11 +20,14 @@
 #include "driver/own_files.h"
 #include "log/extract_calls.h"
 #include "log/read_call_record.h"
+#include "log/scan_counts.h"
 #include "output/call_outcome.h"
 #include "output/csv_export.h"
+#include "output/diagnostics.h"
 #include "output/listing.h"
 #include "output/report.h"
 #include "output/summary.h"
+#include "output/tally.h"
 #include "platform/file_error.h"
 #include "platform/run_lock.h"
 #include "platform/text_file.h"
@@ -65,7 +70,8 @@ struct Run {
         area_codes(environment.file_system, std::string(kConfigFileName)),
         report(environment.file_system, std::string(kReportFileName)),
         listing(environment.console),
-        csv(environment.file_system) {}
+        csv(environment.file_system),
+        tally(/*by_number=*/options.summary) {}
 
   const RunEnvironment& environment;
   const Options& options;
@@ -75,7 +81,8 @@ struct Run {
   Report report;
   Listing listing;
   CsvExport csv;    // open with --csv only
-  Summary summary;  // shown with --summary only
+  Tally tally;      // for the summary and the warnings
+  ScanCounts scan;  // what the scan saw of the dial-outs
   double total_cost = 0;
 };
 
@@ -92,28 +99,29 @@ bool StartUp(Run& run) {
   const Options& options = run.options;
   if (options.operands.empty()) {
     run.listing.ShowNoLogGiven();
+    ReportNoLogGiven(run.environment.errors);
     return false;
   }
   TextFile config(run.environment.file_system, std::string(kConfigFileName));
   config.RequireRegularFile();
   if (const int error = config.OpenForReadingWithResult(); error != 0) {
     run.listing.ShowConfigMissing();
-    if (error == kNotRegularFile) {
-      // The listing's message speaks of a missing file; this one is there,
-      // but it is a FIFO or a device, which would hold the run for ever.
-      run.environment.errors
-          << "durvo2: " << kConfigFileName
-          << " ist keine gewoehnliche Datei (eine FIFO oder ein Geraet); die "
-             "Vorwahltabelle muss eine Textdatei sein.\n";
-    }
+    std::error_code unknown;
+    const std::filesystem::path table =
+        std::filesystem::absolute(kConfigFileName, unknown);
+    ReportTableUnreadable(
+        run.environment.errors,
+        unknown ? std::string(kConfigFileName) : table.string(), error);
     return false;
   }
   config.Close();
   run.area_codes.Refresh();  // an incomplete table stops the run here
 
   run.log.Bind(options.operands.front());
-  if (run.log.OpenForReadingWithResult() != 0) {
+  if (const int error = run.log.OpenForReadingWithResult(); error != 0) {
     run.listing.ShowLogNotFound();
+    ReportLogUnreadable(run.environment.errors, options.operands.front(),
+                        error);
     return false;
   }
   // A CSV file that cannot be created ends the run before the report is
@@ -133,11 +141,11 @@ void Write(Run& run, const CallOutcome& outcome) {
   run.report.Add(outcome);
   run.listing.Add(outcome);
   if (run.csv.is_open()) run.csv.Add(outcome);
-  if (run.options.summary) run.summary.Add(outcome);
+  run.tally.Add(outcome);
 }
 
 void ChargeAllCalls(Run& run) {
-  ExtractCalls(run.log, run.index);
+  run.scan = ExtractCalls(run.log, run.index);
   run.index.RewindForReading();
 
   // Two values carry over from one call to the next, as the tool has
@@ -194,16 +202,14 @@ int RunToEnd(const RunEnvironment& environment, const Options& options) {
   // overwrite one with the other.
   if (const std::optional<std::string> clash = FindOwnFileClash(
           environment.file_system, options, environment.listing_fd)) {
-    environment.errors << *clash << "\n";
+    ReportClash(environment.errors, *clash);
     return kExitUsage;
   }
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
   RunLock lock(environment.file_system);
   if (!lock.TryAcquire(std::string(kIndexFileName))) {
-    environment.errors << "Ein anderer Lauf von durvo2 arbeitet gerade in "
-                          "diesem Verzeichnis. Bitte warten, bis er fertig "
-                          "ist.\n";
+    ReportBusy(environment.errors);
     return kExitUsageOrInput;
   }
   Run run(environment, options);
@@ -220,34 +226,24 @@ int RunToEnd(const RunEnvironment& environment, const Options& options) {
       ChargeAllCalls(run);
       WriteTotal(run);
       if (run.csv.is_open()) run.csv.Close();
-      if (options.summary) run.summary.Show(environment.console);
+      if (options.summary) {
+        ShowSummary(environment.console, run.tally, run.scan);
+      }
+      if (!options.quiet) {
+        environment.console.Flush();  // the listing comes first
+        ReportWarnings(environment.errors, options.operands.front(), run.scan,
+                       run.tally);
+      }
     } else {
       status = kExitUsageOrInput;
     }
   } catch (const RunAbort& abort) {
     run.listing.ShowAbort(abort.what());
+    ReportAbort(environment.errors, abort.what());
     status = kExitUsageOrInput;
   }
   CloseRun(run);
   return status;
-}
-
-void ReportRuntimeError(std::ostream& errors, const std::string& what,
-                        const std::string& reason) {
-  errors << "Ein-/Ausgabefehler bei " << what << ": " << reason << "\n";
-}
-
-void ReportFileError(std::ostream& errors, const FileError& error) {
-  ReportRuntimeError(errors, "Datei " + error.path(), error.reason());
-  if (const std::optional<std::int64_t> whole = error.whole_bytes()) {
-    // The part of a piece the disk took could not be cut off again.
-    errors << error.path() << " ist nur bis Byte " << *whole
-           << " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
-              "das nicht abgeschnitten werden konnte ("
-           << ErrorReason(error.cut_error()) << ").\n";
-  }
-  errors << "Laufzeitfehler " << FileError::kExitCode << "\n";
-  errors.flush();
 }
 
 }  // namespace
@@ -266,9 +262,7 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
   // reader that went away on purpose (`| head`) is no failure.
   if (const int error = environment.console.OutputError();
       error != 0 && error != EPIPE) {
-    ReportRuntimeError(environment.errors, "der Standardausgabe",
-                       ErrorReason(error));
-    environment.errors << "Laufzeitfehler " << FileError::kExitCode << "\n";
+    ReportListingLost(environment.errors, error);
     return FileError::kExitCode;
   }
   return status;

@@ -1,6 +1,8 @@
 #ifndef DURVO_LOG_CALL_RECORD_H_
 #define DURVO_LOG_CALL_RECORD_H_
 
+#include <string_view>
+
 #include "base/bounded_string.h"
 #include "base/destination_kind.h"
 #include "calendar/date_text.h"
@@ -17,6 +19,11 @@ struct CallRecord {
 
   // The Dialling line's number field, columns 33 to 62.
   BoundedString<30> number;
+  // The dialled number as a reader knows it: the field up to its first
+  // blank, without the name the mailer writes behind it.
+  std::string_view dialled_number() const {
+    return number.view().substr(0, number.view().find(' '));
+  }
   DestinationKindCode destination_kind = kDomestic;
   // Domestic: the number in front of its first '-'. Foreign: the dialled
   // number without the name behind it, as the report shows it.

@@ -1,6 +1,8 @@
 #ifndef DURVO_LOG_EXTRACT_CALLS_H_
 #define DURVO_LOG_EXTRACT_CALLS_H_
 
+#include "log/scan_counts.h"
+
 namespace durvo {
 
 class TextFile;
@@ -8,8 +10,8 @@ class TextFile;
 // Scans `log`, which is open for reading, to its end and closes it; writes
 // one four-line index record per connected dial-out into `index`, which is
 // open for reading and writing: emptied first, and left open with every
-// record written.
-void ExtractCalls(TextFile& log, TextFile& index);
+// record written. Returns what the scan saw of the log's dial-outs.
+ScanCounts ExtractCalls(TextFile& log, TextFile& index);
 
 }  // namespace durvo
 

@@ -8,13 +8,14 @@
 #include "calendar/calendar_date.h"
 #include "console/cp437.h"
 #include "output/call_outcome.h"
+#include "output/tally.h"
 
 namespace durvo {
 namespace {
 
 constexpr std::string_view kColumns[] = {
     "datum", "uhrzeit",  "wochentag", "nummer",    "vorwahl", "zone",
-    "tarif", "sekunden", "einheiten", "kosten_dm", "status"};
+    "tarif", "sekunden", "einheiten", "kosten_dm", "status",  "kosten_eur"};
 
 std::string_view StatusText(Destination::Kind kind) {
   switch (kind) {
@@ -64,16 +65,19 @@ void CsvExport::Add(const CallOutcome& outcome) {
     std::snprintf(date, sizeof date, "%04u-%02u-%02u", when->year, when->month,
                   when->day);
   }
-  const std::string_view number = record.number;
-  const std::string_view code = record.destination_kind == kDomestic
-                                    ? record.area_code.view()
-                                    : record.country_code_text.view();
+  // A country code keeps its "00", so that 0033 and a domestic 033 cannot
+  // be taken for each other.
+  BoundedString<122> code = record.area_code.view();
+  if (record.destination_kind != kDomestic) {
+    code = "00";
+    code.append(record.country_code_text);
+  }
   const Charge* charge = outcome.charge ? &*outcome.charge : nullptr;
   const TariffZone* zone = outcome.destination.tariff_zone;
   WriteField(date);
   WriteField(record.mailing_time);
   WriteField(outcome.day ? outcome.day->weekday_name : std::string_view());
-  WriteField(number.substr(0, number.find(' ')));
+  WriteField(record.dialled_number());
   WriteField(code);
   WriteField(zone != nullptr ? zone->name : std::string_view());
   WriteField(charge != nullptr ? charge->tariff_name : std::string_view());
@@ -83,7 +87,10 @@ void CsvExport::Add(const CallOutcome& outcome) {
                  0)
           .view());
   WriteField(NumberText(outcome.cost(), 0, 2).view());
-  WriteField(StatusText(outcome.destination.kind), /*last=*/true);
+  WriteField(StatusText(outcome.destination.kind));
+  // Appended last, so that readers that go by the header's names, or by
+  // the place of the columns before it, keep working.
+  WriteField(NumberText(ToEuro(outcome.cost()), 0, 2).view(), /*last=*/true);
   file_.Commit();
 }
 

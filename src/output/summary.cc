@@ -1,6 +1,7 @@
 #include "output/summary.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,11 +9,14 @@
 #include "base/month.h"
 #include "base/number_text.h"
 #include "console/console.h"
-#include "output/call_outcome.h"
+#include "log/scan_counts.h"
+#include "output/tally.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
+
+constexpr std::size_t kDearestNumbers = 10;
 
 std::string Padded(std::string_view text, std::size_t width) {
   std::string padded(text);
@@ -26,6 +30,11 @@ std::string Count(std::int64_t value, int width) {
 
 std::string Money(double value, int width) {
   return std::string(NumberText(value, width, 2).view());
+}
+
+// DM and the euro converted from it.
+std::string DmAndEuro(double dm) {
+  return Money(dm, 12) + Money(ToEuro(dm), 12);
 }
 
 // h:mm:ss, right-justified.
@@ -43,79 +52,120 @@ std::string Duration(double seconds, int width) {
   return padded;
 }
 
-void Line(Console& console, const std::string& text) {
-  console.Write(text);
-  console.EndLine();
+class Table {
+ public:
+  explicit Table(Console& console) : console_(console) {}
+
+  void Heading(const std::string& text) {
+    console_.SetColour(kWhite);
+    Line(text);
+    console_.SetColour(kLightGrey);
+  }
+  void Line(const std::string& text) {
+    console_.Write(text);
+    console_.EndLine();
+  }
+  void Gap() { console_.EndLine(); }
+
+ private:
+  Console& console_;
+};
+
+void ShowZones(Table& table, const Tally& tally) {
+  table.Heading(
+      "Zone      Anrufe  Einheiten      Dauer          DM        EUR*");
+  const auto row = [&](std::string_view name, const Tally::Totals& totals) {
+    table.Line(Padded(name, 8) + Count(totals.calls, 8) +
+               Count(totals.units, 11) + Duration(totals.seconds, 11) +
+               DmAndEuro(totals.cost));
+  };
+  for (const TariffZone& zone : kTariffZones) {
+    if (tally.zone(zone).calls > 0) row(zone.name, tally.zone(zone));
+  }
+  row("Summe", tally.charged());
+  table.Gap();
+}
+
+void ShowMonths(Table& table, const Tally& tally) {
+  table.Heading("Monat     Anrufe          DM        EUR*");
+  const auto row = [&](std::string_view name, const Tally::Totals& totals) {
+    if (totals.calls == 0) return;
+    table.Line(Padded(name, 8) + Count(totals.calls, 8) +
+               DmAndEuro(totals.cost));
+  };
+  for (unsigned month = 1; month <= 12; ++month) {
+    row(kMonthAbbreviations[month - 1], tally.month(month));
+  }
+  row("???", tally.month(0));  // a month the log garbled
+  table.Gap();
+}
+
+void ShowDearestNumbers(Table& table, const Tally& tally) {
+  table.Heading(Padded("Teuerste Nummern", 30) +
+                "  Anrufe   Minuten          DM        EUR*");
+  if (!tally.numbers_complete()) {
+    table.Line("(mehr als " + std::to_string(Tally::kMaxNumbers) +
+               " verschiedene Nummern: keine Liste)");
+  }
+  for (const Tally::Keyed& number : tally.DearestNumbers(kDearestNumbers)) {
+    table.Line(
+        Padded(number.key, 30) + Count(number.totals.calls, 8) +
+        std::string(NumberText(number.totals.seconds / 60, 10, 1).view()) +
+        DmAndEuro(number.totals.cost));
+  }
+  table.Gap();
+}
+
+void ShowMissingCodes(Table& table, const Tally& tally) {
+  if (tally.missing_area_code_calls() == 0) return;
+  table.Heading("Vorwahl fehlt in durvo.cfg      Anrufe");
+  for (const Tally::Keyed& code : tally.MissingCodes()) {
+    table.Line(Padded(code.key, 30) + Count(code.totals.calls, 8));
+  }
+  if (!tally.missing_codes_complete()) {
+    table.Line("(und weitere: mehr als " +
+               std::to_string(Tally::kMaxMissingCodes) +
+               " verschiedene Vorwahlen)");
+  }
+  table.Gap();
+}
+
+void ShowNotCharged(Table& table, const Tally& tally) {
+  table.Heading("Nicht berechnet                  Anrufe");
+  table.Line("Vorwahl fehlt in durvo.cfg    " +
+             Count(tally.missing_area_code_calls(), 10));
+  table.Line("Laendervorwahl unbekannt      " +
+             Count(tally.unknown_country_code_calls(), 10));
+  if (tally.passed_over_otherwise() > 0) {
+    table.Line("anderer Grund                 " +
+               Count(tally.passed_over_otherwise(), 10));
+  }
+  table.Gap();
+}
+
+void ShowDialOuts(Table& table, const ScanCounts& scan) {
+  table.Heading("Anwahlen im Log                  Anzahl");
+  table.Line("Anwahlen                      " + Count(scan.dial_outs, 10));
+  table.Line("mit Verbindung                " + Count(scan.indexed, 10));
+  table.Line("ohne Verbindung               " +
+             Count(scan.not_connected(), 10));
+  table.Line("unvollstaendig, uebergangen   " + Count(scan.dropped, 10));
+  table.Gap();
 }
 
 }  // namespace
 
-void Summary::Add(const CallOutcome& outcome) {
-  const Destination& destination = outcome.destination;
-  switch (destination.kind) {
-    case Destination::Kind::kAreaCodeMissing:
-      ++missing_area_codes_;
-      return;
-    case Destination::Kind::kPassedOver:
-      ++(destination.pass_reason == Destination::PassReason::kUnknownCountryCode
-             ? unknown_country_codes_
-             : passed_over_otherwise_);
-      return;
-    case Destination::Kind::kTariffZone:
-      break;
-  }
-  const Charge& charge = *outcome.charge;
-  Totals& zone = by_zone_[TariffZoneIndex(*destination.tariff_zone)];
-  ++zone.calls;
-  zone.units += charge.units;
-  zone.seconds += outcome.record.duration_seconds;
-  zone.cost += charge.cost;
-  // [0]: a month the log garbled.
-  Totals& month =
-      by_month_[MonthNumber(outcome.record.mailing_date.month_view())
-                    .value_or(0)];
-  ++month.calls;
-  month.cost += charge.cost;
-}
-
-void Summary::Show(Console& console) const {
+void ShowSummary(Console& console, const Tally& tally, const ScanCounts& scan) {
+  Table table(console);
   console.SetColour(kWhite);
-  Line(console, "Zusammenfassung");
-  Line(console, "Zone      Anrufe  Einheiten      Dauer          DM");
-  console.SetColour(kLightGrey);
-  for (const TariffZone& zone : kTariffZones) {
-    const Totals& totals = by_zone_[TariffZoneIndex(zone)];
-    if (totals.calls == 0) continue;
-    Line(console, Padded(zone.name, 8) + Count(totals.calls, 8) +
-                      Count(totals.units, 11) + Duration(totals.seconds, 11) +
-                      Money(totals.cost, 12));
-  }
-  console.EndLine();
-  console.SetColour(kWhite);
-  Line(console, "Monat     Anrufe          DM");
-  console.SetColour(kLightGrey);
-  for (std::size_t month = 1; month <= 12; ++month) {
-    const Totals& totals = by_month_[month];
-    if (totals.calls == 0) continue;
-    Line(console, Padded(kMonthAbbreviations[month - 1], 8) +
-                      Count(totals.calls, 8) + Money(totals.cost, 12));
-  }
-  if (by_month_[0].calls > 0) {
-    Line(console, Padded("???", 8) + Count(by_month_[0].calls, 8) +
-                      Money(by_month_[0].cost, 12));
-  }
-  console.EndLine();
-  console.SetColour(kWhite);
-  Line(console, "Nicht berechnet                  Anrufe");
-  console.SetColour(kLightGrey);
-  Line(console,
-       "Vorwahl fehlt in durvo.cfg    " + Count(missing_area_codes_, 10));
-  Line(console,
-       "Laendervorwahl unbekannt      " + Count(unknown_country_codes_, 10));
-  if (passed_over_otherwise_ > 0) {
-    Line(console,
-         "anderer Grund                 " + Count(passed_over_otherwise_, 10));
-  }
+  table.Line("Zusammenfassung");
+  ShowZones(table, tally);
+  ShowMonths(table, tally);
+  ShowDearestNumbers(table, tally);
+  ShowMissingCodes(table, tally);
+  ShowNotCharged(table, tally);
+  ShowDialOuts(table, scan);
+  table.Line("* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM");
   console.EndLine();
 }
 

@@ -1,37 +1,18 @@
 #ifndef DURVO_OUTPUT_SUMMARY_H_
 #define DURVO_OUTPUT_SUMMARY_H_
 
-#include <array>
-#include <cstdint>
-
-#include "zones/zone_table.h"
-
 namespace durvo {
 
 class Console;
-struct CallOutcome;
+class Tally;
+struct ScanCounts;
 
-// Where the money went: calls, units, time and cost by zone, calls and cost
-// by the month the call began in, and the calls that were not charged.
-class Summary {
- public:
-  void Add(const CallOutcome& outcome);
-  // The table, on the console only; the report keeps its format.
-  void Show(Console& console) const;
-
- private:
-  struct Totals {
-    std::int64_t calls = 0;
-    std::int64_t units = 0;
-    double seconds = 0;
-    double cost = 0;
-  };
-  std::array<Totals, kTariffZones.size()> by_zone_{};
-  std::array<Totals, 13> by_month_{};  // [0]: a month the log garbled
-  std::int64_t missing_area_codes_ = 0;
-  std::int64_t unknown_country_codes_ = 0;
-  std::int64_t passed_over_otherwise_ = 0;
-};
+// Where the money went, on the console after the total (the report keeps
+// its format): calls, units, time and cost by zone with a grand total,
+// by month, the ten numbers that cost most, the area codes durvo.cfg
+// lacks, the calls not charged and what the scan saw of the dial-outs.
+// Amounts in DM, and in euro at the fixed rate, marked as converted.
+void ShowSummary(Console& console, const Tally& tally, const ScanCounts& scan);
 
 }  // namespace durvo
 

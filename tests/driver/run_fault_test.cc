@@ -18,6 +18,7 @@
 
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "support/bundled_example.h"
 #include "support/fault_injecting_file_system.h"
 #include "support/report_pieces.h"
 #include "support/run_in_process.h"
@@ -136,7 +137,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   FaultInjectingFileSystem watched;
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0) << reference.run.errors;
-  ASSERT_EQ(reference.run.errors, "");
+  ASSERT_EQ(reference.run.errors, kExampleWarning);
   const std::string complete = ReadFile(kExamples / "expected" / "kosten.txt");
   ASSERT_EQ(reference.report, complete);
   ASSERT_EQ(reference.listing,
@@ -183,8 +184,8 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         SCOPED_TRACE(what);
         FaultInjectingFileSystem faulty;
         faulty.FailNth(kind.call, file, n, kind.error);
-        const Outcome outcome =
-            Run(PrepareRun("run-" + std::to_string(runs++)), faulty);
+        const fs::path run_dir = PrepareRun("run-" + std::to_string(runs++));
+        const Outcome outcome = Run(run_dir, faulty);
         ASSERT_TRUE(faulty.injected());
         const InProcessRun& run = outcome.run;
 
@@ -200,9 +201,20 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         if (kind.call == Call::kOpen && n == 1 &&
             (file == "durvo.cfg" || file == "mailer.log")) {
           // The start-up checks: the user's own files, with the message
-          // that says which; the report is not touched.
+          // that says which, and on standard error why, and for the table
+          // where it was looked for; the report is not touched.
           EXPECT_EQ(run.status, 1) << run.errors;
-          EXPECT_EQ(run.errors, "");
+          EXPECT_EQ(run.errors,
+                    file == "durvo.cfg"
+                        ? "durvo2: die Vorwahltabelle " +
+                              (fs::canonical(run_dir) / file).string() +
+                              " laesst sich nicht lesen: " +
+                              std::string(kind.reason) +
+                              ". Sie wird im aktuellen Verzeichnis gesucht, "
+                              "nicht neben dem Programm.\n"
+                        : "durvo2: die Logdatei " + file +
+                              " laesst sich nicht lesen: " +
+                              std::string(kind.reason) + ".\n");
           EXPECT_NE(outcome.listing.find(file == "durvo.cfg"
                                              ? "Das Configfile DURVO.CFG"
                                              : "Logdatei nicht gefunden"),
@@ -223,18 +235,26 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         }
         if (file == kListing) {
           // The listing is no file of the tool's: the run goes on to its
-          // end, and then says that the listing was lost.
+          // end, warnings and all, and then says that the listing was lost.
           EXPECT_EQ(outcome.report, complete);
           EXPECT_EQ(run.status, 216);
-          EXPECT_EQ(run.errors, "Ein-/Ausgabefehler bei der Standardausgabe: " +
-                                    std::string(kind.reason) +
-                                    "\nLaufzeitfehler 216\n");
+          EXPECT_EQ(run.errors,
+                    std::string(kExampleWarning) +
+                        "durvo2: Ein-/Ausgabefehler bei der Standardausgabe: " +
+                        std::string(kind.reason) +
+                        "\ndurvo2: Laufzeitfehler 216\n");
           continue;
         }
         EXPECT_EQ(run.status, 216) << run.errors;
-        EXPECT_EQ(run.errors, "Ein-/Ausgabefehler bei Datei " + file + ": " +
-                                  std::string(kind.reason) +
-                                  "\nLaufzeitfehler 216\n");
+        // The index is emptied and closed last, after the finished run has
+        // given its warnings; a fault anywhere before comes without them.
+        const bool after_warnings =
+            file == "delme.txt" && outcome.report == complete;
+        EXPECT_EQ(run.errors,
+                  (after_warnings ? std::string(kExampleWarning) : "") +
+                      "durvo2: Ein-/Ausgabefehler bei Datei " + file + ": " +
+                      std::string(kind.reason) +
+                      "\ndurvo2: Laufzeitfehler 216\n");
         if (outcome.report != kEarlierReport) {
           ExpectWholePieces(outcome.report, complete, layout);
         }
@@ -251,7 +271,7 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
   const Outcome outcome = Run(PrepareRun("pipe"), faulty);
   ASSERT_TRUE(faulty.injected());
   EXPECT_EQ(outcome.run.status, 0);
-  EXPECT_EQ(outcome.run.errors, "");
+  EXPECT_EQ(outcome.run.errors, kExampleWarning);
   EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
 }
 
@@ -297,7 +317,7 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
     const Outcome outcome =
         Run(PrepareRun("manner-" + std::to_string(runs++)), file_system);
     EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
-    EXPECT_EQ(outcome.run.errors, "");
+    EXPECT_EQ(outcome.run.errors, kExampleWarning);
     EXPECT_EQ(outcome.report, reference.report);
     EXPECT_EQ(outcome.csv, reference.csv);
     EXPECT_EQ(outcome.listing, reference.listing);
@@ -355,7 +375,7 @@ TEST_F(RunFaultTest, FailedCutBackIsReported) {
   const std::string header = kReportHeader;
   const std::string csv_header =
       "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
-      "kosten_dm,status\r\n";
+      "kosten_dm,status,kosten_eur\r\n";
   const struct {
     const char* file;
     std::size_t whole;  // bytes before the piece that did not fit
@@ -375,12 +395,12 @@ TEST_F(RunFaultTest, FailedCutBackIsReported) {
     EXPECT_EQ(outcome.run.status, 216);
     const std::string file = c.file;
     EXPECT_EQ(outcome.run.errors,
-              "Ein-/Ausgabefehler bei Datei " + file +
-                  ": Kein Platz mehr auf dem Datentraeger\n" + file +
+              "durvo2: Ein-/Ausgabefehler bei Datei " + file +
+                  ": Kein Platz mehr auf dem Datentraeger\ndurvo2: " + file +
                   " ist nur bis Byte " + std::to_string(c.whole) +
                   " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
                   "das nicht abgeschnitten werden konnte "
-                  "(Ein-/Ausgabefehler).\nLaufzeitfehler 216\n");
+                  "(Ein-/Ausgabefehler).\ndurvo2: Laufzeitfehler 216\n");
     const std::string left =
         c.file == std::string("kosten.txt") ? outcome.report : outcome.csv;
     EXPECT_EQ(left.size(), c.whole + 7);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,13 +93,11 @@ TEST(CommandLineEndToEnd, DoubleDashLetsALogLookLikeAnOption) {
             ReadFile(kExamples / "expected" / "kosten.txt"));
 }
 
-bool LockedByAnother(const char* path) {
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return false;
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return locked;
-}
+// The run opens delme.txt right after it has taken the directory's lock,
+// so a delme.txt in a directory that had none shows that the lock is held.
+// Probing the lock itself would take it for a moment, and turn the run
+// away.
+bool RunHoldsTheDirectory() { return fs::exists("delme.txt"); }
 
 // The first run waits on a FIFO log, holding the directory, until the test
 // feeds it: the second run starts while it is busy, however fast both are.
@@ -118,7 +115,7 @@ TEST(CommandLineEndToEnd, SecondRunInTheSameDirectoryIsTurnedAway) {
   // The first run holds the lock on the directory from its start, before
   // it opens the log.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!LockedByAnother(".")) {
+  while (!RunHoldsTheDirectory()) {
     ASSERT_LT(std::chrono::steady_clock::now(), give_up)
         << "the first run never took the directory";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,7 +125,7 @@ TEST(CommandLineEndToEnd, SecondRunInTheSameDirectoryIsTurnedAway) {
   EXPECT_EQ(second.exit_status, 1);
   EXPECT_EQ(second.out, "");
   EXPECT_EQ(second.err,
-            "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
+            "durvo2: Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
             "Verzeichnis. Bitte warten, bis er fertig ist.\n");
   EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
 

@@ -17,6 +17,7 @@
 
 #include "support/report_pieces.h"
 #include "e2e/run_binary.h"
+#include "support/bundled_example.h"
 #include "support/csv_reader.h"
 #include "support/temp_dir.h"
 
@@ -27,13 +28,13 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = DURVO_EXAMPLES_DIR;
 
-const CsvRow kHeader = {"datum",     "uhrzeit",  "wochentag", "nummer",
-                        "vorwahl",   "zone",     "tarif",     "sekunden",
-                        "einheiten", "kosten_dm", "status"};
+const CsvRow kHeader = {"datum",     "uhrzeit",   "wochentag", "nummer",
+                        "vorwahl",   "zone",      "tarif",     "sekunden",
+                        "einheiten", "kosten_dm", "status",    "kosten_eur"};
 
 enum Column : std::size_t {
   kDatum, kUhrzeit, kWochentag, kNummer, kVorwahl, kZone, kTarif,
-  kSekunden, kEinheiten, kKostenDm, kStatus, kColumnCount
+  kSekunden, kEinheiten, kKostenDm, kStatus, kKostenEur, kColumnCount
 };
 
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr",
@@ -130,14 +131,23 @@ std::optional<std::int64_t> Cents(std::string_view text) {
   return cents;
 }
 
-std::int64_t SumOfCosts(const std::vector<CsvRow>& rows) {
+// The cents of one amount column, kosten_dm or kosten_eur, added up.
+std::int64_t SumOf(const std::vector<CsvRow>& rows, Column column) {
   std::int64_t sum = 0;
   for (const CsvRow& row : rows) {
-    const auto cents = Cents(row[kKostenDm]);
-    EXPECT_TRUE(cents.has_value()) << "kosten_dm: " << row[kKostenDm];
+    const auto cents = Cents(row[column]);
+    EXPECT_TRUE(cents.has_value()) << kHeader[column] << ": " << row[column];
     sum += cents.value_or(0);
   }
   return sum;
+}
+
+// DM cents as euro cents at the fixed rate of 1.95583 DM, rounded to the
+// nearest cent, in whole numbers. No amount of DM falls on a half cent of
+// euro (195583 shares no factor with 100000), so no rule for halves is
+// needed.
+std::int64_t EuroCents(std::int64_t dm_cents) {
+  return (dm_cents * 200'000 + 195'583) / 391'166;
 }
 
 std::vector<std::string> ReportLines(const std::string& report) {
@@ -280,7 +290,7 @@ class CsvExampleRun : public ::testing::Test {
 };
 
 TEST_F(CsvExampleRun, LeavesTheReportAsItIs) {
-  EXPECT_EQ(out_.run.err, "");
+  EXPECT_EQ(out_.run.err, kExampleWarning);
   EXPECT_EQ(out_.report, ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(out_.run.out, ReadFile(kExamples / "expected" / "console.txt"));
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);
@@ -289,7 +299,19 @@ TEST_F(CsvExampleRun, LeavesTheReportAsItIs) {
 TEST_F(CsvExampleRun, CostsAddUpToTheReportsTotal) {
   // The report's total, 116.76 DM, was summed by hand (example_test.cc).
   ASSERT_EQ(ReportTotal(out_.report), std::optional<std::int64_t>(11676));
-  EXPECT_EQ(SumOfCosts(out_.rows), 11676);
+  EXPECT_EQ(SumOf(out_.rows, kKostenDm), 11676);
+}
+
+TEST_F(CsvExampleRun, EachRowsEuroIsItsDmConverted) {
+  for (const CsvRow& row : out_.rows) {
+    const auto dm = Cents(row[kKostenDm]);
+    ASSERT_TRUE(dm.has_value()) << row[kKostenDm];
+    EXPECT_EQ(Cents(row[kKostenEur]), EuroCents(*dm))
+        << row[kKostenDm] << " DM -> " << row[kKostenEur] << " EUR";
+  }
+  // Rounded row by row, the column adds up to 59.68, two cents short of the
+  // total converted (116.76 / 1.95583 = 59.698 -> 59.70).
+  EXPECT_EQ(SumOf(out_.rows, kKostenEur), 5968);
 }
 
 TEST_F(CsvExampleRun, OneRowForEveryCallTheRunLooksAt) {
@@ -315,13 +337,15 @@ TEST_F(CsvExampleRun, RowsFollowTheReportEntryForEntry) {
   EXPECT_EQ(CsvSequence(out_.rows), report);
 }
 
+// With its "00", so that France's 0033 cannot be taken for a domestic 033.
 TEST_F(CsvExampleRun, ForeignRowsGiveTheCountryCode) {
   int foreign = 0;
   for (const CsvRow& row : out_.rows) {
     if (!row[kNummer].starts_with("00-")) continue;
     ++foreign;
     const std::size_t dash = row[kNummer].find('-', 3);
-    EXPECT_EQ(row[kVorwahl], row[kNummer].substr(3, dash - 3)) << row[kNummer];
+    EXPECT_EQ(row[kVorwahl], "00" + row[kNummer].substr(3, dash - 3))
+        << row[kNummer];
   }
   EXPECT_EQ(foreign, 10);  // 2 Paris, 2 New York, Dublin, Sydney, 2
                            // Johannesburg, Moscow and the 00-49 call
@@ -335,30 +359,39 @@ TEST_F(CsvExampleRun, HandWorkedRows) {
   };
   const Expected cases[] = {
       // 1 January 1996 was a Monday. CITY on a working day at 09:00, 90 s
-      // units: 2:15 = 135 s -> 1 + 1 = 2 units = 0.24 DM.
+      // units: 2:15 = 135 s -> 1 + 1 = 2 units = 0.24 DM;
+      // 0.24 / 1.95583 = 0.1227 -> 0.12 EUR.
       {"first CITY call",
        {"1996-01-02", "09:15:00", "Dienstag", "0221-4711", "0221", "CITY",
-        "Werktag", "135", "2", "0.24", "berechnet"}},
+        "Werktag", "135", "2", "0.24", "berechnet", "0.12"}},
       // Begun Friday 5 January, closed Saturday 6 January: the date is the
       // Mailing line's, the weekday and tariff the closing line's. FERN at
-      // weekend hour 23, 25 s units: 1800 s -> 72 + 1 = 73 units = 8.76 DM.
+      // weekend hour 23, 25 s units: 1800 s -> 72 + 1 = 73 units = 8.76 DM;
+      // 8.76 / 1.95583 = 4.4789 -> 4.48 EUR.
       {"call past midnight",
        {"1996-01-05", "23:50:00", "Samstag", "030-2345678", "030", "FERN",
-        "Wochenende", "1800", "73", "8.76", "berechnet"}},
+        "Wochenende", "1800", "73", "8.76", "berechnet", "4.48"}},
+      // EURO1 on Thursday at 08:00, 7.2 s units: 72 s by repeated
+      // subtraction makes 10 units = 1.20 DM (example_test.cc);
+      // 1.20 / 1.95583 = 0.6136 -> 0.61 EUR. France keeps its "00".
+      {"foreign call with its country code",
+       {"1996-01-04", "08:00:00", "Donnerstag", "00-33-1-23456789", "0033",
+        "EURO1", "Werktag", "72", "10", "1.20", "berechnet", "0.61"}},
       // 0441 is missing from durvo.cfg: a notice, no charge.
       {"missing area code",
        {"1996-01-09", "10:00:00", "", "0441-77777", "0441", "", "", "180",
-        "0", "0.00", "vorwahl-fehlt"}},
+        "0", "0.00", "vorwahl-fehlt", "0.00"}},
       // 49 is no foreign zone's: passed over, nothing charged; 3:00 = 180 s.
       {"unknown country code",
-       {"1996-01-09", "10:30:00", "", "00-49-221-4711", "49", "", "", "180",
-        "0", "0.00", "uebergangen"}},
+       {"1996-01-09", "10:30:00", "", "00-49-221-4711", "0049", "", "", "180",
+        "0", "0.00", "uebergangen", "0.00"}},
       // EURO2 has one unit length, 5.63 s, for every day and hour, so it
       // names no day type, here as in the report: 120 s -> 21 + 1 = 22
-      // units = 2.64 DM. 15 June 1996 was a Saturday.
+      // units = 2.64 DM; 2.64 / 1.95583 = 1.3498 -> 1.35 EUR. 15 June 1996
+      // was a Saturday.
       {"foreign zone without day type",
-       {"1996-06-15", "12:00:00", "Samstag", "00-353-1-234567", "353",
-        "EURO2", "", "120", "22", "2.64", "berechnet"}},
+       {"1996-06-15", "12:00:00", "Samstag", "00-353-1-234567", "00353",
+        "EURO2", "", "120", "22", "2.64", "berechnet", "1.35"}},
   };
   for (const Expected& c : cases) {
     const CsvRow* row = FindRow(out_.rows, c.row[kDatum], c.row[kUhrzeit]);
@@ -375,7 +408,7 @@ const std::string kCityTable = CrLf({"CITY", "0221", "R50", "R200", "FERN",
 
 // One call of 2:15 on Tuesday 2 January at 09:mm, begun on a Mailing line
 // dated `mailing_date` ("02 Jan"), to `number` (raw log bytes): CITY at a
-// working day's 90 s units, so 2 units, 0.24 DM.
+// working day's 90 s units, so 2 units, 0.24 DM, 0.12 EUR.
 std::string CityCall(std::string_view mailing_date, int minute,
                      std::string_view number) {
   const std::string mm = (minute < 10 ? "0" : "") + std::to_string(minute);
@@ -423,10 +456,11 @@ TEST(CsvExportEndToEnd, NumbersComeBackExactlyAndQuotedWhereNeeded) {
     const std::string time = "09:" + std::to_string(10 + i) + ":00";
     EXPECT_EQ(rows[i], (CsvRow{"1996-01-02", time, "Dienstag", c.field, "0221",
                                "CITY", "Werktag", "135", "2", "0.24",
-                               "berechnet"}))
+                               "berechnet", "0.12"}))
         << "number " << c.log_number;
-    const std::string raw_row = "1996-01-02," + time + ",Dienstag," + c.raw +
-                                ",0221,CITY,Werktag,135,2,0.24,berechnet\r\n";
+    const std::string raw_row =
+        "1996-01-02," + time + ",Dienstag," + c.raw +
+        ",0221,CITY,Werktag,135,2,0.24,berechnet,0.12\r\n";
     EXPECT_NE(raw.find(raw_row), std::string::npos) << raw_row;
   }
 }
@@ -486,8 +520,8 @@ TEST(CsvExportEndToEnd, PathThatCannotBeCreatedEndsTheRunBeforeTheReport) {
     const RunResult run = RunDurvo(
         dir.path(), {"--csv", c.path, (kExamples / "mailer.log").string()});
     EXPECT_EQ(run.exit_status, 216) << c.path;
-    EXPECT_EQ(run.err, "Ein-/Ausgabefehler bei Datei " + c.path + ": " +
-                           c.reason + "\nLaufzeitfehler 216\n");
+    EXPECT_EQ(run.err, "durvo2: Ein-/Ausgabefehler bei Datei " + c.path +
+                           ": " + c.reason + "\ndurvo2: Laufzeitfehler 216\n");
     EXPECT_EQ(ReadFile(dir.path() / "kosten.txt"), earlier_report) << c.path;
     const fs::path index = dir.path() / "delme.txt";
     EXPECT_TRUE(!fs::exists(index) || fs::file_size(index) == 0) << c.path;
@@ -533,7 +567,7 @@ TEST(CsvExportEndToEnd, MonthKeepsTheCsvToThatMonth) {
     }
     EXPECT_EQ(month.rows, expected) << label;
     EXPECT_EQ(month.rows.size(), c.rows) << label;
-    EXPECT_EQ(SumOfCosts(month.rows), c.total_cents) << label;
+    EXPECT_EQ(SumOf(month.rows, kKostenDm), c.total_cents) << label;
     EXPECT_EQ(ReportTotal(month.report),
               std::optional<std::int64_t>(c.total_cents))
         << label;
@@ -568,7 +602,7 @@ TEST(CsvExportEndToEnd, EachRowIsOneWrite) {
   }
   ASSERT_EQ(run.exit_status, 0) << run.err;
 
-  // "1234  write(5</tmp/.../out.csv>, "datum,..."..., 87) = 87"
+  // "1234  write(5</tmp/.../out.csv>, "datum,..."..., 98) = 98"
   const std::string csv_path = fs::canonical(dir.path() / "out.csv").string();
   std::vector<std::size_t> write_sizes;
   std::istringstream lines(traced);

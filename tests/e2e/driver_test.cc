@@ -28,11 +28,14 @@ const std::string kMessageC =
 // The closing steps end one console line before waiting for Enter.
 const std::string kClosing = "\n";
 
-// A log with a mail attempt that never got a connection.
+// A log with two mail attempts that never got a connection.
 const std::string kLogWithoutCalls = CrLf({
-    "  17 Jun 14:00:00 xenia Mailing to 2:240/1",
-    "  17 Jun 14:00:01 xenia Dialling 0221-1234567",
-    "  17 Jun 14:00:40 xenia No carrier",
+    "+ 17 Jun 14:00:00 XEN  Mailing to 2:240/1",
+    "+ 17 Jun 14:00:01 XEN  Dialling 0221-1234567",
+    "+ 17 Jun 14:00:40 XEN  No carrier",
+    "+ 17 Jun 14:10:00 XEN  Mailing to 2:240/1",
+    "+ 17 Jun 14:10:01 XEN  Dialling 0221-1234567",
+    "+ 17 Jun 14:10:30 XEN  Busy",
 });
 
 TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
@@ -42,13 +45,28 @@ TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
     bool log;
     std::vector<std::string> arguments;
     std::string console;
+    // The line on standard error; "@" stands for the run directory.
+    std::string err;
   };
+  const std::string no_table =
+      "durvo2: die Vorwahltabelle @/durvo.cfg laesst sich nicht lesen: Datei "
+      "oder Verzeichnis nicht gefunden. Sie wird im aktuellen Verzeichnis "
+      "gesucht, nicht neben dem Programm.\n";
   const Case cases[] = {
-      {"no argument", true, true, {}, kMessageA + kClosing},
-      {"table missing", false, true, {"mailer.log"}, kMessageB + kClosing},
-      {"table and log missing", false, false, {"mailer.log"}, kMessageB + kClosing},
-      {"log missing", true, false, {"mailer.log"}, kMessageC + kClosing},
-      {"log is a directory", true, false, {"."}, kMessageC + kClosing},
+      {"no argument", true, true, {}, kMessageA + kClosing,
+       "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
+       "LOGDATEI (Hilfe: durvo2 --help)\n"},
+      {"table missing", false, true, {"mailer.log"}, kMessageB + kClosing,
+       no_table},
+      // The table is checked first, and the first fault ends the run.
+      {"table and log missing", false, false, {"mailer.log"},
+       kMessageB + kClosing, no_table},
+      {"log missing", true, false, {"mailer.log"}, kMessageC + kClosing,
+       "durvo2: die Logdatei mailer.log laesst sich nicht lesen: Datei oder "
+       "Verzeichnis nicht gefunden.\n"},
+      {"log is a directory", true, false, {"."}, kMessageC + kClosing,
+       "durvo2: die Logdatei . laesst sich nicht lesen: Ist ein "
+       "Verzeichnis.\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -58,9 +76,13 @@ TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
     WriteFile("delme.txt", "an earlier index\r\n");
 
     const RunResult run = RunDurvo(dir.path(), c.arguments);
+    std::string err = c.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) {
+      err.replace(at, 1, fs::current_path().string());
+    }
     EXPECT_EQ(run.exit_status, 1) << c.name;
     EXPECT_EQ(run.out, c.console) << c.name;
-    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.err, err) << c.name;
     EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n") << c.name;
     ASSERT_TRUE(fs::exists("delme.txt")) << c.name;
     EXPECT_EQ(fs::file_size("delme.txt"), 0u) << c.name;
@@ -73,11 +95,15 @@ TEST(DriverEndToEnd, IncompleteTableStopsBeforeTheReport) {
   WriteFile("mailer.log", kLogWithoutCalls);
 
   const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+  const std::string fault =
+      "Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
+      "Zeile \"ENDE\". Noetig sind die Zeilen CITY, R50, R200, FERN und "
+      "ENDE in dieser Reihenfolge, jede allein in ihrer Zeile.";
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out,
-            "\nFehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
-            "Zeile \"ENDE\". Noetig sind die Zeilen CITY, R50, R200, FERN und "
-            "ENDE in dieser Reihenfolge, jede allein in ihrer Zeile.\n" + kClosing);
+  EXPECT_EQ(run.out, "\n" + fault + "\n" + kClosing);
+  // The same words on standard error, which stays on the screen when the
+  // listing goes to a file.
+  EXPECT_EQ(run.err, "durvo2: " + fault + "\n");
   EXPECT_FALSE(fs::exists("kosten.txt"));
   EXPECT_EQ(fs::file_size("delme.txt"), 0u);
 }
@@ -101,7 +127,12 @@ TEST(DriverEndToEnd, LogWithoutConnectedCallsTotalsZero) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.err, "");
+  // Not a fault of the tool's, but a log this empty is likely the wrong
+  // file: the run says how many dial-outs it read.
+  EXPECT_EQ(run.err,
+            "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
+            "Verbindung (2 Anwahlen gelesen). Ist das das Log eines "
+            "Mailers?\n");
   EXPECT_EQ(ReadFile("kosten.txt"),
             kReportHeader + CrLf({" ", "Die Gesamtkosten betragen --->  0.00 DM"}));
   EXPECT_EQ(run.out,
@@ -121,8 +152,10 @@ TEST(DriverEndToEnd, FailingWriteEndsTheRunWith216) {
 
   const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
   EXPECT_EQ(run.exit_status, 216);
-  EXPECT_NE(run.err.find("kosten.txt"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Laufzeitfehler 216"), std::string::npos) << run.err;
+  // No warning of the empty log either: the run never got to its end.
+  EXPECT_EQ(run.err,
+            "durvo2: Ein-/Ausgabefehler bei Datei kosten.txt: Kein Platz mehr "
+            "auf dem Datentraeger\ndurvo2: Laufzeitfehler 216\n");
   // Nothing more of the run: no index build, no total, no closing steps.
   // The index exists only as the run's lock, empty.
   EXPECT_EQ(run.out, "");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "e2e/run_binary.h"
+#include "support/bundled_example.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -33,7 +34,9 @@ class ExampleRun : public ::testing::Test {
 
 TEST_F(ExampleRun, MatchesTheExpectedOutputByteForByte) {
   EXPECT_EQ(run_.exit_status, 0);
-  EXPECT_EQ(run_.err, "");
+  // The two calls the report gives notices for, once more where a user
+  // who never reads the report still sees them.
+  EXPECT_EQ(run_.err, kExampleWarning);
   EXPECT_EQ(report_, ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(run_.out, ReadFile(kExamples / "expected" / "console.txt"));
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);

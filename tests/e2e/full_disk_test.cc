@@ -97,7 +97,8 @@ TEST(FullDiskEndToEnd, ReportKeepsWholePiecesWhenTheDiskRunsFull) {
       continue;
     }
     ASSERT_EQ(run.exit_status, 216) << run.err;
-    EXPECT_NE(run.err.find("Laufzeitfehler 216"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("durvo2: Laufzeitfehler 216\n"), std::string::npos)
+        << run.err;
     ASSERT_LE(report.size(), complete.size());
     EXPECT_EQ(complete.compare(0, report.size(), report), 0);
     EXPECT_TRUE(layout.EndsAtBoundary(report.size()))

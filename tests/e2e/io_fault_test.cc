@@ -105,8 +105,8 @@ TEST(IoFaultEndToEnd, RealFailingWriteOfTheReportEndsTheRunCleanly) {
              (dir.path() / "out/fault").string());
   EXPECT_EQ(run.exit_status, 216) << run.err;
   EXPECT_EQ(run.err,
-            "Ein-/Ausgabefehler bei Datei kosten.txt: Kein Platz mehr auf dem "
-            "Datentraeger\nLaufzeitfehler 216\n");
+            "durvo2: Ein-/Ausgabefehler bei Datei kosten.txt: Kein Platz mehr "
+            "auf dem Datentraeger\ndurvo2: Laufzeitfehler 216\n");
   const std::string report = ReadFile("kosten.txt");
   EXPECT_EQ(report.size(), layout.boundaries[2]) << Tail(report);
   EXPECT_EQ(complete.compare(0, report.size(), report), 0);

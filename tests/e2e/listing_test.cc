@@ -16,6 +16,12 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = DURVO_EXAMPLES_DIR;
 
+// The example's two calls to area codes its durvo.cfg lacks, a hundred
+// times over: the warning of a run that got to its end.
+const std::string kWarning =
+    "durvo2: Warnung: 200 Anrufe wurden nicht berechnet, weil die Vorwahl in "
+    "durvo.cfg fehlt: 02214711, 0441.\n";
+
 class ListingFailure : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +58,7 @@ TEST_F(ListingFailure, ReaderThatGoesAwayIsNoFailure) {
       {.prefix = {"bash", "-c",
                   "set -o pipefail; \"$@\" | head -n 2 >/dev/null", "bash"}});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, kWarning);
   ExpectFinishedRun();
 }
 
@@ -61,9 +67,13 @@ TEST_F(ListingFailure, FullOutputEndsWith216AfterTheReport) {
       dir_.path(), arguments_,
       {.stdout_path = "/dev/full"});
   EXPECT_EQ(run.exit_status, 216);
+  // The run gets to its end, warning and all; that the listing was lost
+  // is said last.
   EXPECT_EQ(run.err,
-            "Ein-/Ausgabefehler bei der Standardausgabe: Kein Platz mehr auf "
-            "dem Datentraeger\nLaufzeitfehler 216\n");
+            kWarning +
+                "durvo2: Ein-/Ausgabefehler bei der Standardausgabe: Kein "
+                "Platz mehr auf dem Datentraeger\ndurvo2: Laufzeitfehler "
+                "216\n");
   ExpectFinishedRun();
 }
 

@@ -112,9 +112,14 @@ TEST(RobustnessEndToEnd, TableThatIsNoRegularFileIsRefusedAtStartUp) {
     EXPECT_EQ(run.out,
               "Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE "
               "vorhanden sein!\n\n");
+    // The table is named by its absolute path: it is looked for in the
+    // directory of the run, which is not always the one a user thinks of.
     EXPECT_EQ(run.err,
-              "durvo2: durvo.cfg ist keine gewoehnliche Datei (eine FIFO oder "
-              "ein Geraet); die Vorwahltabelle muss eine Textdatei sein.\n");
+              "durvo2: die Vorwahltabelle " +
+                  (fs::current_path() / "durvo.cfg").string() +
+                  " laesst sich nicht lesen: keine gewoehnliche Datei, "
+                  "sondern eine FIFO oder ein Geraet. Sie wird im aktuellen "
+                  "Verzeichnis gesucht, nicht neben dem Programm.\n");
     EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
   }
 }
@@ -137,10 +142,11 @@ TEST(RobustnessEndToEnd, FileSizeLimitEndsTheRunWith216) {
       {.prefix = {"/bin/sh", "-c", "ulimit -f 64 && exec \"$@\"", "sh"}});
   EXPECT_EQ(run.exit_status, 216) << run.err;
   EXPECT_NE(run.err.find(": Datei zu gross\n"), std::string::npos) << run.err;
-  EXPECT_TRUE(run.err.ends_with("Laufzeitfehler 216\n")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\ndurvo2: Laufzeitfehler 216\n")) << run.err;
   // The index is written first, in blocks: it is the file that hits the
   // limit, and no part of a block stays beyond the last whole one.
-  EXPECT_EQ(run.err.find("Ein-/Ausgabefehler bei Datei delme.txt: "), 0u)
+  EXPECT_EQ(run.err.find("durvo2: Ein-/Ausgabefehler bei Datei delme.txt: "),
+            0u)
       << run.err;
 }
 

@@ -4,7 +4,6 @@
 // program made.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +22,14 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const std::string kBusy =
-    "Ein anderer Lauf von durvo2 arbeitet gerade in diesem Verzeichnis. "
-    "Bitte warten, bis er fertig ist.\n";
+    "durvo2: Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
+    "Verzeichnis. Bitte warten, bis er fertig ist.\n";
 
-bool LockedByAnother(const char* path) {
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return false;
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return locked;
-}
+// The run opens delme.txt right after it has taken the directory's lock,
+// so a delme.txt in a directory that had none shows that the lock is held.
+// Probing the lock itself would take it for a moment, and turn the run
+// away.
+bool RunHoldsTheDirectory() { return fs::exists("delme.txt"); }
 
 TEST(RunLockEndToEnd, DelmeTxtTamperedWithDuringARunLetsNoSecondRunIn) {
   struct Case {
@@ -66,7 +63,7 @@ TEST(RunLockEndToEnd, DelmeTxtTamperedWithDuringARunLetsNoSecondRunIn) {
                                    {.output_dir = dir.path() / "first-out"});
     const auto give_up =
         std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LockedByAnother(".") || !fs::exists("delme.txt")) {
+    while (!RunHoldsTheDirectory()) {
       ASSERT_LT(std::chrono::steady_clock::now(), give_up)
           << "the first run never took the directory";
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -24,13 +24,13 @@ using testing::WriteFile;
 
 const std::string kHeaderRow =
     "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
-    "kosten_dm,status\r\n";
+    "kosten_dm,status,kosten_eur\r\n";
 
 TEST(CsvExportTest, CreateReplacesTheFileOfAnEarlierRun) {
   testing::TempDir dir;
   WriteFile("out.csv", kHeaderRow +
                            "1996-06-17,14:02:11,Montag,0221-4711,"
-                           "0221,CITY,Werktag,125,2,0.24,berechnet\r\n");
+                           "0221,CITY,Werktag,125,2,0.24,berechnet,0.12\r\n");
   CsvExport csv(FileSystem::Default());
   csv.Create("out.csv");
   EXPECT_EQ(ReadFile("out.csv"), kHeaderRow);
@@ -50,11 +50,11 @@ TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
   ASSERT_EQ(table.error, "");
   const std::vector<CsvRow> expected = {
       {"datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone", "tarif",
-       "sekunden", "einheiten", "kosten_dm", "status"},
+       "sekunden", "einheiten", "kosten_dm", "status", "kosten_eur"},
       {"1996-06-17", "14:02:11", "", "0221-4711", "0221", "", "", "180", "0",
-       "0.00", "uebergangen"},
+       "0.00", "uebergangen", "0.00"},
       {"1996-06-17", "14:02:11", "", "0221-4712", "0221", "", "", "180", "0",
-       "0.00", "uebergangen"},
+       "0.00", "uebergangen", "0.00"},
   };
   EXPECT_EQ(table.rows, expected);
 }

@@ -1,15 +1,19 @@
 // What the end-to-end run of the bundled example cannot show: zones and
-// months without calls, a month the log garbled, and calls passed over for
-// a reason other than an unknown country code.
+// months without calls, a month the log garbled, calls passed over for a
+// reason other than an unknown country code, the order of the dearest
+// numbers, and what the tally does with more keys than it keeps.
 #include "output/summary.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "call_outcomes.h"
 #include "console/plain_console.h"
+#include "log/scan_counts.h"
 #include "output/call_outcome.h"
+#include "output/tally.h"
 
 namespace durvo {
 namespace {
@@ -19,64 +23,154 @@ using testing::Date;
 using testing::MissingAreaCode;
 using testing::PassedOver;
 
-std::string Shown(const Summary& summary) {
+std::string Shown(const Tally& tally, const ScanCounts& scan = {}) {
   std::ostringstream out;
   std::istringstream in;
   {
     PlainConsole console(out, in);
-    summary.Show(console);
+    ShowSummary(console, tally, scan);
   }
   return out.str();
 }
 
 TEST(SummaryTest, ListsOnlyZonesAndMonthsWithCallsInTheirOwnOrder) {
-  Summary summary;
+  Tally tally(/*by_number=*/true);
   // 40000 s at 2.31 s a unit: 17317 units.
-  summary.Add(ChargedCall(kWelt4, "00-7-095-4711", 40000));
-  summary.Add(MissingAreaCode("040-4711"));
-  summary.Add(ChargedCall(kCity, "0221-4711", 125));  // 2 units
-  summary.Add(
-      PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
+  tally.Add(ChargedCall(kWelt4, "00-7-095-4711", 40000));
+  tally.Add(MissingAreaCode("040-4711"));
+  tally.Add(ChargedCall(kCity, "0221-4711", 125));  // 2 units
+  tally.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
   // A Mailing line whose month is no month: counted apart, not dropped.
   CallOutcome garbled = ChargedCall(kCity, "0221-4711", 125);
   garbled.record.mailing_date = Date("17 J?n");
-  summary.Add(garbled);
-  summary.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
-                         "00-49-221-4711"));
-  summary.Add(
+  tally.Add(garbled);
+  tally.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
+                       "00-49-221-4711"));
+  tally.Add(
       PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4711"));
   // Tuesday 2 January at 10:00, 90 s a unit: one.
-  summary.Add(ChargedCall(kCity, "0221-4711", 60, "02 Jan", "10"));
+  tally.Add(ChargedCall(kCity, "0221-4711", 60, "02 Jan", "10"));
+  ScanCounts scan;
+  scan.dial_outs = 11;
+  scan.indexed = 8;
+  scan.dropped = 1;
 
-  EXPECT_EQ(Shown(summary),
-            "Zusammenfassung\n"
-            "Zone      Anrufe  Einheiten      Dauer          DM\n"
-            "CITY           3          5    0:05:10        0.60\n"
-            "WELT4          1      17317   11:06:40     2078.04\n"
-            "\n"
-            "Monat     Anrufe          DM\n"
-            "Jan            1        0.12\n"
-            "Jun            2     2078.28\n"
-            "???            1        0.24\n"
-            "\n"
-            "Nicht berechnet                  Anrufe\n"
-            "Vorwahl fehlt in durvo.cfg             1\n"
-            "Laendervorwahl unbekannt               1\n"
-            "anderer Grund                          2\n"
-            "\n");
+  // Euro: DM / 1.95583, rounded like every amount (2078.04 DM is
+  // 1062.48498... EUR).
+  EXPECT_EQ(
+      Shown(tally, scan),
+      "Zusammenfassung\n"
+      "Zone      Anrufe  Einheiten      Dauer          DM        EUR*\n"
+      "CITY           3          5    0:05:10        0.60        0.31\n"
+      "WELT4          1      17317   11:06:40     2078.04     1062.48\n"
+      "Summe          4      17322   11:11:50     2078.64     1062.79\n"
+      "\n"
+      "Monat     Anrufe          DM        EUR*\n"
+      "Jan            1        0.12        0.06\n"
+      "Jun            2     2078.28     1062.61\n"
+      "???            1        0.24        0.12\n"
+      "\n"
+      "Teuerste Nummern                Anrufe   Minuten          DM        "
+      "EUR*\n"
+      "00-7-095-4711                        1     666.7     2078.04     "
+      "1062.48\n"
+      "0221-4711                            3       5.2        0.60        "
+      "0.31\n"
+      "\n"
+      "Vorwahl fehlt in durvo.cfg      Anrufe\n"
+      "040                                  1\n"
+      "\n"
+      "Nicht berechnet                  Anrufe\n"
+      "Vorwahl fehlt in durvo.cfg             1\n"
+      "Laendervorwahl unbekannt               1\n"
+      "anderer Grund                          2\n"
+      "\n"
+      "Anwahlen im Log                  Anzahl\n"
+      "Anwahlen                              11\n"
+      "mit Verbindung                         8\n"
+      "ohne Verbindung                        2\n"
+      "unvollstaendig, uebergangen            1\n"
+      "\n"
+      "* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM\n"
+      "\n");
 }
 
 TEST(SummaryTest, RunWithoutCallsStillCountsWhatWasNotCharged) {
-  EXPECT_EQ(Shown(Summary()),
+  EXPECT_EQ(Shown(Tally(/*by_number=*/true)),
             "Zusammenfassung\n"
-            "Zone      Anrufe  Einheiten      Dauer          DM\n"
+            "Zone      Anrufe  Einheiten      Dauer          DM        EUR*\n"
+            "Summe          0          0    0:00:00        0.00        0.00\n"
             "\n"
-            "Monat     Anrufe          DM\n"
+            "Monat     Anrufe          DM        EUR*\n"
+            "\n"
+            "Teuerste Nummern                Anrufe   Minuten          DM   "
+            "     EUR*\n"
             "\n"
             "Nicht berechnet                  Anrufe\n"
             "Vorwahl fehlt in durvo.cfg             0\n"
             "Laendervorwahl unbekannt               0\n"
+            "\n"
+            "Anwahlen im Log                  Anzahl\n"
+            "Anwahlen                               0\n"
+            "mit Verbindung                         0\n"
+            "ohne Verbindung                        0\n"
+            "unvollstaendig, uebergangen            0\n"
+            "\n"
+            "* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM\n"
             "\n");
+}
+
+TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
+  Tally tally(/*by_number=*/true);
+  // Three numbers of 0.24 DM each: one by two calls, two by one call.
+  tally.Add(ChargedCall(kCity, "0221-3", 125));
+  tally.Add(ChargedCall(kCity, "0221-1", 60));
+  tally.Add(ChargedCall(kCity, "0221-1", 60));
+  tally.Add(ChargedCall(kCity, "0221-2", 125));
+  tally.Add(ChargedCall(kCity, "0221-9", 60));  // 0.12 DM: last
+  tally.Add(ChargedCall(kFern, "030-5", 600));  // dearest
+  std::string order;
+  for (const Tally::Keyed& number : tally.DearestNumbers(10)) {
+    order += number.key + " ";
+  }
+  EXPECT_EQ(order, "030-5 0221-1 0221-2 0221-3 0221-9 ");
+
+  // 2 + 11 units cost 1.56 DM as 13 units do, though the sums of amounts
+  // differ in their last bit (1.5599999999999998 and 1.56): the tie goes by
+  // calls, as for any equal cost.
+  Tally ties(/*by_number=*/true);
+  ties.Add(ChargedCall(kCity, "0221-1", 13 * 90 - 1));  // 13 units
+  ties.Add(ChargedCall(kCity, "0221-2", 90));           // 2 units
+  ties.Add(ChargedCall(kCity, "0221-2", 10 * 90));      // 11 units
+  ASSERT_EQ(ties.DearestNumbers(2).size(), 2u);
+  EXPECT_EQ(ties.DearestNumbers(2)[0].key, "0221-2");
+  EXPECT_EQ(tally.DearestNumbers(2).size(), 2u);
+  // Without totals by number, there is no list.
+  Tally plain(/*by_number=*/false);
+  plain.Add(ChargedCall(kCity, "0221-3", 125));
+  EXPECT_TRUE(plain.DearestNumbers(10).empty());
+}
+
+// A damaged or invented log may dial millions of numbers: the tally keeps a
+// bounded table, and then gives no list rather than a wrong one.
+TEST(TallyTest, BeyondItsBoundsTheTallySaysItIsIncomplete) {
+  Tally tally(/*by_number=*/true);
+  for (std::size_t i = 0; i <= Tally::kMaxNumbers; ++i) {
+    tally.Add(ChargedCall(kCity, "0221-" + std::to_string(i), 60));
+  }
+  EXPECT_FALSE(tally.numbers_complete());
+  EXPECT_TRUE(tally.DearestNumbers(10).empty());
+  EXPECT_EQ(tally.charged().calls,
+            static_cast<std::int64_t>(Tally::kMaxNumbers) + 1);
+
+  for (std::size_t i = 0; i <= Tally::kMaxMissingCodes; ++i) {
+    tally.Add(MissingAreaCode("0" + std::to_string(100000 + i) + "-1"));
+  }
+  EXPECT_FALSE(tally.missing_codes_complete());
+  EXPECT_EQ(tally.MissingCodes().size(), Tally::kMaxMissingCodes);
+  // Every call is still counted.
+  EXPECT_EQ(tally.missing_area_code_calls(),
+            static_cast<std::int64_t>(Tally::kMaxMissingCodes) + 1);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ run() {
 }
 
 same() { cmp -s "$1" "$2"; }
+# Standard error stays in text mode, as with any Windows program: its lines
+# end in CR LF there. Only the words are compared.
+same_err() { tr -d '\r' <"$1/.err" | cmp -s - "$2"; }
 status_is() { [ "$(cat "$1/.status")" = "$2" ]; }
 empty_file() { [ -f "$1" ] && [ ! -s "$1" ]; }
 
@@ -71,11 +74,15 @@ check "example: exit status 0" status_is "$work/example" 0
 check "example: report" same "$work/example/kosten.txt" "$examples/expected/kosten.txt"
 check "example: console" same "$work/example/.out" "$examples/expected/console.txt"
 check "example: index left empty" empty_file "$work/example/delme.txt"
+printf 'durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: 02214711, 0441.\n' >"$work/example-err"
+check "example: warning on standard error" same_err "$work/example" "$work/example-err"
 
 # The report's bytes equal the Linux build's on the same input.
 mkdir "$work/linux"
 cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/linux/"
-(cd "$work/linux" && "$linux_build/durvo2" mailer.log </dev/null >/dev/null)
+# -q: only its report counts here, and its warning would only clutter this
+# script's output.
+(cd "$work/linux" && "$linux_build/durvo2" -q mailer.log </dev/null >/dev/null)
 check "report equals the Linux build's" same "$work/example/kosten.txt" "$work/linux/kosten.txt"
 
 # Start-up messages.
@@ -84,6 +91,8 @@ cp "$examples/durvo.cfg" "$work/no-log/"
 run "$work/no-log"
 printf '\nKeine Logdatei angegeben! Aufruf z.B. DURVO2.EXE C:\\MAILER\\LOGS\\XENIA.LOG\n\n\n' >"$work/message-a"
 check "no log: message A" same "$work/no-log/.out" "$work/message-a"
+printf 'durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... LOGDATEI (Hilfe: durvo2 --help)\n' >"$work/no-log-err"
+check "no log: line on standard error" same_err "$work/no-log" "$work/no-log-err"
 check "no log: exit status 1" status_is "$work/no-log" 1
 
 mkdir "$work/no-table"
@@ -91,6 +100,8 @@ cp "$examples/mailer.log" "$work/no-table/"
 run "$work/no-table" mailer.log
 printf 'Das Configfile DURVO.CFG muss im selben Pfad wie DURVO2.EXE vorhanden sein!\n\n' >"$work/message-b"
 check "no table: message B" same "$work/no-table/.out" "$work/message-b"
+# Named by its absolute path: the run directory, as Windows spells it.
+check "no table: line on standard error" grep -q '^durvo2: die Vorwahltabelle [A-Z]:\\.*\\no-table\\durvo\.cfg laesst sich nicht lesen: ' "$work/no-table/.err"
 check "no table: exit status 1" status_is "$work/no-table" 1
 
 # An I/O failure: the report cannot be created.
@@ -98,8 +109,8 @@ mkdir -p "$work/io-failure/kosten.txt"
 cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/io-failure/"
 run "$work/io-failure" mailer.log
 check "I/O failure: exit status 216" status_is "$work/io-failure" 216
-check "I/O failure: German message" grep -q "^Ein-/Ausgabefehler bei Datei kosten.txt: " "$work/io-failure/.err"
-check "I/O failure: run-time error line" grep -q "^Laufzeitfehler 216" "$work/io-failure/.err"
+check "I/O failure: German message" grep -q "^durvo2: Ein-/Ausgabefehler bei Datei kosten.txt: " "$work/io-failure/.err"
+check "I/O failure: run-time error line" grep -q "^durvo2: Laufzeitfehler 216" "$work/io-failure/.err"
 
 # A reader that goes away early (`| more` ended) is no failure.
 mkdir "$work/pipe"

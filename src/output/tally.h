@@ -1,0 +1,105 @@
+#ifndef DURVO_OUTPUT_TALLY_H_
+#define DURVO_OUTPUT_TALLY_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "zones/zone_table.h"
+
+namespace durvo {
+
+struct CallOutcome;
+
+// The fixed rate at which the mark became the euro.
+inline constexpr double kDmPerEuro = 1.95583;
+inline double ToEuro(double dm) { return dm / kDmPerEuro; }
+
+// Running totals of a run's calls, for the summary and the warnings: the
+// charged calls by zone, by month and by number, and the calls not charged
+// by reason, with the area codes durvo.cfg lacks.
+class Tally {
+ public:
+  struct Totals {
+    std::int64_t calls = 0;
+    std::int64_t units = 0;
+    double seconds = 0;
+    double cost = 0;  // DM
+  };
+  struct Keyed {
+    std::string key;  // a dialled number, or an area code
+    Totals totals;
+  };
+
+  // Tables by number and by missing area code grow with every new one; a
+  // damaged log, or an invented one, can hold millions. Beyond these sizes
+  // no new key is taken, and the tally says its table is incomplete.
+  static constexpr std::size_t kMaxNumbers = 100'000;
+  static constexpr std::size_t kMaxMissingCodes = 10'000;
+
+  // `by_number`: keep totals by dialled number as well, which only the
+  // summary needs.
+  explicit Tally(bool by_number) : by_number_(by_number) {}
+
+  void Add(const CallOutcome& outcome);
+
+  const Totals& zone(const TariffZone& zone) const {
+    return by_zone_[TariffZoneIndex(zone)];
+  }
+  // 1..12, or 0 for a month the log garbled.
+  const Totals& month(unsigned month) const { return by_month_[month]; }
+  const Totals& charged() const { return charged_; }
+  std::int64_t missing_area_code_calls() const {
+    return missing_area_code_calls_;
+  }
+  std::int64_t unknown_country_code_calls() const {
+    return unknown_country_code_calls_;
+  }
+  std::int64_t passed_over_otherwise() const { return passed_over_otherwise_; }
+
+  // The area codes durvo.cfg lacks, most calls first; complete unless more
+  // than kMaxMissingCodes came up.
+  std::vector<Keyed> MissingCodes() const;
+  bool missing_codes_complete() const { return missing_codes_complete_; }
+  // The `count` numbers that cost most, dearest first; nothing unless
+  // kept by number, and nothing once more than kMaxNumbers came up, since
+  // a number never counted could then be among them.
+  std::vector<Keyed> DearestNumbers(std::size_t count) const;
+  bool numbers_complete() const { return numbers_complete_; }
+
+ private:
+  // Looked up by string_view, so that a call of a known key copies nothing.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  using KeyedTotals =
+      std::unordered_map<std::string, Totals, TextHash, std::equal_to<>>;
+
+  // The totals of `key`, or nothing when the table is full.
+  static Totals* Find(KeyedTotals& table, std::string_view key,
+                      std::size_t limit, bool& complete);
+
+  bool by_number_;
+  std::array<Totals, kTariffZones.size()> by_zone_{};
+  std::array<Totals, 13> by_month_{};
+  Totals charged_;
+  std::int64_t missing_area_code_calls_ = 0;
+  std::int64_t unknown_country_code_calls_ = 0;
+  std::int64_t passed_over_otherwise_ = 0;
+  KeyedTotals by_number_table_;
+  bool numbers_complete_ = true;
+  KeyedTotals by_missing_code_;
+  bool missing_codes_complete_ = true;
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_OUTPUT_TALLY_H_

@@ -1,0 +1,104 @@
+#include "output/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+#include <string>
+
+#include "call_outcomes.h"
+#include "log/scan_counts.h"
+#include "output/tally.h"
+#include "platform/file_error.h"
+
+namespace durvo {
+namespace {
+
+using testing::ChargedCall;
+using testing::MissingAreaCode;
+
+ScanCounts Scan(std::int64_t dial_outs, std::int64_t indexed,
+                std::int64_t dropped, std::int64_t first_dropped = 0) {
+  ScanCounts scan;
+  scan.dial_outs = dial_outs;
+  scan.indexed = indexed;
+  scan.dropped = dropped;
+  if (first_dropped > 0) scan.first_dropped_line = first_dropped;
+  return scan;
+}
+
+std::string Warnings(const ScanCounts& scan, const Tally& tally) {
+  std::ostringstream errors;
+  ReportWarnings(errors, "mailer.log", scan, tally);
+  return errors.str();
+}
+
+TEST(WarningsTest, SayWhatDeservesAttention) {
+  const Tally none(/*by_number=*/false);
+  EXPECT_EQ(Warnings(Scan(5, 5, 0), none), "") << "a run without a fault";
+  EXPECT_EQ(Warnings(Scan(0, 0, 0), none),
+            "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
+            "Verbindung (0 Anwahlen gelesen). Ist das das Log eines "
+            "Mailers?\n");
+  EXPECT_EQ(Warnings(Scan(1, 0, 0), none),
+            "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
+            "Verbindung (1 Anwahl gelesen). Ist das das Log eines "
+            "Mailers?\n");
+  EXPECT_EQ(Warnings(Scan(7, 0, 0), none),
+            "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
+            "Verbindung (7 Anwahlen gelesen). Ist das das Log eines "
+            "Mailers?\n");
+  EXPECT_EQ(Warnings(Scan(7, 6, 1, 42), none),
+            "durvo2: Warnung: 1 Anwahl mit Verbindung ist im Log "
+            "unvollstaendig und wurde nicht berechnet; sie steht in Zeile 42 "
+            "von mailer.log.\n");
+  // All of them dropped: the log has connections, only not whole ones.
+  EXPECT_EQ(Warnings(Scan(7, 0, 3, 9), none),
+            "durvo2: Warnung: 3 Anwahlen mit Verbindung sind im Log "
+            "unvollstaendig und wurden nicht berechnet; die erste steht in "
+            "Zeile 9 von mailer.log.\n");
+}
+
+TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
+  Tally tally(/*by_number=*/false);
+  tally.Add(MissingAreaCode("0441-1"));
+  EXPECT_EQ(Warnings(Scan(1, 1, 0), tally),
+            "durvo2: Warnung: 1 Anruf wurde nicht berechnet, weil die Vorwahl "
+            "in durvo.cfg fehlt: 0441.\n");
+
+  for (int code = 10; code < 22; ++code) {
+    tally.Add(MissingAreaCode("0" + std::to_string(code) + "-1"));
+  }
+  tally.Add(MissingAreaCode("0441-2"));  // 0441 now has the most calls
+  tally.Add(ChargedCall(kCity, "0221-1", 60));
+  EXPECT_EQ(Warnings(Scan(15, 15, 0), tally),
+            "durvo2: Warnung: 14 Anrufe wurden nicht berechnet, weil die "
+            "Vorwahl in durvo.cfg fehlt: 0441, 010, 011, 012, 013, 014, 015, "
+            "016, 017, 018 und 3 weitere.\n");
+}
+
+TEST(DiagnosticsTest, StartUpFailuresSayWhatWhereAndWhy) {
+  std::ostringstream errors;
+  ReportNoLogGiven(errors);
+  ReportTableUnreadable(errors, "/home/fido/durvo.cfg", ENOENT);
+  ReportTableUnreadable(errors, "/home/fido/durvo.cfg", kNotRegularFile);
+  ReportLogUnreadable(errors, "logs/xenia.log", EACCES);
+  ReportLogUnreadable(errors, "logs", EISDIR);
+  EXPECT_EQ(errors.str(),
+            "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
+            "LOGDATEI (Hilfe: durvo2 --help)\n"
+            "durvo2: die Vorwahltabelle /home/fido/durvo.cfg laesst sich "
+            "nicht lesen: Datei oder Verzeichnis nicht gefunden. Sie wird im "
+            "aktuellen Verzeichnis gesucht, nicht neben dem Programm.\n"
+            "durvo2: die Vorwahltabelle /home/fido/durvo.cfg laesst sich "
+            "nicht lesen: keine gewoehnliche Datei, sondern eine FIFO oder "
+            "ein Geraet. Sie wird im aktuellen Verzeichnis gesucht, nicht "
+            "neben dem Programm.\n"
+            "durvo2: die Logdatei logs/xenia.log laesst sich nicht lesen: "
+            "Zugriff verweigert.\n"
+            "durvo2: die Logdatei logs laesst sich nicht lesen: Ist ein "
+            "Verzeichnis.\n");
+}
+
+}  // namespace
+}  // namespace durvo
