@@ -74,7 +74,7 @@ void CheckRun(std::string_view log) {
   durvo::SilentTonePlayer tone_player;
   std::ostringstream errors;
   durvo::Options options;
-  options.operands = {std::string(kLogName)};
+  options.logs = {std::string(kLogName)};
   const int status = durvo::RunProgram(
       {durvo::FileSystem::Default(), console, tone_player, errors, -1},
       options);

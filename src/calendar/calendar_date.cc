@@ -10,7 +10,7 @@ unsigned DaysInMonth(unsigned year, unsigned month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-std::optional<CalendarDate> ReadDate(const DateText& text) {
+std::optional<CalendarDate> ReadDate(const DateText& text, int year) {
   const std::optional<unsigned> month = MonthNumber(text.month_view());
   if (!month) return std::nullopt;
   for (char c : text.day) {
@@ -18,8 +18,9 @@ std::optional<CalendarDate> ReadDate(const DateText& text) {
   }
   const unsigned day = 10 * static_cast<unsigned>(text.day[0] - '0') +
                        static_cast<unsigned>(text.day[1] - '0');
-  if (day < 1 || day > DaysInMonth(kCalendarYear, *month)) return std::nullopt;
-  return CalendarDate{kCalendarYear, *month, day};
+  const auto calendar_year = static_cast<unsigned>(year);
+  if (day < 1 || day > DaysInMonth(calendar_year, *month)) return std::nullopt;
+  return CalendarDate{calendar_year, *month, day};
 }
 
 }  // namespace durvo

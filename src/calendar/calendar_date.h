@@ -7,8 +7,9 @@
 
 namespace durvo {
 
-// The one year the calendar knows: the log's dates carry none.
-inline constexpr unsigned kCalendarYear = 1996;
+// The year of every date when the user names none: the log's dates carry
+// none, and the tariffs are those of 1996.
+inline constexpr int kCalendarYear = 1996;
 
 struct CalendarDate {
   unsigned year = 0;
@@ -19,9 +20,10 @@ struct CalendarDate {
 // The days of `month` (1..12) in `year`, by the Gregorian rules.
 unsigned DaysInMonth(unsigned year, unsigned month);
 
-// The date `text` names in the calendar's year, when it names one plainly:
-// two digits, a month written as the log writes it, a day that month has.
-std::optional<CalendarDate> ReadDate(const DateText& text);
+// The date `text` names in `year`, when it names one plainly: two digits, a
+// month written as the log writes it, a day that month has in that year.
+std::optional<CalendarDate> ReadDate(const DateText& text,
+                                     int year = kCalendarYear);
 
 }  // namespace durvo
 

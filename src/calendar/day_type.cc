@@ -28,14 +28,6 @@ constexpr std::array<MonthSum, 12> kMonthSums = {{
 }};
 // clang-format on
 
-// The public holidays of 1996 that the tariffs know, as "DD.Mon". Whit
-// Monday (27 May) is a nationwide holiday like Easter Monday and must not
-// be charged at working-day rates.
-constexpr std::array<std::string_view, 11> kHolidays = {
-    "01.Jan", "05.Apr", "07.Apr", "08.Apr", "01.May", "16.May",
-    "26.May", "27.May", "03.Oct", "25.Dec", "26.Dec",
-};
-
 // 0 Sunday ... 6 Saturday. Months are counted from March, so that the leap
 // day falls at the end of the year it belongs to.
 unsigned WeekdayFromSunday(unsigned d, unsigned m, unsigned y) {
@@ -55,10 +47,10 @@ unsigned WeekdayFromSunday(unsigned d, unsigned m, unsigned y) {
 
 }  // namespace
 
-DayTypeCode DetermineWeekday(const DateText& date) {
+DayTypeCode DetermineWeekday(const DateText& date, int year) {
   const unsigned DayUnitsValue = LetterValue(date.day[1]);
   const unsigned CallDay = LetterValue(date.day[0]) * 10 + DayUnitsValue;
-  const unsigned CallYear = kCalendarYear;
+  const auto CallYear = static_cast<unsigned>(year);
 
   const unsigned MonthLetterValue1 = LetterValue(date.month[0]);
   const unsigned MonthLetterValue2 = LetterValue(date.month[1]);
@@ -77,16 +69,18 @@ DayTypeCode DetermineWeekday(const DateText& date) {
   return static_cast<DayTypeCode>((weekday + 5) % 7);
 }
 
-Day DetermineDayType(const DateText& date) {
+Day Calendar::DetermineDayType(const DateText& date, int year) {
   Day day;
-  day.weekday = DetermineWeekday(date);
+  day.weekday = DetermineWeekday(date, year);
   day.weekday_name = kWeekdayNames[day.weekday];
-  // "DD.Mon", as the holiday list writes its dates; compared exactly.
-  const std::array<char, 6> key = {date.day[0],   date.day[1],   '.',
-                                   date.month[0], date.month[1], date.month[2]};
-  const std::string_view DateKey(key.data(), key.size());
-  for (std::string_view holiday : kHolidays) {
-    if (DateKey == holiday) day.holiday = true;
+  // A holiday is a date written exactly: two digits and a month as the log
+  // writes it. Anything else is a damaged date, which no holiday matches.
+  if (const std::optional<CalendarDate> when = ReadDate(date, year)) {
+    if (year != year_) {
+      holidays_ = NationwideHolidays(year);
+      year_ = year;
+    }
+    day.holiday = holidays_.Contains({when->month, when->day});
   }
   day.day_type = day.holiday ? kSaturday : day.weekday;
   return day;

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "base/day_type_code.h"
+#include "calendar/calendar_date.h"
 #include "calendar/date_text.h"
+#include "calendar/holidays.h"
 
 namespace durvo {
 
@@ -17,12 +19,27 @@ struct Day {
   DayTypeCode day_type = kTuesday;
 };
 
-// The weekday of `date` as a date of 1996. Every character counts by its
+// The weekday of `date` as a date of `year`. Every character counts by its
 // letter value, so a damaged date still gives a weekday, without meaning.
-DayTypeCode DetermineWeekday(const DateText& date);
+DayTypeCode DetermineWeekday(const DateText& date, int year = kCalendarYear);
 
-// The weekday, and whether `date` is one of the public holidays of 1996.
-Day DetermineDayType(const DateText& date);
+// The days of the years kFirstCalendarYear to kLastCalendarYear: their
+// weekdays and Germany's nationwide public holidays. The holidays of the
+// year last asked for are kept, since consecutive calls share a year.
+class Calendar {
+ public:
+  // The weekday of `date` in `year`, and whether it is a public holiday.
+  Day DetermineDayType(const DateText& date, int year = kCalendarYear);
+
+ private:
+  int year_ = 0;  // whose holidays are kept
+  HolidayList holidays_;
+};
+
+// A calendar's answer for one date, for a single question.
+inline Day DetermineDayType(const DateText& date, int year = kCalendarYear) {
+  return Calendar().DetermineDayType(date, year);
+}
 
 }  // namespace durvo
 

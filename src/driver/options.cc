@@ -1,17 +1,24 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "base/month.h"
+#include "calendar/calendar_date.h"
+#include "calendar/holidays.h"
 
 namespace durvo {
 namespace {
 
 // Takes an option's argument into `options`, or returns why it cannot.
-using ValueTaker = std::optional<std::string> (*)(const std::string& value,
+// `name` is the option as the user wrote it.
+using ValueTaker = std::optional<std::string> (*)(std::string_view name,
+                                                  const std::string& value,
                                                   Options& options);
 
-std::optional<std::string> TakeMonth(const std::string& value,
+std::optional<std::string> TakeMonth(std::string_view name,
+                                     const std::string& value,
                                      Options& options) {
   if (const auto month = MonthNumber(value)) {
     options.month = *month;
@@ -23,11 +30,12 @@ std::optional<std::string> TakeMonth(const std::string& value,
       return std::nullopt;
     }
   }
-  return "durvo2: ungueltiger Monat '" + value +
-         "' fuer --month (Jan ... Dec oder 1 ... 12)";
+  return "durvo2: ungueltiger Monat '" + value + "' fuer " +
+         std::string(name) + " (Jan ... Dec oder 1 ... 12)";
 }
 
-std::optional<std::string> TakeColour(const std::string& value,
+std::optional<std::string> TakeColour(std::string_view name,
+                                      const std::string& value,
                                       Options& options) {
   if (value == "auto") {
     options.colour = ColourChoice::kAuto;
@@ -36,41 +44,76 @@ std::optional<std::string> TakeColour(const std::string& value,
   } else if (value == "never") {
     options.colour = ColourChoice::kNever;
   } else {
-    return "durvo2: ungueltiger Wert '" + value +
-           "' fuer --color (auto, always oder never)";
+    return "durvo2: ungueltiger Wert '" + value + "' fuer " +
+           std::string(name) + " (auto, always oder never)";
   }
   return std::nullopt;
 }
 
-std::optional<std::string> TakeCsvPath(const std::string& value,
+std::optional<std::string> TakeCsvPath(std::string_view name,
+                                       const std::string& value,
                                        Options& options) {
-  if (value.empty()) return "durvo2: --csv braucht einen Dateinamen";
+  if (value.empty()) {
+    return "durvo2: " + std::string(name) + " braucht einen Dateinamen";
+  }
   options.csv_path = value;
   return std::nullopt;
 }
 
+std::optional<std::string> TakeYear(std::string_view name,
+                                    const std::string& value,
+                                    Options& options) {
+  int year = 0;
+  bool digits = value.size() == 4;
+  for (char c : value) {
+    digits = digits && c >= '0' && c <= '9';
+    year = year * 10 + (c - '0');
+  }
+  if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
+    return "durvo2: ungueltiges Jahr '" + value + "' fuer " +
+           std::string(name) + " (" +
+           std::to_string(kFirstCalendarYear) + " ... " +
+           std::to_string(kLastCalendarYear) + ")";
+  }
+  options.year = year;
+  return std::nullopt;
+}
+
+// --von and --bis are read once --jahr is known, wherever it stands.
+struct DateTexts {
+  std::optional<std::string> from;
+  std::optional<std::string> until;
+};
+
 // Every option, in one table: adding one is adding a row. An option has
-// either a flag it sets or an argument it takes.
+// either a flag it sets or an argument it takes; one that takes an
+// argument may be given once only.
 struct OptionRow {
   std::string_view long_name;
-  char short_name;  // 0: none
+  std::string_view other_name;  // another long name, or none
+  char short_name;              // 0: none
   bool Options::*flag;
   ValueTaker take_value;
+  std::optional<std::string> DateTexts::*date;  // --von, --bis
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--help", 'h', &Options::help, nullptr},
-    {"--version", 'V', &Options::version, nullptr},
-    {"--month", 0, nullptr, TakeMonth},
-    {"--csv", 0, nullptr, TakeCsvPath},
-    {"--summary", 0, &Options::summary, nullptr},
-    {"--color", 0, nullptr, TakeColour},
-    {"--quiet", 'q', &Options::quiet, nullptr},
+    {"--help", "", 'h', &Options::help, nullptr, nullptr},
+    {"--version", "", 'V', &Options::version, nullptr, nullptr},
+    {"--month", "", 0, nullptr, TakeMonth, nullptr},
+    {"--jahr", "--year", 0, nullptr, TakeYear, nullptr},
+    {"--von", "", 0, nullptr, nullptr, &DateTexts::from},
+    {"--bis", "", 0, nullptr, nullptr, &DateTexts::until},
+    {"--csv", "", 0, nullptr, TakeCsvPath, nullptr},
+    {"--summary", "", 0, &Options::summary, nullptr, nullptr},
+    {"--color", "", 0, nullptr, TakeColour, nullptr},
+    {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr},
 };
 
 const OptionRow* Find(std::string_view name) {
   for (const OptionRow& row : kOptions) {
     if (name == row.long_name ||
+        (!row.other_name.empty() && name == row.other_name) ||
         (row.short_name != 0 && name.size() == 2 &&
          name[1] == row.short_name)) {
       return &row;
@@ -83,30 +126,74 @@ std::string Unknown(const std::string& argument) {
   return "durvo2: unbekannte Option '" + argument + "' (Hilfe: durvo2 --help)";
 }
 
+// Turns the texts of --von and --bis into the run's range, now that
+// --jahr is known.
+std::optional<std::string> ResolveRange(const DateTexts& texts,
+                                        Options& options) {
+  DateRange& range = options.range;
+  range.with_year = options.year.has_value();
+  const int year = options.year.value_or(kCalendarYear);
+  for (const auto& [text, bound, name] :
+       {std::tuple{texts.from, &range.from, "--von"},
+        std::tuple{texts.until, &range.until, "--bis"}}) {
+    if (!text) continue;
+    CalendarDate date;
+    if (auto error = ReadDateBound(*text, name, year, range.with_year, date)) {
+      return error;
+    }
+    *bound = date;
+  }
+  // The range must hold its own first day.
+  if (range.from && range.until && !range.Contains(*range.from)) {
+    return "durvo2: --bis " + *texts.until + " liegt vor --von " +
+           *texts.from;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
                                         Options& options) {
-  std::size_t i = 0;
-  for (; i < arguments.size(); ++i) {
+  DateTexts dates;
+  std::vector<const OptionRow*> given;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--") {
-      ++i;
-      break;
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+      continue;
     }
-    // "-" alone names a file, as it does for other tools.
-    if (argument.size() < 2 || argument[0] != '-') break;
+    // Every other argument that does not look like an option is a log; "-"
+    // alone is standard input, as it is for other tools.
+    if (options_ended || argument.size() < 2 || argument[0] != '-') {
+      if (argument == kStandardInputName &&
+          std::find(options.logs.begin(), options.logs.end(), argument) !=
+              options.logs.end()) {
+        return std::string(
+            "durvo2: - (die Standardeingabe) darf nur einmal als Logdatei "
+            "stehen");
+      }
+      options.logs.push_back(argument);
+      continue;
+    }
     // "--month=Nov" as well as "--month Nov".
     const std::size_t equals =
         argument.starts_with("--") ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
     const OptionRow* option = Find(name);
     if (option == nullptr) return Unknown(argument);
-    if (option->take_value == nullptr) {
+    if (option->flag != nullptr) {
       if (equals != std::string::npos) return Unknown(argument);
       options.*(option->flag) = true;
       continue;
     }
+    // "The last one wins" would hide a slip: one value per option.
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+      return "durvo2: " + std::string(option->long_name) +
+             " darf nur einmal stehen (Hilfe: durvo2 --help)";
+    }
+    given.push_back(option);
     std::string value;
     if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
@@ -115,20 +202,24 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     } else {
       return "durvo2: " + name + " braucht einen Wert (Hilfe: durvo2 --help)";
     }
-    if (auto error = option->take_value(value, options)) return error;
+    if (option->date != nullptr) {
+      dates.*(option->date) = value;
+    } else if (auto error = option->take_value(name, value, options)) {
+      return error;
+    }
   }
-  options.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i),
-                          arguments.end());
-  return std::nullopt;
+  return ResolveRange(dates, options);
 }
 
 std::string UsageText(const std::string& current_directory) {
   return
-      "Aufruf: durvo2 [OPTION]... [--] LOGDATEI\n"
+      "Aufruf: durvo2 [OPTION]... [--] LOGDATEI...\n"
       "\n"
       "Berechnet, was die abgehenden Anrufe eines Mailers gekostet haben:\n"
-      "liest das Log LOGDATEI, ordnet jede Verbindung einer Tarifzone zu und\n"
-      "berechnet sie in Einheiten zu 0,12 DM (Kalender von 1996).\n"
+      "liest die Logs LOGDATEI... nacheinander (- ist die Standardeingabe),\n"
+      "ordnet jede Verbindung einer Tarifzone zu und berechnet sie in\n"
+      "Einheiten zu 0,12 DM. Die Tarife sind die von 1996; der Kalender ist\n"
+      "der von 1996, mit --jahr der des genannten Jahres.\n"
       "\n"
       "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
       "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
@@ -136,9 +227,14 @@ std::string UsageText(const std::string& current_directory) {
       "  kosten.txt  Kostenbericht, Codepage 437 (wird neu geschrieben)\n"
       "  delme.txt   Index zwischen den zwei Durchlaeufen (bleibt leer)\n"
       "\n"
-      "Optionen:\n"
+      "Optionen (vor, zwischen oder nach den Logs):\n"
       "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
       "                  (Jan ... Dec wie im Log, oder 1 ... 12)\n"
+      "  --jahr JJJJ     das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
+      "                  auch --year): Wochentage und Feiertage jenes Jahres,\n"
+      "                  am Jahreswechsel im Log weitergezaehlt\n"
+      "  --von DATUM     nur die Anrufe ab DATUM (TT.MM., mit --jahr auch\n"
+      "  --bis DATUM     TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis DATUM\n"
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
       "                  teuerste Nummern, fehlende Vorwahlen\n"
@@ -152,9 +248,9 @@ std::string UsageText(const std::string& current_directory) {
       "\n"
       "Rueckgabewert:\n"
       "  0    Lauf vollstaendig\n"
-      "  1    keine Logdatei angegeben, Logdatei nicht gefunden, durvo.cfg\n"
-      "       fehlt oder ist unvollstaendig, oder ein anderer Lauf arbeitet\n"
-      "       gerade in diesem Verzeichnis\n"
+      "  1    keine Logdatei angegeben, eine Logdatei nicht gefunden,\n"
+      "       durvo.cfg fehlt oder ist unvollstaendig, oder ein anderer Lauf\n"
+      "       arbeitet gerade in diesem Verzeichnis\n"
       "  2    falsche Option, oder zwei Dateien des Laufs sind dieselbe\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";

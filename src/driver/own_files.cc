@@ -9,6 +9,8 @@
 namespace durvo {
 namespace {
 
+constexpr int kStandardInput = 0;
+
 struct OwnFile {
   std::string name;  // its role and its path as the user gave it
   FileLocation location;
@@ -24,7 +26,14 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
     files.push_back(
         {std::string(role) + " " + path, LocatePath(file_system, path)});
   };
-  if (!options.operands.empty()) add_path("das Log", options.operands.front());
+  for (const std::string& log : options.logs) {
+    if (log == kStandardInputName) {
+      files.push_back({"die Standardeingabe",
+                       LocateDescriptor(file_system, kStandardInput)});
+    } else {
+      add_path("das Log", log);
+    }
+  }
   add_path("die Vorwahltabelle", std::string(kConfigFileName));
   add_path("der Bericht", std::string(kReportFileName));
   add_path("der Index", std::string(kIndexFileName));

@@ -52,11 +52,11 @@ void AppendRecord(TextFile& index, const Record& record) {
 
 }  // namespace
 
-ScanCounts ExtractCalls(TextFile& log, TextFile& index) {
+ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
   // Scratch between the two passes, which nobody reads before the scan
   // ends: written in large blocks. Emptied first, so that nothing of an
   // earlier run remains.
-  index.Empty();
+  if (!append) index.Empty();
 
   // Reads the next log line, cut to 120 characters, into the given record
   // line. The log was opened by the start-up check and is read from that

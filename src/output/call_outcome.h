@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
 #include "charging/charge_call.h"
 #include "log/call_record.h"
@@ -15,6 +16,9 @@ namespace durvo {
 struct CallOutcome {
   CallRecord record;
   Destination destination;
+  // The calendar year of the Mailing line's date: counted from --jahr, or
+  // kCalendarYear without it.
+  int year = kCalendarYear;
   std::optional<Day> day;        // charged calls only
   std::optional<Charge> charge;  // charged calls only
 

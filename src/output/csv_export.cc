@@ -61,7 +61,8 @@ void CsvExport::WriteField(std::string_view text, bool last) {
 void CsvExport::Add(const CallOutcome& outcome) {
   const CallRecord& record = outcome.record;
   char date[32] = "";
-  if (const std::optional<CalendarDate> when = ReadDate(record.mailing_date)) {
+  if (const std::optional<CalendarDate> when =
+          ReadDate(record.mailing_date, outcome.year)) {
     std::snprintf(date, sizeof date, "%04u-%02u-%02u", when->year, when->month,
                   when->day);
   }

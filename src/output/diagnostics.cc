@@ -29,8 +29,8 @@ std::string Reason(int error) {
 
 void ReportNoLogGiven(std::ostream& errors) {
   errors << kPrefix
-         << "keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... LOGDATEI "
-            "(Hilfe: durvo2 --help)\n";
+         << "keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
+            "LOGDATEI... (Hilfe: durvo2 --help)\n";
 }
 
 void ReportTableUnreadable(std::ostream& errors,
@@ -83,8 +83,10 @@ void ReportListingLost(std::ostream& errors, int error) {
   errors.flush();
 }
 
-void ReportWarnings(std::ostream& errors, const std::string& log_path,
-                    const ScanCounts& scan, const Tally& tally) {
+namespace {
+
+void ReportScanWarnings(std::ostream& errors, std::string_view log_path,
+                        const ScanCounts& scan) {
   if (scan.indexed == 0 && scan.dropped == 0) {
     errors << kWarning << log_path
            << " enthaelt keine einzige Anwahl mit Verbindung ("
@@ -104,6 +106,14 @@ void ReportWarnings(std::ostream& errors, const std::string& log_path,
     errors << scan.first_dropped_line.value_or(0) << " von " << log_path
            << ".\n";
   }
+}
+
+}  // namespace
+
+void ReportWarnings(std::ostream& errors, std::span<const ScannedLog> logs,
+                    const Tally& tally) {
+  for (const ScannedLog& log : logs)
+    ReportScanWarnings(errors, log.name, log.scan);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();
     errors << kWarning << tally.missing_area_code_calls()

@@ -2,6 +2,7 @@
 #define DURVO_OUTPUT_DIAGNOSTICS_H_
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,17 @@ void ReportFileError(std::ostream& errors, const FileError& error);
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(std::ostream& errors, int error);
 
+// A log as the warnings name it, and what its scan saw.
+struct ScannedLog {
+  std::string_view name;  // the path as given, or "die Standardeingabe"
+  const ScanCounts& scan;
+};
+
 // What deserves attention after a complete run: a log without a single
-// connected call, connected calls dropped as incomplete, calls not charged
-// for an area code that durvo.cfg lacks.
-void ReportWarnings(std::ostream& errors, const std::string& log_path,
-                    const ScanCounts& scan, const Tally& tally);
+// connected call, connected calls dropped as incomplete (each log for
+// itself), calls not charged for an area code that durvo.cfg lacks.
+void ReportWarnings(std::ostream& errors, std::span<const ScannedLog> logs,
+                    const Tally& tally);
 
 }  // namespace durvo
 

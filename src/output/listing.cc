@@ -1,5 +1,7 @@
 #include "output/listing.h"
 
+#include <string>
+
 #include "console/console.h"
 #include "output/call_outcome.h"
 
@@ -54,6 +56,21 @@ void Listing::ShowMonthNote(std::string_view month) {
   console_.Write("Nur die Anrufe aus dem Monat ");
   console_.Write(month);
   console_.Write(" (--month).");
+  console_.EndLine();
+}
+
+void Listing::ShowNote(std::string_view note) {
+  console_.Write(note);
+  console_.EndLine();
+}
+
+void Listing::ShowCalendarNote(int first_year, int last_year) {
+  std::string note = first_year == last_year
+                         ? "Kalenderjahr " + std::to_string(first_year)
+                         : "Kalenderjahre " + std::to_string(first_year) +
+                               " bis " + std::to_string(last_year);
+  note += " (--jahr); die Tarife sind die von 1996.";
+  ShowNote(note);
   console_.EndLine();
 }
 

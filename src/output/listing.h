@@ -26,6 +26,11 @@ class Listing {
   void ShowIndexBuilding();
   // A report of one month must never pass for one of the whole log.
   void ShowMonthNote(std::string_view month);
+  // A line of its own, as it stands.
+  void ShowNote(std::string_view note);
+  // The calendar years a run with --jahr used, and that the tariffs are
+  // those of 1996 all the same.
+  void ShowCalendarNote(int first_year, int last_year);
 
   void Add(const CallOutcome& outcome);
   void ShowTotal(double total_cost);

@@ -1,5 +1,6 @@
 #include "output/summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,16 +88,23 @@ void ShowZones(Table& table, const Tally& tally) {
 }
 
 void ShowMonths(Table& table, const Tally& tally) {
-  table.Heading("Monat     Anrufe          DM        EUR*");
-  const auto row = [&](std::string_view name, const Tally::Totals& totals) {
-    if (totals.calls == 0) return;
-    table.Line(Padded(name, 8) + Count(totals.calls, 8) +
-               DmAndEuro(totals.cost));
-  };
-  for (unsigned month = 1; month <= 12; ++month) {
-    row(kMonthAbbreviations[month - 1], tally.month(month));
+  const std::vector<Tally::MonthTotals> months = tally.Months();
+  // With calendar years the months carry theirs ("Jan 1999"), in a wider
+  // column.
+  const bool years = std::any_of(
+      months.begin(), months.end(),
+      [](const Tally::MonthTotals& month) { return month.year.has_value(); });
+  const std::size_t width = years ? 10 : 8;
+  table.Heading(Padded("Monat", width + 2) + "Anrufe          DM        EUR*");
+  for (const Tally::MonthTotals& month : months) {
+    std::string name = "???";  // a month the log garbled
+    if (month.month != 0) {
+      name = kMonthAbbreviations[month.month - 1];
+      if (month.year) name += " " + std::to_string(*month.year);
+    }
+    table.Line(Padded(name, width) + Count(month.totals.calls, 8) +
+               DmAndEuro(month.totals.cost));
   }
-  row("???", tally.month(0));  // a month the log garbled
   table.Gap();
 }
 

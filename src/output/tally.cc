@@ -49,15 +49,39 @@ void Tally::Add(const CallOutcome& outcome) {
   }
   AddCall(charged_, outcome);
   AddCall(by_zone_[TariffZoneIndex(*destination.tariff_zone)], outcome);
-  AddCall(by_month_[MonthNumber(outcome.record.mailing_date.month_view())
-                        .value_or(0)],
-          outcome);
+  AddCall(MonthOf(outcome), outcome);
   if (by_number_) {
     if (Totals* totals = Find(by_number_table_, outcome.record.dialled_number(),
                               kMaxNumbers, numbers_complete_)) {
       AddCall(*totals, outcome);
     }
   }
+}
+
+Tally::Totals& Tally::MonthOf(const CallOutcome& outcome) {
+  const std::optional<unsigned> month =
+      MonthNumber(outcome.record.mailing_date.month_view());
+  if (!month) return garbled_month_;
+  auto year = by_month_.find(outcome.year);
+  if (year == by_month_.end()) {
+    if (by_month_.size() >= kMaxYears) return garbled_month_;
+    year = by_month_.emplace(outcome.year, std::array<Totals, 12>{}).first;
+  }
+  return year->second[*month - 1];
+}
+
+std::vector<Tally::MonthTotals> Tally::Months() const {
+  std::vector<MonthTotals> months;
+  for (const auto& [year, totals] : by_month_) {
+    for (unsigned month = 1; month <= 12; ++month) {
+      if (totals[month - 1].calls == 0) continue;
+      months.push_back({by_year_ ? std::optional<int>(year) : std::nullopt,
+                        month, totals[month - 1]});
+    }
+  }
+  if (garbled_month_.calls > 0)
+    months.push_back({std::nullopt, 0, garbled_month_});
+  return months;
 }
 
 std::vector<Tally::Keyed> Tally::MissingCodes() const {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,17 +44,29 @@ class Tally {
   static constexpr std::size_t kMaxNumbers = 100'000;
   static constexpr std::size_t kMaxMissingCodes = 10'000;
 
+  struct MonthTotals {
+    std::optional<int> year;  // with calendar years (--jahr) only
+    unsigned month = 0;       // 1..12, or 0 for a month the log garbled
+    Totals totals;
+  };
+
+  // A log whose months keep turning back would count a new year each time:
+  // beyond this many years, the months of further years count as garbled.
+  static constexpr std::size_t kMaxYears = 256;
+
   // `by_number`: keep totals by dialled number as well, which only the
-  // summary needs.
-  explicit Tally(bool by_number) : by_number_(by_number) {}
+  // summary needs. `by_year`: tell the months of different years apart,
+  // for a run that knows its calendar years.
+  explicit Tally(bool by_number, bool by_year = false)
+      : by_number_(by_number), by_year_(by_year) {}
 
   void Add(const CallOutcome& outcome);
 
   const Totals& zone(const TariffZone& zone) const {
     return by_zone_[TariffZoneIndex(zone)];
   }
-  // 1..12, or 0 for a month the log garbled.
-  const Totals& month(unsigned month) const { return by_month_[month]; }
+  // Every month with a charged call, in calendar order, a garbled one last.
+  std::vector<MonthTotals> Months() const;
   const Totals& charged() const { return charged_; }
   std::int64_t missing_area_code_calls() const {
     return missing_area_code_calls_;
@@ -83,13 +97,18 @@ class Tally {
   using KeyedTotals =
       std::unordered_map<std::string, Totals, TextHash, std::equal_to<>>;
 
+  // The month totals the call counts in.
+  Totals& MonthOf(const CallOutcome& outcome);
   // The totals of `key`, or nothing when the table is full.
   static Totals* Find(KeyedTotals& table, std::string_view key,
                       std::size_t limit, bool& complete);
 
   bool by_number_;
+  bool by_year_;
   std::array<Totals, kTariffZones.size()> by_zone_{};
-  std::array<Totals, 13> by_month_{};
+  // By year (kCalendarYear when the run has no calendar years), then month.
+  std::map<int, std::array<Totals, 12>> by_month_;
+  Totals garbled_month_;
   Totals charged_;
   std::int64_t missing_area_code_calls_ = 0;
   std::int64_t unknown_country_code_calls_ = 0;

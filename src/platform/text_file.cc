@@ -66,7 +66,7 @@ std::size_t FindLineEnd(const char* text, std::size_t size) {
 
 TextFile::~TextFile() {
   // Unwinding after an error: nothing to report.
-  if (fd_ >= 0) file_system_.Close(fd_);
+  if (fd_ >= 0 && !standard_input_) file_system_.Close(fd_);
 }
 
 void TextFile::Bind(std::string path) {
@@ -93,15 +93,19 @@ int TextFile::TryOpen(FileSystem::Access access) {
   // A directory opens on some systems but reads as an error; refuse it
   // here, where the caller can still say so. A file whose kind cannot be
   // told is read, and any real fault shows then.
+  kind_ = FileKind::kOther;
   if (reading) {
     FileKey key;
-    if (file_system_.IdentifyOpen(fd, key) == 0 &&
-        (key.kind == FileKind::kDirectory ||
-         (regular_only_ && key.kind != FileKind::kRegular))) {
-      file_system_.Close(fd);
-      return key.kind == FileKind::kDirectory ? EISDIR : kNotRegularFile;
+    if (file_system_.IdentifyOpen(fd, key) == 0) {
+      kind_ = key.kind;
+      if (key.kind == FileKind::kDirectory ||
+          (regular_only_ && key.kind != FileKind::kRegular)) {
+        file_system_.Close(fd);
+        return key.kind == FileKind::kDirectory ? EISDIR : kNotRegularFile;
+      }
     }
   }
+  standard_input_ = false;
   written_ = 0;
   if (access == FileSystem::Access::kAppend) {
     if (const int error = RetryOnInterrupt(
@@ -141,11 +145,26 @@ void TextFile::OpenForReadingAndWriting() {
   Open(FileSystem::Access::kReadWrite);
 }
 
+void TextFile::OpenStandardInput() {
+  if (is_open()) Close();
+  constexpr int kStandardInput = 0;
+  fd_ = kStandardInput;
+  mode_ = Mode::kReading;
+  read_write_ = false;
+  standard_input_ = true;
+  FileKey key;
+  kind_ =
+      file_system_.IdentifyOpen(fd_, key) == 0 ? key.kind : FileKind::kOther;
+  if (!block_) block_.reset(new char[kBlockSize]);
+  pos_ = end_ = 0;
+  hit_end_ = false;
+}
+
 void TextFile::Close() {
   if (!is_open()) return;
   int error = mode_ == Mode::kWriting ? Flush() : 0;
   // An interrupted close has given the descriptor back all the same.
-  if (const int closed = file_system_.Close(fd_);
+  if (const int closed = standard_input_ ? 0 : file_system_.Close(fd_);
       closed != 0 && closed != EINTR && error == 0) {
     error = closed;
   }

@@ -61,6 +61,11 @@ class TextFile {
   void OpenForAppending();
   // Opens the file, created if missing, for Empty and RewindForReading.
   void OpenForReadingAndWriting();
+  // Reads standard input, which Close leaves open: the process may still
+  // need its descriptor.
+  void OpenStandardInput();
+  // What kind of file was opened for reading, where that could be told.
+  FileKind kind() const { return kind_; }
   void Close();
 
   // A file open for reading and writing: cut to nothing, and written from
@@ -110,7 +115,9 @@ class TextFile {
   bool hit_end_ = false;           // the system reported the end, or 0x1A met
   bool regular_only_ = false;
   bool read_write_ = false;  // opened for Empty and RewindForReading
-  int cut_error_ = 0;        // a failed cut: the file ends in a part piece
+  bool standard_input_ = false;
+  FileKind kind_ = FileKind::kOther;
+  int cut_error_ = 0;  // a failed cut: the file ends in a part piece
   std::string line_;
 };
 

@@ -5,11 +5,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/day_type_code.h"
 #include "calendar/date_text.h"
 #include "calendar/dates.h"
+#include "calendar/holidays.h"
 
 namespace durvo {
 namespace {
@@ -129,6 +132,106 @@ TEST(DayTypeTest, BlankPaddedDates) {
   }
   // "01 Ja" and a blank: the letter sum of July.
   EXPECT_EQ(DetermineDayType(Date("01 Ja")).day_type, kMonday);
+}
+
+// The weekday of every day of every year the tool knows, against the
+// standard library's civil calendar: the congruence counts January and
+// February with the year before, which goes wrong first at a century.
+TEST(DayTypeTest, EveryDayOfEveryYearHasItsTrueWeekday) {
+  using namespace std::chrono;
+  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr",
+                                                   "May", "Jun", "Jul", "Aug",
+                                                   "Sep", "Oct", "Nov", "Dec"};
+  std::vector<std::string> wrong;
+  int count = 0;
+  for (int y = kFirstCalendarYear; y <= kLastCalendarYear; ++y) {
+    for (sys_days day = year{y} / January / 1; day <= year{y} / December / 31;
+         day += days{1}) {
+      const year_month_day date{day};
+      char day_month[7];
+      std::snprintf(day_month, sizeof day_month, "%02u %s",
+                    static_cast<unsigned>(date.day()),
+                    kMonths[static_cast<unsigned>(date.month()) - 1]);
+      const auto expected =
+          static_cast<DayTypeCode>((weekday{day}.c_encoding() + 5) % 7);
+      if (DetermineWeekday(Date(day_month), y) != expected &&
+          wrong.size() < 10) {
+        wrong.push_back(std::string(day_month) + " " + std::to_string(y));
+      }
+      ++count;
+    }
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(count, 47482);  // 130 years, 32 of them leap years
+}
+
+// 1 January of every year by itself, as the year count meets it first.
+TEST(DayTypeTest, NewYearsDayOfEveryYear) {
+  using namespace std::chrono;
+  for (int y = kFirstCalendarYear; y <= kLastCalendarYear; ++y) {
+    const auto expected = static_cast<DayTypeCode>(
+        (weekday{sys_days{year{y} / January / 1}}.c_encoding() + 5) % 7);
+    EXPECT_EQ(DetermineWeekday(Date("01 Jan"), y), expected) << y;
+    const Day day = DetermineDayType(Date("01 Jan"), y);
+    EXPECT_TRUE(day.holiday) << y;
+    EXPECT_EQ(day.weekday, expected) << y;
+    EXPECT_EQ(day.day_type, kSaturday) << y;
+  }
+}
+
+TEST(DayTypeTest, DatesOfOtherYears) {
+  const struct {
+    const char* day_month;
+    int year;
+    DayTypeCode day_type;
+    const char* weekday_name;
+    bool holiday;
+  } cases[] = {
+      // 1 January 1997 was a Wednesday, 2 January a Thursday.
+      {"01 Jan", 1997, kSaturday, "Mittwoch", true},
+      {"02 Jan", 1997, kThursday, "Donnerstag", false},
+      {"02 Jan", 1999, kSaturday, "Samstag", false},
+      {"17 Jun", 1989, kSaturday, "Samstag", true},
+      {"17 Jun", 1988, kSaturday, "Freitag", true},
+      {"17 Jun", 1991, kMonday, "Montag", false},
+      {"03 Oct", 1989, kTuesday, "Dienstag", false},
+      {"03 Oct", 1991, kSaturday, "Donnerstag", true},
+      {"22 Nov", 1989, kSaturday, "Mittwoch", true},  // Day of Prayer
+      {"22 Nov", 1995, kWednesday, "Mittwoch", false},
+      {"16 Nov", 1994, kSaturday, "Mittwoch", true},
+      {"23 Nov", 1994, kWednesday, "Mittwoch", false},
+      {"31 Oct", 2017, kSaturday, "Dienstag", true},
+      {"31 Oct", 2018, kWednesday, "Mittwoch", false},
+      // Easter Monday moves: 8 April was one in 1996 only.
+      {"08 Apr", 1997, kTuesday, "Dienstag", false},
+      {"31 Mar", 1997, kSaturday, "Montag", true},
+      {"29 Feb", 2000, kTuesday, "Dienstag", false},
+      // No 29 February in 1999: a damaged date, no holiday, and a weekday
+      // as the congruence gives it, that of 1 March.
+      {"29 Feb", 1999, kMonday, "Montag", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.day_month) + " " + std::to_string(c.year));
+    const Day day = DetermineDayType(Date(c.day_month), c.year);
+    EXPECT_EQ(day.day_type, c.day_type);
+    EXPECT_EQ(day.weekday_name, c.weekday_name);
+    EXPECT_EQ(day.holiday, c.holiday);
+  }
+}
+
+// One calendar serves a whole run and keeps the holidays of the year it
+// was last asked for: a change of year must change them.
+TEST(DayTypeTest, OneCalendarAcrossYears) {
+  Calendar calendar;
+  EXPECT_TRUE(calendar.DetermineDayType(Date("17 Jun"), 1989).holiday);
+  EXPECT_FALSE(calendar.DetermineDayType(Date("17 Jun"), 1996).holiday);
+  EXPECT_TRUE(calendar.DetermineDayType(Date("08 Apr"), 1996).holiday);
+  EXPECT_FALSE(calendar.DetermineDayType(Date("08 Apr"), 1997).holiday);
+  EXPECT_TRUE(calendar.DetermineDayType(Date("31 Mar"), 1997).holiday);
+  // A damaged date in between leaves the kept year's holidays usable.
+  EXPECT_FALSE(calendar.DetermineDayType(Date("29 Feb"), 1999).holiday);
+  EXPECT_TRUE(calendar.DetermineDayType(Date("31 Mar"), 1997).holiday);
+  EXPECT_TRUE(calendar.DetermineDayType(Date("17 Jun"), 1989).holiday);
 }
 
 }  // namespace

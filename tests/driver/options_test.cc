@@ -4,35 +4,45 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "calendar/calendar_date.h"
 
 namespace durvo {
 namespace {
 
-TEST(ParseOptionsTest, OptionsComeBeforeTheLog) {
+TEST(ParseOptionsTest, OptionsStandBeforeBetweenOrAfterTheLogs) {
   struct Case {
     std::vector<std::string> arguments;
     bool help;
     bool version;
-    std::vector<std::string> operands;
+    std::vector<std::string> logs;
   };
   const Case cases[] = {
       {{}, false, false, {}},
       {{"mailer.log"}, false, false, {"mailer.log"}},
+      // Every argument that is no option is a log, in the order given.
       {{"mailer.log", "more", "args"}, false, false, {"mailer.log", "more", "args"}},
       {{"--help"}, true, false, {}},
       {{"-h"}, true, false, {}},
       {{"--version"}, false, true, {}},
       {{"-V"}, false, true, {}},
       {{"-V", "-h", "mailer.log"}, true, true, {"mailer.log"}},
-      // After the log, arguments are left alone, options or not.
-      {{"mailer.log", "--help"}, false, false, {"mailer.log", "--help"}},
+      {{"mailer.log", "--help"}, true, false, {"mailer.log"}},
+      {{"a.log", "-V", "b.log", "-h"}, true, true, {"a.log", "b.log"}},
+      // Flags may repeat.
+      {{"-h", "a.log", "--help", "-h"}, true, false, {"a.log"}},
       // "--" ends the options: a log may be named like one.
       {{"--", "-x"}, false, false, {"-x"}},
       {{"--", "--help"}, false, false, {"--help"}},
       {{"-h", "--", "--"}, true, false, {"--"}},
-      // A lone "-" names a file.
+      {{"a.log", "--", "--help", "-V"}, false, false,
+       {"a.log", "--help", "-V"}},
+      // A lone "-" is standard input, once, wherever it stands.
       {{"-"}, false, false, {"-"}},
+      {{"a.log", "-", "b.log"}, false, false, {"a.log", "-", "b.log"}},
+      {{"--", "-"}, false, false, {"-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -40,7 +50,7 @@ TEST(ParseOptionsTest, OptionsComeBeforeTheLog) {
     EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
     EXPECT_EQ(options.help, c.help);
     EXPECT_EQ(options.version, c.version);
-    EXPECT_EQ(options.operands, c.operands);
+    EXPECT_EQ(options.logs, c.logs);
   }
 }
 
@@ -50,7 +60,7 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
     std::optional<unsigned> month;
     std::optional<std::string> csv_path;
     bool summary;
-    std::vector<std::string> operands;
+    std::vector<std::string> logs;
   };
   const Case cases[] = {
       {{"--month", "Jan", "x.log"}, 1u, {}, false, {"x.log"}},
@@ -61,6 +71,17 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
       {{"--csv=-x.csv", "x.log"}, {}, "-x.csv", false, {"x.log"}},
       // An option's value may look like an option.
       {{"--csv", "--summary", "x.log"}, {}, "--summary", false, {"x.log"}},
+      // Between and after the logs as well as before them.
+      {{"a.log", "--month", "Jan", "b.log", "--csv", "out.csv",
+        "--summary"},
+       1u, "out.csv", true, {"a.log", "b.log"}},
+      {{"a.log", "--summary", "--summary", "b.log"}, {}, {}, true,
+       {"a.log", "b.log"}},
+      // After "--" an option's name is a log, and so is what would have
+      // been its value.
+      {{"--", "--month"}, {}, {}, false, {"--month"}},
+      {{"a.log", "--", "--month", "Jan"}, {}, {}, false,
+       {"a.log", "--month", "Jan"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -69,7 +90,7 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
     EXPECT_EQ(options.month, c.month);
     EXPECT_EQ(options.csv_path, c.csv_path);
     EXPECT_EQ(options.summary, c.summary);
-    EXPECT_EQ(options.operands, c.operands);
+    EXPECT_EQ(options.logs, c.logs);
   }
 }
 
@@ -90,6 +111,210 @@ TEST(ParseOptionsTest, BadOptionValues) {
       {{"--help=1"}, "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(ParseOptions(c.arguments, options), c.error);
+  }
+}
+
+// "The last one wins" would hide a slip: an option that takes a value may
+// stand once, whatever the value and wherever the second one stands.
+TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string option;
+  } cases[] = {
+      {{"--month", "Jan", "a.log", "--month", "Feb"}, "--month"},
+      {{"--month=Jan", "--month", "Jan", "a.log"}, "--month"},
+      {{"--csv", "a.csv", "a.log", "--csv=b.csv"}, "--csv"},
+      {{"--jahr", "1996", "--jahr", "1997", "a.log"}, "--jahr"},
+      // --year is --jahr under another name.
+      {{"--jahr", "1996", "a.log", "--year", "1996"}, "--jahr"},
+      {{"--year=1996", "--year=1996", "a.log"}, "--jahr"},
+      {{"--von", "01.01.", "--von", "02.01.", "a.log"}, "--von"},
+      {{"--bis", "01.01.", "a.log", "--bis", "02.01."}, "--bis"},
+      {{"--color=never", "--color", "always", "a.log"}, "--color"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(ParseOptions(c.arguments, options),
+              "durvo2: " + c.option +
+                  " darf nur einmal stehen (Hilfe: durvo2 --help)");
+  }
+}
+
+TEST(ParseOptionsTest, StandardInputOnceAtMost) {
+  const std::vector<std::string> cases[] = {
+      {"-", "-"},
+      {"-", "a.log", "-"},
+      {"-", "--", "-"},
+      {"--", "-", "-"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    Options options;
+    EXPECT_EQ(ParseOptions(arguments, options),
+              "durvo2: - (die Standardeingabe) darf nur einmal als Logdatei "
+              "stehen");
+  }
+}
+
+TEST(ParseOptionsTest, CalendarYear) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<int> year;
+  } cases[] = {
+      {{"a.log"}, std::nullopt},
+      {{"--jahr", "1996", "a.log"}, 1996},
+      {{"--jahr=1970", "a.log"}, 1970},
+      {{"a.log", "--jahr", "2099"}, 2099},
+      {{"--year", "1999", "a.log"}, 1999},
+      {{"--year=2017", "a.log"}, 2017},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(options.year, c.year);
+  }
+}
+
+TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
+  for (const std::string year :
+       {"1969", "2100", "0000", "96", "996", "01996", "19x6", "+996", " 1996",
+        "1996 ", "-1996", ""}) {
+    SCOPED_TRACE(year);
+    for (const std::string option : {"--jahr", "--year"}) {
+      Options options;
+      const std::vector<std::string> arguments = {option, year, "a.log"};
+      EXPECT_EQ(ParseOptions(arguments, options),
+                "durvo2: ungueltiges Jahr '" + year + "' fuer " + option +
+                    " (1970 ... 2099)");
+    }
+  }
+}
+
+using Ymd = std::tuple<unsigned, unsigned, unsigned>;  // year, month, day
+
+std::optional<Ymd> Bound(const std::optional<CalendarDate>& date) {
+  if (!date) return std::nullopt;
+  return Ymd{date->year, date->month, date->day};
+}
+
+TEST(ParseOptionsTest, DateRangeForms) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<Ymd> from;
+    std::optional<Ymd> until;
+    bool with_year;
+  } cases[] = {
+      {{"a.log"}, std::nullopt, std::nullopt, false},
+      // Without --jahr every date is one of 1996.
+      {{"--von", "01.06.", "a.log"}, Ymd{1996, 6, 1}, std::nullopt, false},
+      {{"--von", "01.06", "a.log"}, Ymd{1996, 6, 1}, std::nullopt, false},
+      {{"--bis=30.06.", "a.log"}, std::nullopt, Ymd{1996, 6, 30}, false},
+      {{"a.log", "--von", "01.06.", "--bis", "30.06"}, Ymd{1996, 6, 1},
+       Ymd{1996, 6, 30}, false},
+      {{"--von", "29.02.", "a.log"}, Ymd{1996, 2, 29}, std::nullopt, false},
+      // One day is a range too.
+      {{"--von", "05.01.", "--bis", "05.01.", "a.log"}, Ymd{1996, 1, 5},
+       Ymd{1996, 1, 5}, false},
+      // With --jahr: its year for TT.MM., or a year of its own.
+      {{"--jahr", "1999", "--von", "01.02.", "a.log"}, Ymd{1999, 2, 1},
+       std::nullopt, true},
+      {{"--jahr", "1999", "--von", "01.02", "a.log"}, Ymd{1999, 2, 1},
+       std::nullopt, true},
+      {{"--jahr", "1999", "--von", "01.02.1999", "a.log"}, Ymd{1999, 2, 1},
+       std::nullopt, true},
+      {{"--jahr", "1999", "--bis", "1999-02-01", "a.log"}, std::nullopt,
+       Ymd{1999, 2, 1}, true},
+      {{"--jahr", "1999", "--von", "01.12.1999", "--bis", "2000-01-31",
+        "a.log"},
+       Ymd{1999, 12, 1}, Ymd{2000, 1, 31}, true},
+      {{"--jahr", "2000", "--bis", "29.02.", "a.log"}, std::nullopt,
+       Ymd{2000, 2, 29}, true},
+      // --jahr is known before the dates are read, wherever it stands.
+      {{"--von", "01.02.", "a.log", "--jahr", "1999"}, Ymd{1999, 2, 1},
+       std::nullopt, true},
+      {{"--von", "01.02.1999", "--year", "1999", "a.log"}, Ymd{1999, 2, 1},
+       std::nullopt, true},
+      {{"--bis", "31.12.", "--von", "1999-12-01", "--jahr=1999", "a.log"},
+       Ymd{1999, 12, 1}, Ymd{1999, 12, 31}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(Bound(options.range.from), c.from);
+    EXPECT_EQ(Bound(options.range.until), c.until);
+    EXPECT_EQ(options.range.with_year, c.with_year);
+    EXPECT_EQ(options.logs, std::vector<std::string>{"a.log"});
+  }
+}
+
+TEST(ParseOptionsTest, DateRangeErrors) {
+  const std::string short_forms = " (TT.MM.)";
+  const std::string all_forms = " (TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT)";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--von", "31.02.", "a.log"},
+       "durvo2: den 31.02. gibt es nicht (--von)"},
+      {{"--bis", "31.04", "a.log"}, "durvo2: den 31.04. gibt es nicht (--bis)"},
+      {{"--von", "00.01.", "a.log"},
+       "durvo2: den 00.01. gibt es nicht (--von)"},
+      {{"--von", "01.13.", "a.log"},
+       "durvo2: den 01.13. gibt es nicht (--von)"},
+      {{"--von", "01.00.", "a.log"},
+       "durvo2: den 01.00. gibt es nicht (--von)"},
+      // No 29 February in the --jahr year, wherever --jahr stands.
+      {{"--jahr", "1999", "--von", "29.02.", "a.log"},
+       "durvo2: den 29.02.1999 gibt es nicht (--von)"},
+      {{"--bis", "29.02.", "a.log", "--jahr", "1999"},
+       "durvo2: den 29.02.1999 gibt es nicht (--bis)"},
+      {{"--jahr", "1996", "--bis", "2001-02-29", "a.log"},
+       "durvo2: den 29.02.2001 gibt es nicht (--bis)"},
+      // A year needs --jahr.
+      {{"--von", "01.02.1999", "a.log"},
+       "durvo2: ein Datum mit Jahr braucht --jahr (--von 01.02.1999)"},
+      {{"--bis", "1999-02-01", "a.log"},
+       "durvo2: ein Datum mit Jahr braucht --jahr (--bis 1999-02-01)"},
+      {{"--bis", "01.02.", "--von", "15.02.", "a.log"},
+       "durvo2: --bis 01.02. liegt vor --von 15.02."},
+      {{"--jahr", "1999", "--von", "01.12.1999", "--bis", "31.01.", "a.log"},
+       "durvo2: --bis 31.01. liegt vor --von 01.12.1999"},
+      {{"--jahr", "1999", "--von", "2000-01-01", "--bis", "31.12.1999",
+        "a.log"},
+       "durvo2: --bis 31.12.1999 liegt vor --von 2000-01-01"},
+      // Forms it does not take.
+      {{"--von", "1.2.", "a.log"},
+       "durvo2: ungueltiges Datum '1.2.' fuer --von" + short_forms},
+      {{"--von", "01.02.99", "a.log"},
+       "durvo2: ungueltiges Datum '01.02.99' fuer --von" + short_forms},
+      {{"--von", "01/02", "a.log"},
+       "durvo2: ungueltiges Datum '01/02' fuer --von" + short_forms},
+      {{"--bis", "0102", "a.log"},
+       "durvo2: ungueltiges Datum '0102' fuer --bis" + short_forms},
+      {{"--bis", "", "a.log"},
+       "durvo2: ungueltiges Datum '' fuer --bis" + short_forms},
+      {{"--von", "01.02..", "a.log"},
+       "durvo2: ungueltiges Datum '01.02..' fuer --von" + short_forms},
+      {{"--jahr", "1999", "--von", "1.2.1999", "a.log"},
+       "durvo2: ungueltiges Datum '1.2.1999' fuer --von" + all_forms},
+      {{"--jahr", "1999", "--von", "99-02-01", "a.log"},
+       "durvo2: ungueltiges Datum '99-02-01' fuer --von" + all_forms},
+      {{"--jahr", "1999", "--von", "1999-2-1", "a.log"},
+       "durvo2: ungueltiges Datum '1999-2-1' fuer --von" + all_forms},
+      // The years a date may name are those of --jahr.
+      {{"--jahr", "1999", "--von", "01.01.1969", "a.log"},
+       "durvo2: ungueltiges Datum '01.01.1969' fuer --von" + all_forms},
+      {{"--jahr", "1999", "--bis", "2100-01-01", "a.log"},
+       "durvo2: ungueltiges Datum '2100-01-01' fuer --bis" + all_forms},
+      {{"--von"}, "durvo2: --von braucht einen Wert (Hilfe: durvo2 --help)"},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
     EXPECT_EQ(ParseOptions(c.arguments, options), c.error);

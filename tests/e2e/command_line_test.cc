@@ -34,7 +34,8 @@ TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
     std::string out_begins;
     std::string err;
   };
-  const std::string help_begins = "Aufruf: durvo2 [OPTION]... [--] LOGDATEI\n";
+  const std::string help_begins =
+      "Aufruf: durvo2 [OPTION]... [--] LOGDATEI...\n";
   const std::string version = std::string("durvo2 ") + DURVO_VERSION + "\n";
   const Case cases[] = {
       {{"--help"}, 0, help_begins, ""},
@@ -56,6 +57,24 @@ TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
        "dieselbe Datei; jede Datei des Laufs muss eine eigene sein.\n"},
       {{"--csv"}, 2, "",
        "durvo2: --csv braucht einen Wert (Hilfe: durvo2 --help)\n"},
+      // Options may follow the logs, and are checked before any of them.
+      {{"mailer.log", "--help"}, 0, help_begins, ""},
+      {{"a.log", "b.log", "-V"}, 0, version, ""},
+      {{"mailer.log", "-x"}, 2, "",
+       "durvo2: unbekannte Option '-x' (Hilfe: durvo2 --help)\n"},
+      {{"--month", "Jan", "mailer.log", "--month", "Feb"}, 2, "",
+       "durvo2: --month darf nur einmal stehen (Hilfe: durvo2 --help)\n"},
+      {{"-", "mailer.log", "-"}, 2, "",
+       "durvo2: - (die Standardeingabe) darf nur einmal als Logdatei "
+       "stehen\n"},
+      {{"--jahr", "1969", "mailer.log"}, 2, "",
+       "durvo2: ungueltiges Jahr '1969' fuer --jahr (1970 ... 2099)\n"},
+      {{"mailer.log", "--von", "31.02."}, 2, "",
+       "durvo2: den 31.02. gibt es nicht (--von)\n"},
+      {{"--von", "01.02.1999", "mailer.log"}, 2, "",
+       "durvo2: ein Datum mit Jahr braucht --jahr (--von 01.02.1999)\n"},
+      {{"--von", "15.02.", "mailer.log", "--bis", "01.02."}, 2, "",
+       "durvo2: --bis 01.02. liegt vor --von 15.02.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -83,14 +102,22 @@ TEST(CommandLineEndToEnd, HelpNamesFilesOptionsAndExitStatuses) {
   }
 }
 
+// After "--", every argument is a log, even one named like an option that
+// takes a value: the example in two halves, "-x" and "--month".
 TEST(CommandLineEndToEnd, DoubleDashLetsALogLookLikeAnOption) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
-  fs::copy_file(kExamples / "mailer.log", "-x");
-  const RunResult run = RunDurvo(dir.path(), {"--", "-x", "ignored"});
+  const std::string log = ReadFile(kExamples / "mailer.log");
+  // Line 67 begins the call of 9 April.
+  const std::size_t cut = log.find("+ 09 Apr 09:00:00 XEN  Mailing");
+  ASSERT_NE(cut, std::string::npos);
+  WriteFile("-x", log.substr(0, cut));
+  WriteFile("--month", log.substr(cut));
+  const RunResult run = RunDurvo(dir.path(), {"--", "-x", "--month"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));
 }
 
 // The run opens delme.txt right after it has taken the directory's lock,

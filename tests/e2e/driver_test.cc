@@ -55,7 +55,7 @@ TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
   const Case cases[] = {
       {"no argument", true, true, {}, kMessageA + kClosing,
        "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
-       "LOGDATEI (Hilfe: durvo2 --help)\n"},
+       "LOGDATEI... (Hilfe: durvo2 --help)\n"},
       {"table missing", false, true, {"mailer.log"}, kMessageB + kClosing,
        no_table},
       // The table is checked first, and the first fault ends the run.
@@ -120,18 +120,22 @@ TEST(DriverEndToEnd, LogWithoutConnectedCallsTotalsZero) {
   TempDir dir;
   WriteFile("durvo.cfg", kValidTable);
   WriteFile("mailer.log", kLogWithoutCalls);
+  WriteFile("empty.log", "");
 
   const auto start = std::chrono::steady_clock::now();
-  // A second argument is ignored.
-  const RunResult run = RunDurvo(dir.path(), {"mailer.log", "ignored.log"});
+  // A second argument is a second log, here an empty one.
+  const RunResult run = RunDurvo(dir.path(), {"mailer.log", "empty.log"});
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(run.exit_status, 0);
   // Not a fault of the tool's, but a log this empty is likely the wrong
-  // file: the run says how many dial-outs it read.
+  // file: the run says of each log how many dial-outs it read.
   EXPECT_EQ(run.err,
             "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
             "Verbindung (2 Anwahlen gelesen). Ist das das Log eines "
+            "Mailers?\n"
+            "durvo2: Warnung: empty.log enthaelt keine einzige Anwahl mit "
+            "Verbindung (0 Anwahlen gelesen). Ist das das Log eines "
             "Mailers?\n");
   EXPECT_EQ(ReadFile("kosten.txt"),
             kReportHeader + CrLf({" ", "Die Gesamtkosten betragen --->  0.00 DM"}));

@@ -67,7 +67,7 @@ TEST(MessagesEndToEnd, StartUpFailuresSayWhatWhereAndWhy) {
        "\nKeine Logdatei angegeben! Aufruf z.B. DURVO2.EXE "
        "C:\\MAILER\\LOGS\\XENIA.LOG\n\n\n",
        "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
-       "LOGDATEI (Hilfe: durvo2 --help)\n"},
+       "LOGDATEI... (Hilfe: durvo2 --help)\n"},
       {"no table",
        [] { fs::remove("durvo.cfg"); },
        {"mailer.log"},

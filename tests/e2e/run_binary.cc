@@ -47,6 +47,13 @@ pid_t StartDurvo(const std::filesystem::path& directory,
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     ::close(STDIN_FILENO);
+    if (!options.stdin_path.empty()) {
+      // Opened after the chdir, as the shell opens it in the run's
+      // directory; the lowest free descriptor is standard input's.
+      if (::open(options.stdin_path.c_str(), O_RDONLY) != STDIN_FILENO) {
+        ::_exit(127);
+      }
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }

@@ -23,18 +23,22 @@ struct RunOptions {
   std::vector<std::string> prefix;
   // Standard output to this file (/dev/full, say) instead of ".stdout".
   std::filesystem::path stdout_path;
+  // Standard input from this file, relative to the run's directory, as a
+  // shell's "<" gives it; empty: standard input closed.
+  std::filesystem::path stdin_path;
 };
 
 // Runs the built durvo2 in `directory` with `arguments`, standard input
-// closed and a time limit, the way a script would call it.
+// closed (unless `options` names a file for it) and a time limit, the way
+// a script would call it.
 RunResult RunDurvo(const std::filesystem::path& directory,
                    const std::vector<std::string>& arguments,
                    const RunOptions& options = {});
 
 // Starts the built durvo2 the way RunDurvo does, without waiting for it:
-// standard input closed, standard output and error to the files ".stdout"
-// and ".stderr" in `directory`. Returns the child's pid; the caller must
-// reap it.
+// standard input closed or from a file, standard output and error to the
+// files ".stdout" and ".stderr" in `directory`. Returns the child's pid;
+// the caller must reap it.
 pid_t StartDurvo(const std::filesystem::path& directory,
                  const std::vector<std::string>& arguments,
                  const RunOptions& options = {});

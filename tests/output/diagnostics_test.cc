@@ -29,7 +29,8 @@ ScanCounts Scan(std::int64_t dial_outs, std::int64_t indexed,
 
 std::string Warnings(const ScanCounts& scan, const Tally& tally) {
   std::ostringstream errors;
-  ReportWarnings(errors, "mailer.log", scan, tally);
+  const ScannedLog log{"mailer.log", scan};
+  ReportWarnings(errors, std::span(&log, 1), tally);
   return errors.str();
 }
 
@@ -86,7 +87,7 @@ TEST(DiagnosticsTest, StartUpFailuresSayWhatWhereAndWhy) {
   ReportLogUnreadable(errors, "logs", EISDIR);
   EXPECT_EQ(errors.str(),
             "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
-            "LOGDATEI (Hilfe: durvo2 --help)\n"
+            "LOGDATEI... (Hilfe: durvo2 --help)\n"
             "durvo2: die Vorwahltabelle /home/fido/durvo.cfg laesst sich "
             "nicht lesen: Datei oder Verzeichnis nicht gefunden. Sie wird im "
             "aktuellen Verzeichnis gesucht, nicht neben dem Programm.\n"

@@ -91,7 +91,7 @@ cp "$examples/durvo.cfg" "$work/no-log/"
 run "$work/no-log"
 printf '\nKeine Logdatei angegeben! Aufruf z.B. DURVO2.EXE C:\\MAILER\\LOGS\\XENIA.LOG\n\n\n' >"$work/message-a"
 check "no log: message A" same "$work/no-log/.out" "$work/message-a"
-printf 'durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... LOGDATEI (Hilfe: durvo2 --help)\n' >"$work/no-log-err"
+printf 'durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... LOGDATEI... (Hilfe: durvo2 --help)\n' >"$work/no-log-err"
 check "no log: line on standard error" same_err "$work/no-log" "$work/no-log-err"
 check "no log: exit status 1" status_is "$work/no-log" 1
 

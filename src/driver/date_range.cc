@@ -1,0 +1,100 @@
+#include "driver/date_range.h"
+
+#include <cstdio>
+#include <tuple>
+
+#include "calendar/holidays.h"
+
+namespace durvo {
+namespace {
+
+auto Key(const CalendarDate& date) {
+  return std::make_tuple(date.year, date.month, date.day);
+}
+
+// The digits of `text` as a number; nothing when it holds anything else.
+std::optional<unsigned> Digits(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value;
+}
+
+std::string Shown(const CalendarDate& date, bool with_year) {
+  char text[32];
+  if (with_year) {
+    std::snprintf(text, sizeof text, "%02u.%02u.%04u", date.day, date.month,
+                  date.year);
+  } else {
+    std::snprintf(text, sizeof text, "%02u.%02u.", date.day, date.month);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool DateRange::Contains(const CalendarDate& date) const {
+  if (from && Key(date) < Key(*from)) return false;
+  if (until && Key(*until) < Key(date)) return false;
+  return true;
+}
+
+std::string DateRange::Note() const {
+  if (from && until) {
+    return "Nur die Anrufe vom " + Shown(*from, with_year) + " bis zum " +
+           Shown(*until, with_year) + " (--von, --bis).";
+  }
+  if (from)
+    return "Nur die Anrufe ab dem " + Shown(*from, with_year) + " (--von).";
+  return "Nur die Anrufe bis zum " + Shown(*until, with_year) + " (--bis).";
+}
+
+std::optional<std::string> ReadDateBound(std::string_view text,
+                                         std::string_view option, int year,
+                                         bool with_year, CalendarDate& date) {
+  const std::string forms =
+      with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
+  const std::string wrong = "durvo2: ungueltiges Datum '" + std::string(text) +
+                            "' fuer " + std::string(option) + " (" + forms +
+                            ")";
+  std::optional<unsigned> day, month, given_year;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    given_year = Digits(text.substr(0, 4));
+    month = Digits(text.substr(5, 2));
+    day = Digits(text.substr(8, 2));
+    if (!given_year) return wrong;
+  } else if (text.size() >= 5 && text[2] == '.') {
+    day = Digits(text.substr(0, 2));
+    month = Digits(text.substr(3, 2));
+    const std::string_view rest = text.substr(5);
+    if (rest.size() == 5 && rest[0] == '.') {
+      given_year = Digits(rest.substr(1));
+      if (!given_year) return wrong;
+    } else if (!rest.empty() && rest != ".") {
+      return wrong;
+    }
+  }
+  if (!day || !month) return wrong;
+  if (given_year && !with_year) {
+    return "durvo2: ein Datum mit Jahr braucht --jahr (" + std::string(option) +
+           " " + std::string(text) + ")";
+  }
+  if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
+                     static_cast<int>(*given_year) > kLastCalendarYear)) {
+    return wrong;
+  }
+  date.year = given_year.value_or(static_cast<unsigned>(year));
+  date.month = *month;
+  date.day = *day;
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > DaysInMonth(date.year, date.month)) {
+    return "durvo2: den " + Shown(date, with_year) + " gibt es nicht (" +
+           std::string(option) + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace durvo

@@ -1,0 +1,38 @@
+#ifndef DURVO_DRIVER_DATE_RANGE_H_
+#define DURVO_DRIVER_DATE_RANGE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calendar/calendar_date.h"
+
+namespace durvo {
+
+// --von and --bis: the days whose calls a run looks at, both ends included.
+// A call belongs to the day its Mailing line names.
+struct DateRange {
+  std::optional<CalendarDate> from;
+  std::optional<CalendarDate> until;
+  // Whether the bounds were given with a year (--jahr); without one every
+  // date is one of 1996, and only day and month count.
+  bool with_year = false;
+
+  bool empty() const { return !from && !until; }
+  bool Contains(const CalendarDate& date) const;
+  // The listing's note on it: "Nur die Anrufe vom 01.03. bis zum 31.03.
+  // (--von, --bis)."
+  std::string Note() const;
+};
+
+// Reads a date as --von and --bis take it: "TT.MM." (the trailing point
+// may be left out) in `year`, or with `with_year` also "TT.MM.JJJJ" and ISO
+// "JJJJ-MM-TT". Returns the German reason when it cannot, or when the date
+// does not exist. `option` names the option in the message.
+std::optional<std::string> ReadDateBound(std::string_view text,
+                                         std::string_view option, int year,
+                                         bool with_year, CalendarDate& date);
+
+}  // namespace durvo
+
+#endif  // DURVO_DRIVER_DATE_RANGE_H_
