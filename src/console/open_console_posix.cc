@@ -11,6 +11,7 @@
 #include "console/open_console.h"
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
+#include "platform/process.h"
 
 #ifdef DURVO_HAVE_ALSA
 #include "console/alsa_tone.h"
@@ -41,6 +42,7 @@ volatile std::sig_atomic_t g_colours_to_reset = 0;
 // tool handles also waits for a write in progress, so the report keeps
 // whole entries.
 extern "C" void EndOnSignal(int signal_number) {
+  RemoveInterruptedFile();
   if (g_colours_to_reset != 0) {
     static constexpr char kReset[] = "\x1b[0m";
     static_cast<void>(::write(STDOUT_FILENO, kReset, sizeof kReset - 1));
@@ -48,8 +50,10 @@ extern "C" void EndOnSignal(int signal_number) {
   ::raise(signal_number);  // the default action, restored by SA_RESETHAND
 }
 
-void EndCleanlyOnSignals(bool terminal) {
-  g_colours_to_reset = terminal ? 1 : 0;
+void EndCleanlyOnSignals(bool colours_to_reset) {
+  g_colours_to_reset = colours_to_reset ? 1 : 0;
+  // Also where there are no colours to give back: a page written under a
+  // temporary name must not stay behind.
   struct sigaction action {};
   action.sa_handler = EndOnSignal;
   action.sa_flags = static_cast<int>(SA_RESETHAND);

@@ -10,6 +10,7 @@
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
 #include "console/windows_console.h"
+#include "platform/process.h"
 
 namespace durvo {
 namespace {
@@ -22,23 +23,26 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Set once, before the handler is installed; read by the handler alone,
-// which the system runs on a thread of its own.
+// Set once, before the colours change; read by the handler alone, which the
+// system runs on a thread of its own.
 HANDLE g_screen = INVALID_HANDLE_VALUE;
 WORD g_start_attribute = 0;
 
 // Ctrl-C, Ctrl-Break or a closed window while the console shows the
-// tool's colours would leave the prompt in them. FALSE passes the event on
-// to the default handler, which ends the process.
+// tool's colours would leave the prompt in them, and a page half written
+// under its temporary name behind. FALSE passes the event on to the
+// default handler, which ends the process.
 BOOL WINAPI RestoreColoursOnEnd(DWORD) {
-  SetConsoleTextAttribute(g_screen, g_start_attribute);
+  RemoveInterruptedFile();
+  if (g_screen != INVALID_HANDLE_VALUE) {
+    SetConsoleTextAttribute(g_screen, g_start_attribute);
+  }
   return FALSE;
 }
 
 void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
   g_screen = screen;
   g_start_attribute = start_attribute;
-  SetConsoleCtrlHandler(RestoreColoursOnEnd, TRUE);
 }
 
 }  // namespace
@@ -60,6 +64,7 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
       IsConsole(screen) && GetConsoleScreenBufferInfo(screen, &info);
   const bool colours = WantsColour(colour, console, std::getenv("NO_COLOR"),
                                    std::getenv("TERM"));
+  SetConsoleCtrlHandler(RestoreColoursOnEnd, TRUE);
   if (console) {
     if (colours) RestoreColoursOnCtrlC(screen, info.wAttributes);
     setup.console = std::make_unique<WindowsConsole>(

@@ -60,6 +60,16 @@ std::optional<std::string> TakeCsvPath(std::string_view name,
   return std::nullopt;
 }
 
+std::optional<std::string> TakeHtmlPath(std::string_view name,
+                                        const std::string& value,
+                                        Options& options) {
+  if (value.empty()) {
+    return "durvo2: " + std::string(name) + " braucht einen Dateinamen";
+  }
+  options.html_path = value;
+  return std::nullopt;
+}
+
 std::optional<std::string> TakeYear(std::string_view name,
                                     const std::string& value,
                                     Options& options) {
@@ -105,6 +115,7 @@ constexpr OptionRow kOptions[] = {
     {"--von", "", 0, nullptr, nullptr, &DateTexts::from},
     {"--bis", "", 0, nullptr, nullptr, &DateTexts::until},
     {"--csv", "", 0, nullptr, TakeCsvPath, nullptr},
+    {"--html", "", 0, nullptr, TakeHtmlPath, nullptr},
     {"--summary", "", 0, &Options::summary, nullptr, nullptr},
     {"--color", "", 0, nullptr, TakeColour, nullptr},
     {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr},
@@ -236,6 +247,8 @@ std::string UsageText(const std::string& current_directory) {
       "  --von DATUM     nur die Anrufe ab DATUM (TT.MM., mit --jahr auch\n"
       "  --bis DATUM     TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis DATUM\n"
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
+      "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
+      "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
       "                  teuerste Nummern, fehlende Vorwahlen\n"
       "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"

@@ -22,6 +22,7 @@ struct Options {
   // the others are counted; without it every date is one of 1996.
   std::optional<int> year;
   std::optional<std::string> csv_path;
+  std::optional<std::string> html_path;
   bool summary = false;
   ColourChoice colour = ColourChoice::kAuto;
   bool quiet = false;  // no warnings on standard error

@@ -38,6 +38,7 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
   add_path("der Bericht", std::string(kReportFileName));
   add_path("der Index", std::string(kIndexFileName));
   if (options.csv_path) add_path("die CSV-Datei", *options.csv_path);
+  if (options.html_path) add_path("die Seite", *options.html_path);
   if (listing_fd >= 0) {
     files.push_back(
         {"die Standardausgabe", LocateDescriptor(file_system, listing_fd)});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/month.h"
 #include "base/run_abort.h"
 #include "console/console.h"
 #include "console/tone.h"
@@ -44,11 +45,34 @@ void WriteTotal(Run& run) {
   }
 }
 
-// What the scans saw, all logs together, for the summary.
+// What the scans saw, all logs together, for the summary and the page.
 ScanCounts AllScans(const Run& run) {
   ScanCounts all;
   for (const auto& log : run.logs) all += log->scan;
   return all;
+}
+
+// The page is built from the same outcomes as every other output: the
+// tally of the run, never a second reading of the report.
+PageFacts PageFactsOf(const Run& run, const ScanCounts& scan) {
+  PageFacts facts;
+  for (const auto& log : run.logs) facts.logs.push_back(log->shown_name());
+  if (run.options.year) {
+    facts.first_year = run.first_year.value_or(*run.options.year);
+    facts.last_year = run.last_year.value_or(*facts.first_year);
+  }
+  if (run.options.month) {
+    facts.selection = "Nur die Anrufe aus dem Monat " +
+                      std::string(kMonthAbbreviations[*run.options.month - 1]);
+  }
+  if (!run.options.range.empty()) {
+    facts.selection +=
+        (facts.selection.empty() ? "" : "; ") + run.options.range.Note();
+  }
+  facts.total_cost = run.total_cost;
+  facts.tally = &run.tally;
+  facts.scan = &scan;
+  return facts;
 }
 
 void ReportWarningsOfTheRun(const Run& run) {
@@ -101,8 +125,10 @@ int RunToEnd(const RunEnvironment& environment, const Options& options) {
       ChargeAllCalls(run);
       WriteTotal(run);
       if (run.csv.is_open()) run.csv.Close();
+      const ScanCounts scan = AllScans(run);
+      if (run.page.is_open()) run.page.Finish(PageFactsOf(run, scan));
       if (options.summary) {
-        ShowSummary(environment.console, run.tally, AllScans(run));
+        ShowSummary(environment.console, run.tally, scan);
       }
       if (!options.quiet) ReportWarningsOfTheRun(run);
     } else {

@@ -12,6 +12,7 @@
 #include "driver/program.h"
 #include "log/scan_counts.h"
 #include "output/csv_export.h"
+#include "output/html_page.h"
 #include "output/listing.h"
 #include "output/report.h"
 #include "output/tally.h"
@@ -48,7 +49,8 @@ struct Run {
         report(environment.file_system, std::string(kReportFileName)),
         listing(environment.console),
         csv(environment.file_system),
-        tally(/*by_number=*/options.summary,
+        page(environment.file_system, options.html_path.value_or("")),
+        tally(/*by_number=*/options.summary || options.html_path.has_value(),
               /*by_year=*/options.year.has_value()) {
     for (const std::string& log : options.logs) {
       logs.push_back(std::make_unique<LogSource>(environment.file_system, log));
@@ -64,7 +66,8 @@ struct Run {
   Report report;
   Listing listing;
   CsvExport csv;  // open with --csv only
-  Tally tally;    // for the summary and the warnings
+  HtmlPage page;  // made with --html only
+  Tally tally;    // for the summary, the page and the warnings
   double total_cost = 0;
   // With --jahr: the first and the last calendar year of the calls the run
   // looked at.

@@ -64,8 +64,10 @@ bool StartUp(Run& run) {
     return false;
   }
   if (!CheckTable(run) || !CheckLogs(run)) return false;
-  // A CSV file that cannot be created ends the run before the report is
-  // touched.
+  // A CSV file or a page that cannot be created ends the run before the
+  // report is touched. The page first: it is made under a name of its own,
+  // which goes again on failure, while the CSV replaces an earlier one.
+  if (options.html_path) run.page.Create();
   if (options.csv_path) run.csv.Create(*options.csv_path);
   run.report.Create();
 

@@ -1,8 +1,10 @@
 #include "output/tally.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/month.h"
+#include "charging/charge_call.h"
 #include "output/call_outcome.h"
 
 namespace durvo {
@@ -17,26 +19,25 @@ void AddCall(Tally::Totals& totals, const CallOutcome& outcome) {
 
 }  // namespace
 
-Tally::Totals* Tally::Find(KeyedTotals& table, std::string_view key,
-                           std::size_t limit, bool& complete) {
-  if (const auto found = table.find(key); found != table.end()) {
-    return &found->second;
-  }
-  if (table.size() >= limit) {
-    complete = false;
-    return nullptr;
-  }
-  return &table.emplace(std::string(key), Totals{}).first->second;
-}
-
 void Tally::Add(const CallOutcome& outcome) {
+  ++calls_;
+  if (const std::optional<CalendarDate> date =
+          ReadDate(outcome.record.mailing_date, outcome.year)) {
+    const auto key = [](const CalendarDate& d) {
+      return std::make_tuple(d.year, d.month, d.day);
+    };
+    if (!first_date_ || key(*date) < key(*first_date_)) first_date_ = date;
+    if (!last_date_ || key(*last_date_) < key(*date)) last_date_ = date;
+  }
   const Destination& destination = outcome.destination;
   switch (destination.kind) {
     case Destination::Kind::kAreaCodeMissing:
       ++missing_area_code_calls_;
-      if (Totals* totals = Find(by_missing_code_, destination.missing_area_code,
-                                kMaxMissingCodes, missing_codes_complete_)) {
+      if (Totals* totals =
+              by_missing_code_.FindOrAdd(destination.missing_area_code)) {
         ++totals->calls;
+      } else {
+        missing_codes_complete_ = false;
       }
       return;
     case Destination::Kind::kPassedOver:
@@ -50,10 +51,21 @@ void Tally::Add(const CallOutcome& outcome) {
   AddCall(charged_, outcome);
   AddCall(by_zone_[TariffZoneIndex(*destination.tariff_zone)], outcome);
   AddCall(MonthOf(outcome), outcome);
-  if (by_number_) {
-    if (Totals* totals = Find(by_number_table_, outcome.record.dialled_number(),
-                              kMaxNumbers, numbers_complete_)) {
+  if (const std::optional<std::size_t> hour = TariffHour(
+          outcome.record.hour_tens, outcome.record.hour_units)) {
+    // Day types count from Tuesday; the week here from Monday.
+    const std::size_t weekday = (outcome.day->weekday + 1) % 7;
+    ++week_hours_[weekday][*hour % 24];
+  }
+  // A table by number that overflowed can name no dearest numbers any more:
+  // it is let go at once, and no call looks into it again.
+  if (by_number_ && numbers_complete_) {
+    if (Totals* totals =
+            by_number_table_.FindOrAdd(outcome.record.dialled_number())) {
       AddCall(*totals, outcome);
+    } else {
+      numbers_complete_ = false;
+      by_number_table_.Release();
     }
   }
 }
@@ -87,9 +99,9 @@ std::vector<Tally::MonthTotals> Tally::Months() const {
 std::vector<Tally::Keyed> Tally::MissingCodes() const {
   std::vector<Keyed> codes;
   codes.reserve(by_missing_code_.size());
-  for (const auto& [code, totals] : by_missing_code_) {
-    codes.push_back({code, totals});
-  }
+  by_missing_code_.ForEach([&](std::string_view code, const Totals& totals) {
+    codes.push_back({std::string(code), totals});
+  });
   std::sort(codes.begin(), codes.end(), [](const Keyed& a, const Keyed& b) {
     if (a.totals.calls != b.totals.calls) {
       return a.totals.calls > b.totals.calls;
@@ -103,13 +115,13 @@ std::vector<Tally::Keyed> Tally::DearestNumbers(std::size_t count) const {
   std::vector<Keyed> numbers;
   if (!numbers_complete_) return numbers;
   numbers.reserve(by_number_table_.size());
-  for (const auto& [number, totals] : by_number_table_) {
-    numbers.push_back({number, totals});
-  }
+  by_number_table_.ForEach([&](std::string_view number, const Totals& totals) {
+    numbers.push_back({std::string(number), totals});
+  });
   // Dearest first, by units: every unit costs the same, and whole numbers
   // compare exactly where sums of amounts differ in their last bit. The
-  // same cost by more calls, then by the number, so that the order never
-  // depends on the hash table's.
+  // same cost by more calls, then by the number: a strict order, whatever
+  // order the calls came in.
   const auto dearer = [](const Keyed& a, const Keyed& b) {
     if (a.totals.units != b.totals.units) {
       return a.totals.units > b.totals.units;

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "base/capped_text_map.h"
+#include "calendar/calendar_date.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -58,7 +58,10 @@ class Tally {
   // summary needs. `by_year`: tell the months of different years apart,
   // for a run that knows its calendar years.
   explicit Tally(bool by_number, bool by_year = false)
-      : by_number_(by_number), by_year_(by_year) {}
+      : by_number_(by_number),
+        by_year_(by_year),
+        by_number_table_(kMaxNumbers),
+        by_missing_code_(kMaxMissingCodes) {}
 
   void Add(const CallOutcome& outcome);
 
@@ -67,6 +70,18 @@ class Tally {
   }
   // Every month with a charged call, in calendar order, a garbled one last.
   std::vector<MonthTotals> Months() const;
+
+  // Charged calls by the weekday of their date (Monday first) and the hour
+  // their connection began in (a call at hour 24 counts at 0; one whose
+  // hour names none, nowhere).
+  using WeekHours = std::array<std::array<std::int64_t, 24>, 7>;
+  const WeekHours& week_hours() const { return week_hours_; }
+
+  // The earliest and the latest date of the calls the run looked at, as
+  // their Mailing lines name them (dates that cannot be read aside).
+  const std::optional<CalendarDate>& first_date() const { return first_date_; }
+  const std::optional<CalendarDate>& last_date() const { return last_date_; }
+  std::int64_t calls() const { return calls_; }
   const Totals& charged() const { return charged_; }
   std::int64_t missing_area_code_calls() const {
     return missing_area_code_calls_;
@@ -87,21 +102,8 @@ class Tally {
   bool numbers_complete() const { return numbers_complete_; }
 
  private:
-  // Looked up by string_view, so that a call of a known key copies nothing.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  using KeyedTotals =
-      std::unordered_map<std::string, Totals, TextHash, std::equal_to<>>;
-
   // The month totals the call counts in.
   Totals& MonthOf(const CallOutcome& outcome);
-  // The totals of `key`, or nothing when the table is full.
-  static Totals* Find(KeyedTotals& table, std::string_view key,
-                      std::size_t limit, bool& complete);
 
   bool by_number_;
   bool by_year_;
@@ -109,13 +111,17 @@ class Tally {
   // By year (kCalendarYear when the run has no calendar years), then month.
   std::map<int, std::array<Totals, 12>> by_month_;
   Totals garbled_month_;
+  WeekHours week_hours_{};
+  std::optional<CalendarDate> first_date_;
+  std::optional<CalendarDate> last_date_;
+  std::int64_t calls_ = 0;  // every call looked at
   Totals charged_;
   std::int64_t missing_area_code_calls_ = 0;
   std::int64_t unknown_country_code_calls_ = 0;
   std::int64_t passed_over_otherwise_ = 0;
-  KeyedTotals by_number_table_;
+  CappedTextMap<Totals> by_number_table_;
   bool numbers_complete_ = true;
-  KeyedTotals by_missing_code_;
+  CappedTextMap<Totals> by_missing_code_;
   bool missing_codes_complete_ = true;
 };
 

@@ -55,6 +55,10 @@ class FileSystem {
   // hinder reading or writing the file.
   virtual int LockExclusive(int fd) = 0;
   virtual int Identify(const std::string& path, FileIdentity& identity) = 0;
+  // Gives `from` the name `to`, replacing a file of that name in one step:
+  // a reader finds the old file or the new one, never part of either.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
 
   // The system's own files.
   static FileSystem& Default();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -103,6 +104,14 @@ class PosixFileSystem : public FileSystem {
             .count();
     identity.changed_seconds = static_cast<std::int64_t>(info.st_ctime);
     return 0;
+  }
+
+  int Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  int Remove(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
   }
 };
 

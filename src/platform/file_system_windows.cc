@@ -178,6 +178,21 @@ class WindowsFileSystem : public FileSystem {
     identity.changed_seconds = basic.ChangeTime.QuadPart / 10'000'000;
     return 0;
   }
+
+  int Rename(const std::string& from, const std::string& to) override {
+    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return 0;
+    }
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND ||
+                   ::GetLastError() == ERROR_PATH_NOT_FOUND
+               ? ENOENT
+               : EACCES;
+  }
+
+  int Remove(const std::string& path) override {
+    return ::_wunlink(Wide(path).c_str()) == 0 ? 0 : errno;
+  }
 };
 
 }  // namespace

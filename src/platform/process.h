@@ -1,6 +1,8 @@
 #ifndef DURVO_PLATFORM_PROCESS_H_
 #define DURVO_PLATFORM_PROCESS_H_
 
+#include <string>
+
 namespace durvo {
 
 // Readies the process before anything else is opened: standard input,
@@ -10,6 +12,14 @@ namespace durvo {
 // a failed write that the run sees, instead of a signal that kills it
 // half-way. A file-size limit likewise gives a failed write (EFBIG).
 void PrepareProcess();
+
+// A file that a signal ending the process must not leave behind: a page
+// written under a temporary name. One at a time; an empty path forgets it.
+void RemoveIfInterrupted(const std::string& path);
+
+// Removes that file; for the handlers of the signals that end the process,
+// so it does nothing a signal handler may not do.
+void RemoveInterruptedFile();
 
 }  // namespace durvo
 

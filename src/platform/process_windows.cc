@@ -1,5 +1,9 @@
 #include <fcntl.h>
 #include <io.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -9,7 +13,26 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr int kStandardError = 2;
 
+// Read by the console's control handler, on a thread of its own: a fixed
+// buffer, and a flag set only once the buffer is whole.
+char g_interrupted_file[4096] = {};
+std::atomic<bool> g_interrupted_file_set{false};
+
 }  // namespace
+
+void RemoveIfInterrupted(const std::string& path) {
+  g_interrupted_file_set = false;
+  // Too long a path is not kept: better a file left behind than a wrong
+  // one removed.
+  if (path.empty() || path.size() >= sizeof g_interrupted_file) return;
+  std::memcpy(g_interrupted_file, path.data(), path.size());
+  g_interrupted_file[path.size()] = '\0';
+  g_interrupted_file_set = true;
+}
+
+void RemoveInterruptedFile() {
+  if (g_interrupted_file_set) _unlink(g_interrupted_file);
+}
 
 // A process started without standard handles (detached, or from a service)
 // has descriptors 0 to 2 on no handle: the listing's first write to

@@ -175,6 +175,14 @@ void TextFile::Close() {
   if (error != 0) Fail(error);
 }
 
+void TextFile::Discard() {
+  pending_.clear();
+  if (is_open() && !standard_input_) file_system_.Close(fd_);
+  fd_ = -1;
+  mode_ = Mode::kClosed;
+  pos_ = end_ = 0;
+}
+
 void TextFile::Seek(std::int64_t offset) {
   if (const int error =
           RetryOnInterrupt([&] { return file_system_.Seek(fd_, offset); });

@@ -67,6 +67,9 @@ class TextFile {
   // What kind of file was opened for reading, where that could be told.
   FileKind kind() const { return kind_; }
   void Close();
+  // Closes without writing what is pending and without a word: for a file
+  // that is given up after a failure.
+  void Discard();
 
   // A file open for reading and writing: cut to nothing, and written from
   // its start.

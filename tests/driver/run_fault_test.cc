@@ -5,7 +5,9 @@
 // files must end the run with 216 and the German message naming the file,
 // and leave the report and the CSV whole up to the last piece written
 // before it; a failing write of the console listing must not cost the user
-// the report.
+// the report. The page is written under a temporary name and renamed at
+// the end: whatever fails, the temporary file is gone afterwards, and the
+// page is either the earlier one or the whole new one.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -35,8 +37,16 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 // Stands in the run directory before each run: a run that fails before it
 // creates its report must leave the user's earlier one alone.
 const std::string kEarlierReport = "Bericht eines frueheren Laufs\r\n";
+const std::string kEarlierPage =
+    "<!DOCTYPE html>\n<html><head><title>frueher</title></head>"
+    "<body><p>Seite eines frueheren Laufs</p></body></html>\n";
 constexpr std::string_view kListing = "<standard output>";
-const std::vector<std::string> kArguments = {"--csv", "out.csv", "mailer.log"};
+constexpr std::string_view kPage = "page.html";
+// The page's name until it is whole; the fault-injecting file system knows
+// it by this name for every call, the rename included.
+constexpr std::string_view kPageTemp = "page.html.durvo2-tmp";
+const std::vector<std::string> kArguments = {"--csv", "out.csv", "--html",
+                                             std::string(kPage), "mailer.log"};
 
 // What a run left behind.
 struct Outcome {
@@ -44,6 +54,8 @@ struct Outcome {
   std::string report;
   std::string csv;
   std::string listing;
+  std::string page;  // empty: no page
+  bool page_temp_left = false;
 };
 
 class RunFaultTest : public ::testing::Test {
@@ -61,6 +73,7 @@ class RunFaultTest : public ::testing::Test {
         fs::file_time_type::clock::now() - std::chrono::hours(24));
     fs::copy_file(kExamples / "mailer.log", run_dir / "mailer.log");
     WriteFile(run_dir / "kosten.txt", kEarlierReport);
+    WriteFile(run_dir / kPage, kEarlierPage);
     return run_dir;
   }
 
@@ -87,7 +100,13 @@ class RunFaultTest : public ::testing::Test {
     if (fs::exists(run_dir / "out.csv")) {
       outcome.csv = ReadFile(run_dir / "out.csv");
     }
+    ReadPage(run_dir, outcome);
     return outcome;
+  }
+
+  static void ReadPage(const fs::path& run_dir, Outcome& outcome) {
+    if (fs::exists(run_dir / kPage)) outcome.page = ReadFile(run_dir / kPage);
+    outcome.page_temp_left = fs::exists(run_dir / kPageTemp);
   }
 
   TempDir dir_;
@@ -99,6 +118,16 @@ void ExpectWholeRows(const std::string& csv, const std::string& complete) {
   ASSERT_LE(csv.size(), complete.size());
   EXPECT_EQ(complete.compare(0, csv.size(), csv), 0);
   EXPECT_TRUE(csv.empty() || csv.ends_with("\r\n")) << Tail(csv);
+}
+
+// No temporary file; the page the earlier run left, or the whole new one.
+void ExpectEarlierOrWholePage(const Outcome& outcome,
+                              const std::string& complete) {
+  EXPECT_FALSE(outcome.page_temp_left) << kPageTemp << " stayed behind";
+  EXPECT_TRUE(outcome.page.ends_with("</html>\n")) << Tail(outcome.page);
+  EXPECT_TRUE(outcome.page == kEarlierPage || outcome.page == complete)
+      << "the page is neither the earlier one nor the new one:\n"
+      << Tail(outcome.page);
 }
 
 void ExpectWholePieces(const std::string& report, const std::string& complete,
@@ -131,6 +160,7 @@ constexpr FaultKind kFaultKinds[] = {
     {Call::kIdentifyOpen, EIO, "Ein-/Ausgabefehler"},
     {Call::kLock, EIO, "Ein-/Ausgabefehler"},
     {Call::kIdentify, EACCES, "Zugriff verweigert"},
+    {Call::kRename, EACCES, "Zugriff verweigert"},
 };
 
 TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
@@ -142,6 +172,8 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   ASSERT_EQ(reference.report, complete);
   ASSERT_EQ(reference.listing,
             ReadFile(kExamples / "expected" / "console.txt"));
+  ASSERT_TRUE(reference.page.ends_with("</html>\n"));
+  ASSERT_FALSE(reference.page_temp_left);
   const ReportLayout layout = SplitReport(complete);
   ASSERT_EQ(layout.error, "");
 
@@ -152,6 +184,10 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
            {Call::kWrite, "kosten.txt"},
            {Call::kWrite, "delme.txt"},
            {Call::kWrite, "out.csv"},
+           {Call::kOpen, kPageTemp},
+           {Call::kWrite, kPageTemp},
+           {Call::kClose, kPageTemp},
+           {Call::kRename, kPageTemp},
            {Call::kWrite, kListing},
            {Call::kRead, "durvo.cfg"},
            {Call::kRead, "mailer.log"},
@@ -188,12 +224,18 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         const Outcome outcome = Run(run_dir, faulty);
         ASSERT_TRUE(faulty.injected());
         const InProcessRun& run = outcome.run;
+        ExpectEarlierOrWholePage(outcome, reference.page);
+        // A fault on the page's own file leaves the earlier page.
+        if (file == kPageTemp) {
+          EXPECT_EQ(outcome.page, kEarlierPage);
+        }
 
         if (kind.call == Call::kIdentifyOpen ||
-            (kind.call == Call::kIdentify && n == 1)) {
+            (kind.call == Call::kIdentify && (n == 1 || file == kPage))) {
           // Looks that only refuse what they recognise: a directory or a
-          // FIFO opened for reading, one file in two roles. A file that
-          // cannot be examined is used, and any real fault shows then.
+          // FIFO opened for reading, one file in two roles, a directory
+          // where the page should go. A file that cannot be examined is
+          // used, and any real fault shows then.
           EXPECT_EQ(run.status, 0) << run.errors;
           EXPECT_EQ(outcome.report, complete);
           continue;
@@ -250,9 +292,13 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         // given its warnings; a fault anywhere before comes without them.
         const bool after_warnings =
             file == "delme.txt" && outcome.report == complete;
+        // The page is named as the user gave it, not by its temporary name.
+        const std::string named =
+            file == kPageTemp || kind.call == Call::kRename ? std::string(kPage)
+                                                             : file;
         EXPECT_EQ(run.errors,
                   (after_warnings ? std::string(kExampleWarning) : "") +
-                      "durvo2: Ein-/Ausgabefehler bei Datei " + file + ": " +
+                      "durvo2: Ein-/Ausgabefehler bei Datei " + named + ": " +
                       std::string(kind.reason) +
                       "\ndurvo2: Laufzeitfehler 216\n");
         if (outcome.report != kEarlierReport) {
@@ -308,6 +354,8 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
       // Linux: the run must neither close it again nor call it a failure.
       {"every close interrupted",
        [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kClose, 1); }},
+      {"the page's rename interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kRename, 2); }},
   };
   int runs = 0;
   for (const Manner& manner : manners) {
@@ -321,11 +369,14 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
     EXPECT_EQ(outcome.report, reference.report);
     EXPECT_EQ(outcome.csv, reference.csv);
     EXPECT_EQ(outcome.listing, reference.listing);
+    EXPECT_EQ(outcome.page, reference.page);
+    EXPECT_FALSE(outcome.page_temp_left);
   }
 }
 
 // A disk that fills up part-way through a piece takes only part of it; the
-// part must not stay behind, in the report or in the CSV.
+// part must not stay behind, in the report or in the CSV. A page the disk
+// could not take whole is not there at all: the earlier one stays.
 TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
   FaultInjectingFileSystem watched;
   const Outcome reference = Run(PrepareRun("reference"), watched);
@@ -333,11 +384,12 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
   const ReportLayout layout = SplitReport(reference.report);
   ASSERT_EQ(layout.error, "");
   // Everything the run writes to files, the listing aside.
-  const std::int64_t written =
-      static_cast<std::int64_t>(reference.report.size() + reference.csv.size() +
-                                fs::file_size(kExamples / "mailer.log"));
+  const std::int64_t written = static_cast<std::int64_t>(
+      reference.report.size() + reference.csv.size() + reference.page.size() +
+      fs::file_size(kExamples / "mailer.log"));
 
   int full_in_report = 0;
+  int full_in_page = 0;
   int runs = 0;
   for (std::int64_t room = 0; room < written; room += 97) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
@@ -349,9 +401,18 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
     const InProcessRun run = RunInProcess(file_system, kArguments);
     fs::current_path(dir_.path());
     const std::string report = ReadFile(run_dir / "kosten.txt");
+    Outcome outcome;
+    ReadPage(run_dir, outcome);
+    EXPECT_FALSE(outcome.page_temp_left);
     if (run.status == 0) {
       EXPECT_EQ(report, reference.report);
+      EXPECT_EQ(outcome.page, reference.page);
       continue;
+    }
+    // Nothing is written after the page is renamed.
+    EXPECT_EQ(outcome.page, kEarlierPage);
+    if (run.errors.find("Datei " + std::string(kPage) + ":") != std::string::npos) {
+      ++full_in_page;
     }
     ASSERT_EQ(run.status, 216) << run.errors;
     EXPECT_NE(run.errors.find(": Kein Platz mehr auf dem Datentraeger\n"),
@@ -366,6 +427,7 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
     }
   }
   EXPECT_GE(full_in_report, 1) << "the disk never ran full during the report";
+  EXPECT_GE(full_in_page, 1) << "the disk never ran full during the page";
 }
 
 // A piece the disk took only in part is cut off again; when that cut fails

@@ -40,6 +40,10 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "lock";
     case Call::kIdentify:
       return "stat";
+    case Call::kRename:
+      return "rename";
+    case Call::kRemove:
+      return "remove";
   }
   return "?";
 }
@@ -191,6 +195,17 @@ int FaultInjectingFileSystem::Identify(const std::string& path,
     return error;
   }
   return target_.Identify(path, identity);
+}
+
+int FaultInjectingFileSystem::Rename(const std::string& from,
+                                     const std::string& to) {
+  if (const int error = Intercept(Call::kRename, LastPart(from))) return error;
+  return target_.Rename(from, to);
+}
+
+int FaultInjectingFileSystem::Remove(const std::string& path) {
+  if (const int error = Intercept(Call::kRemove, LastPart(path))) return error;
+  return target_.Remove(path);
 }
 
 }  // namespace durvo::testing

@@ -36,8 +36,10 @@ class FaultInjectingFileSystem : public FileSystem {
     kIdentifyOpen,
     kLock,
     kIdentify,
+    kRename,
+    kRemove,
   };
-  static constexpr std::size_t kCallKinds = 10;
+  static constexpr std::size_t kCallKinds = 12;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -79,6 +81,9 @@ class FaultInjectingFileSystem : public FileSystem {
   int IdentifyOpen(int fd, FileKey& key) override;
   int LockExclusive(int fd) override;
   int Identify(const std::string& path, FileIdentity& identity) override;
+  // Counted on the file renamed, by its old name.
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
 
  private:
   struct Fault {

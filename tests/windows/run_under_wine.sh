@@ -85,6 +85,18 @@ cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/linux/"
 (cd "$work/linux" && "$linux_build/durvo2" -q mailer.log </dev/null >/dev/null)
 check "report equals the Linux build's" same "$work/example/kosten.txt" "$work/linux/kosten.txt"
 
+# The page: written under a temporary name and renamed over an earlier
+# page, which Windows refuses unless asked to replace it; its bytes equal
+# the Linux build's.
+mkdir "$work/page"
+cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/page/"
+echo "an earlier page" >"$work/page/page.html"
+run "$work/page" -q --html page.html mailer.log
+check "page: exit status 0" status_is "$work/page" 0
+(cd "$work/linux" && "$linux_build/durvo2" -q --html page.html mailer.log </dev/null >/dev/null)
+check "page: equals the Linux build's" same "$work/page/page.html" "$work/linux/page.html"
+check "page: no temporary file left" test ! -e "$work/page/page.html.durvo2-tmp"
+
 # Start-up messages.
 mkdir "$work/no-log"
 cp "$examples/durvo.cfg" "$work/no-log/"

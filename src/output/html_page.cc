@@ -1,0 +1,389 @@
+#include "output/html_page.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <string_view>
+
+#include "base/number_text.h"
+#include "log/scan_counts.h"
+#include "output/html_text.h"
+#include "output/svg_chart.h"
+#include "output/tally.h"
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+#include "platform/text_file.h"
+#include "zones/zone_table.h"
+
+namespace durvo {
+namespace {
+
+constexpr std::size_t kDearestNumbers = 20;
+
+// The page is German throughout, its month names too (UTF-8).
+constexpr std::string_view kGermanMonths[] = {
+    "Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
+    "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
+
+// Readable at 1280 pixels, and on A4 portrait without a chart cut in two.
+constexpr std::string_view kStyle = R"(
+body { font-family: "DejaVu Sans", Verdana, sans-serif; color: #1f2933;
+       margin: 0 auto; max-width: 1100px; padding: 24px 32px; line-height: 1.4; }
+h1 { font-size: 1.7em; margin: 0 0 0.3em; }
+h2 { font-size: 1.25em; margin: 1.6em 0 0.5em; border-bottom: 1px solid #cbd2d9; }
+dl.facts { display: grid; grid-template-columns: max-content 1fr; gap: 0.2em 1.2em; }
+dl.facts dt { font-weight: bold; }
+dl.facts dd { margin: 0; }
+.total { font-size: 1.3em; font-weight: bold; }
+.note { color: #52606d; font-size: 0.9em; }
+svg.chart { display: block; width: 100%; max-width: 880px; height: auto;
+            margin: 0.5em 0; }
+svg.chart text { font-size: 12px; fill: #1f2933; }
+svg.chart .tick { fill: #52606d; font-size: 11px; }
+svg.chart .axis-title { font-size: 12px; font-weight: bold; }
+svg.chart .grid line { stroke: #e4e7eb; }
+svg.chart .axis line { stroke: #52606d; }
+svg.chart .bars rect { fill: #2f6fb0; }
+svg.chart .cells .count { font-size: 10px; }
+svg.chart .cells .dark { fill: #ffffff; }
+svg.chart .windows line { stroke: #c0392b; stroke-width: 2; }
+table { border-collapse: collapse; margin: 0.5em 0; }
+th, td { padding: 0.2em 0.7em; border-bottom: 1px solid #e4e7eb; text-align: left; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+section { break-inside: avoid; }
+@page { size: A4 portrait; margin: 14mm; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 10pt; }
+  h2 { break-after: avoid; }
+  figure, svg.chart, table { break-inside: avoid; }
+}
+)";
+
+std::string Count(std::int64_t value) { return std::to_string(value); }
+
+std::string Date(const CalendarDate& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u.%02u.%04u", date.day, date.month,
+                date.year);
+  return text;
+}
+
+std::string Euro(double dm) { return GermanAmount(ToEuro(dm)); }
+
+// Minutes with one decimal, with a decimal comma like the amounts.
+std::string Minutes(double seconds) {
+  std::string text(NumberText(seconds / 60, 0, 1).view());
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text[point] = ',';
+  }
+  return text;
+}
+
+// The hours at which some domestic zone changes its unit length, from the
+// zone table: where the tariff windows begin.
+std::vector<unsigned> WindowStarts(bool working_day) {
+  std::set<unsigned> starts;
+  for (const TariffZone& zone : kTariffZones) {
+    if (zone.foreign || !zone.unit_lengths.by_hour) continue;
+    const HourTable& table =
+        working_day ? zone.unit_lengths.workday : zone.unit_lengths.weekend;
+    for (unsigned hour = 1; hour < 24; ++hour) {
+      if (table[hour] != table[hour - 1]) starts.insert(hour);
+    }
+  }
+  return {starts.begin(), starts.end()};
+}
+
+std::string Row(std::initializer_list<std::string> cells,
+                std::size_t left_aligned = 1) {
+  std::string row = "<tr>";
+  std::size_t i = 0;
+  for (const std::string& cell : cells) {
+    row += i++ < left_aligned ? "<td>" : "<td class=\"n\">";
+    row += cell + "</td>";
+  }
+  return row + "</tr>\n";
+}
+
+// Every connected dial-out the page does not charge, for whatever reason:
+// the reasons add up to this.
+std::int64_t NotCharged(const Tally& tally, const ScanCounts& scan) {
+  return tally.missing_area_code_calls() + tally.unknown_country_code_calls() +
+         tally.passed_over_otherwise() + scan.dropped;
+}
+
+std::string Header(const PageFacts& facts) {
+  const Tally& tally = *facts.tally;
+  const std::int64_t not_charged = NotCharged(tally, *facts.scan);
+  std::string html = "<header>\n<h1>Telefonkosten</h1>\n<dl class=\"facts\">\n";
+  html += "<dt>" + std::string(facts.logs.size() == 1 ? "Log" : "Logs") +
+          "</dt><dd>";
+  for (std::size_t i = 0; i < facts.logs.size(); ++i) {
+    html += (i > 0 ? ", " : "") + ForeignText(facts.logs[i]);
+  }
+  html += "</dd>\n<dt>Zeitraum</dt><dd>";
+  if (tally.first_date() && tally.last_date()) {
+    html += Date(*tally.first_date()) + " bis " + Date(*tally.last_date());
+    if (!facts.first_year) html += " (Kalender von 1996)";
+  } else {
+    html += "keine Anrufe mit lesbarem Datum";
+  }
+  html += "</dd>\n";
+  if (facts.first_year) {
+    const int last = facts.last_year.value_or(*facts.first_year);
+    html += "<dt>Kalenderjahr</dt><dd>" +
+            (*facts.first_year == last ? std::to_string(last)
+                                       : std::to_string(*facts.first_year) +
+                                             " bis " + std::to_string(last)) +
+            " (die Tarife sind die von 1996)</dd>\n";
+  }
+  if (!facts.selection.empty()) {
+    html += "<dt>Auswahl</dt><dd>" + Escaped(facts.selection) + "</dd>\n";
+  }
+  html += "<dt>Gesamtkosten</dt><dd><span class=\"total\">" +
+          GermanAmount(facts.total_cost) + " DM</span> (" +
+          Euro(facts.total_cost) +
+          " EUR, umgerechnet zum festen Kurs 1 EUR = 1,95583 DM)</dd>\n";
+  html += "<dt>Anrufe</dt><dd>" + Count(tally.charged().calls) +
+          " berechnet, " + Count(not_charged) + " nicht berechnet</dd>\n";
+  html += "</dl>\n</header>\n";
+  return html;
+}
+
+std::string MonthSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Kosten nach Monat</h2>\n";
+  const std::vector<Tally::MonthTotals> months = tally.Months();
+  if (months.empty())
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  std::vector<Bar> bars;
+  for (const Tally::MonthTotals& month : months) {
+    std::string name = "???";  // a month the log garbled
+    if (month.month != 0) {
+      name = kGermanMonths[month.month - 1];
+      if (month.year) name += " " + std::to_string(*month.year);
+    }
+    bars.push_back({Escaped(name), month.totals.cost,
+                    GermanAmount(month.totals.cost) + " DM (" +
+                        Count(month.totals.calls) + ")"});
+  }
+  html += HorizontalBars({"monate", "Kosten nach Monat",
+                          "Kosten in DM (in Klammern: Anrufe)", "Monat"},
+                         bars);
+  return html + "</section>\n";
+}
+
+std::string ZoneSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Kosten nach Zone</h2>\n";
+  if (tally.charged().calls == 0) {
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  }
+  std::vector<Bar> bars;
+  std::string table =
+      "<table>\n<tr><th>Zone</th><th class=\"n\">Anrufe</th><th "
+      "class=\"n\">Einheiten</th><th class=\"n\">Minuten</th><th "
+      "class=\"n\">DM</th><th class=\"n\">EUR</th></tr>\n";
+  for (const TariffZone& zone : kTariffZones) {
+    const Tally::Totals& totals = tally.zone(zone);
+    if (totals.calls == 0) continue;
+    bars.push_back(
+        {Escaped(zone.name), totals.cost, GermanAmount(totals.cost) + " DM"});
+    table += Row({Escaped(zone.name), Count(totals.calls), Count(totals.units),
+                  Minutes(totals.seconds), GermanAmount(totals.cost),
+                  Euro(totals.cost)});
+  }
+  const Tally::Totals& all = tally.charged();
+  table +=
+      Row({"<strong>Summe</strong>", Count(all.calls), Count(all.units),
+           Minutes(all.seconds),
+           "<strong>" + GermanAmount(all.cost) + "</strong>", Euro(all.cost)});
+  html += HorizontalBars({"zonen", "Kosten nach Zone", "Kosten in DM", "Zone"},
+                         bars);
+  return html + table + "</table>\n</section>\n";
+}
+
+std::string NumberSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Die teuersten Nummern</h2>\n";
+  if (!tally.numbers_complete()) {
+    return html + "<p>Mehr als " + Count(Tally::kMaxNumbers) +
+           " verschiedene Nummern: keine Liste.</p>\n</section>\n";
+  }
+  const std::vector<Tally::Keyed> numbers =
+      tally.DearestNumbers(kDearestNumbers);
+  if (numbers.empty())
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  html +=
+      "<table>\n<tr><th>Nummer</th><th class=\"n\">Anrufe</th><th "
+      "class=\"n\">Minuten</th><th class=\"n\">DM</th><th "
+      "class=\"n\">EUR</th></tr>\n";
+  for (const Tally::Keyed& number : numbers) {
+    html += Row({LogText(number.key), Count(number.totals.calls),
+                 Minutes(number.totals.seconds),
+                 GermanAmount(number.totals.cost), Euro(number.totals.cost)});
+  }
+  return html + "</table>\n</section>\n";
+}
+
+std::string HeatMapSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Anrufe nach Wochentag und Stunde</h2>\n";
+  if (tally.charged().calls == 0) {
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  }
+  WeekHourMap map;
+  map.counts = tally.week_hours();
+  map.working_day_starts = WindowStarts(/*working_day=*/true);
+  map.weekend_starts = WindowStarts(/*working_day=*/false);
+  html += HeatMap({"woche", "Berechnete Anrufe nach Wochentag und Stunde",
+                   "Stunde, in der die Verbindung begann", "Wochentag"},
+                  map);
+  const auto hours = [](const std::vector<unsigned>& starts) {
+    std::string text;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      text += (i == 0                   ? ""
+               : i + 1 == starts.size() ? " und "
+                                        : ", ") +
+              std::to_string(starts[i]);
+    }
+    return text;
+  };
+  html +=
+      "<p class=\"note\">Die roten Striche zeigen, wo im Inland eine "
+      "Tarifzeit beginnt: werktags um " +
+      hours(map.working_day_starts) +
+      " Uhr, am Wochenende und an "
+      "Feiertagen um " +
+      hours(map.weekend_starts) +
+      " Uhr. Ein Anruf wird ganz nach der Stunde berechnet, in der die "
+      "Verbindung begann. Er steht beim Wochentag des Datums, unter dem "
+      "das Log ihn abschlie&#223;t; ein Feiertag bei seinem "
+      "Wochentag.</p>\n";
+  return html + "</section>\n";
+}
+
+std::string MissingCodeSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Fehlende Vorwahlen</h2>\n";
+  const std::vector<Tally::Keyed> codes = tally.MissingCodes();
+  if (codes.empty()) {
+    return html +
+           "<p>Keine: durvo.cfg kennt jede gew&#228;hlte Vorwahl.</p>\n"
+           "</section>\n";
+  }
+  html +=
+      "<p>Diese Vorwahlen fehlen in durvo.cfg; ihre Anrufe sind nicht "
+      "berechnet. Nachtragen und durvo2 noch einmal laufen lassen.</p>\n"
+      "<table>\n<tr><th>Vorwahl</th><th class=\"n\">Anrufe</th></tr>\n";
+  for (const Tally::Keyed& code : codes) {
+    html += Row({LogText(code.key), Count(code.totals.calls)});
+  }
+  html += "</table>\n";
+  if (!tally.missing_codes_complete()) {
+    html += "<p>Und weitere: mehr als " + Count(Tally::kMaxMissingCodes) +
+            " verschiedene Vorwahlen.</p>\n";
+  }
+  return html + "</section>\n";
+}
+
+std::string NotChargedSection(const Tally& tally, const ScanCounts& scan) {
+  std::string html = "<section>\n<h2>Nicht berechnete Anrufe</h2>\n";
+  const std::string account =
+      "<p class=\"note\">Anwahlen im Log: " + Count(scan.dial_outs) +
+      ", davon mit Verbindung " + Count(scan.indexed) + ", ohne Verbindung " +
+      Count(scan.not_connected()) + ".</p>\n";
+  if (NotCharged(tally, scan) == 0) {
+    return html + "<p>Keine.</p>\n" + account + "</section>\n";
+  }
+  html += "<table>\n<tr><th>Grund</th><th class=\"n\">Anrufe</th></tr>\n";
+  html += Row(
+      {"Vorwahl fehlt in durvo.cfg", Count(tally.missing_area_code_calls())});
+  html += Row({"L&#228;ndervorwahl unbekannt (kein Tarif)",
+               Count(tally.unknown_country_code_calls())});
+  html += Row({"anderer Grund", Count(tally.passed_over_otherwise())});
+  html += Row({"Anwahl mit Verbindung, im Log unvollst&#228;ndig",
+               Count(scan.dropped)});
+  return html + "</table>\n" + account + "</section>\n";
+}
+
+}  // namespace
+
+std::string PageText(const PageFacts& facts) {
+  const Tally& tally = *facts.tally;
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, "
+      "initial-scale=1\">\n<title>Telefonkosten &#8211; durvo2</title>\n"
+      "<style>";
+  html += kStyle;
+  html += "</style>\n</head>\n<body>\n";
+  html += Header(facts);
+  html += "<main>\n";
+  html += MonthSection(tally);
+  html += ZoneSection(tally);
+  html += NumberSection(tally);
+  html += HeatMapSection(tally);
+  html += MissingCodeSection(tally);
+  html += NotChargedSection(tally, *facts.scan);
+  html +=
+      "</main>\n<footer><p class=\"note\">Erstellt mit durvo2. Die "
+      "Tarife sind die von 1996; EUR-Betr&#228;ge sind umgerechnet zum "
+      "festen Kurs 1 EUR = 1,95583 DM.</p></footer>\n</body>\n</html>\n";
+  return html;
+}
+
+HtmlPage::HtmlPage(FileSystem& file_system, std::string path)
+    : file_system_(file_system),
+      path_(std::move(path)),
+      file_(file_system, path_ + ".durvo2-tmp") {}
+
+HtmlPage::~HtmlPage() {
+  // A page not finished must not stay behind under any name.
+  if (created_) {
+    file_.Discard();  // closed first: Windows removes no open file
+    file_system_.Remove(file_.path());
+    RemoveIfInterrupted({});
+  }
+}
+
+void HtmlPage::Create() {
+  // A directory of that name would refuse only the rename at the end,
+  // after the whole run: refuse it now.
+  FileIdentity existing;
+  if (RetryOnInterrupt(
+          [&] { return file_system_.Identify(path_, existing); }) == 0 &&
+      existing.key.kind == FileKind::kDirectory) {
+    throw FileError(path_, EISDIR);
+  }
+  try {
+    file_.CreateOrReplace();
+  } catch (const FileError& error) {
+    throw AsThePage(error);
+  }
+  created_ = true;
+  RemoveIfInterrupted(file_.path());
+}
+
+void HtmlPage::Finish(const PageFacts& facts) {
+  try {
+    file_.Write(PageText(facts));
+    file_.Close();
+  } catch (const FileError& error) {
+    throw AsThePage(error);
+  }
+  if (const int error = RetryOnInterrupt(
+          [&] { return file_system_.Rename(file_.path(), path_); });
+      error != 0) {
+    throw FileError(path_, error);
+  }
+  created_ = false;
+  RemoveIfInterrupted({});
+}
+
+// The user knows the page by the name given, not by its temporary one.
+FileError HtmlPage::AsThePage(const FileError& error) const {
+  if (error.whole_bytes()) {
+    return FileError(path_, error.error(), *error.whole_bytes(),
+                     error.cut_error());
+  }
+  return FileError(path_, error.error());
+}
+
+}  // namespace durvo
