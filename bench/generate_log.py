@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Writes a large mailer log shaped like a real one, and a matching durvo.cfg.
 
-usage: generate_log.py DIR [SIZE_MB]
+usage: generate_log.py DIR [SIZE_MB [SHAPE]]
 
 Writes DIR/mailer.log, DIR/durvo.cfg and two facts for bench/run.sh:
 DIR/index_bytes (the size of the index a run builds: the four log lines of
 every connected call, with CR LF) and DIR/connected_calls. The seed is
-fixed, so the same size gives the same files.
+fixed, so the same size and shape give the same files.
 
-As in a real log, most lines are not dial-outs: about one line
-in seven is a Dialling line, and about a third of the dial-outs connect.
-The mailer's clock runs forward and wraps at the end of 1996.
+SHAPE "mixed" (the default) is shaped like a real log: most lines are not
+dial-outs, about one line in seven is a Dialling line, about a third of the
+dial-outs connect, one in ten is foreign. SHAPE "dense" packs the dial-outs
+closer: fewer idle lines between them, three dial-outs for every connected
+call, three in ten of them foreign, and one domestic call in twenty to an
+area code the table lacks. The mailer's clock runs forward and wraps at the
+end of 1996.
 """
 import random
 import sys
@@ -50,6 +54,16 @@ SESSION = [
 NO_CONNECTION = ["No carrier", "No carrier", "Busy", "No dial tone"]
 YEAR = 366 * 86400
 
+SHAPES = {
+    # idle lines before a dial-out, chosen from these; share of foreign
+    # dial-outs; share of dial-outs that connect; share of domestic
+    # dial-outs to a missing area code (None: any code of table and
+    # missing ones alike, 40 in 440)
+    "mixed": dict(idle=(0, 1, 1, 2, 2, 2), foreign=0.1, connect=0.34,
+                  missing=None),
+    "dense": dict(idle=(0, 0, 1), foreign=0.3, connect=1 / 3, missing=0.05),
+}
+
 
 def day_names():
     names = []
@@ -86,13 +100,21 @@ def write_table(out_dir, rng):
 def main():
     out_dir = Path(sys.argv[1])
     size = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
+    shape = SHAPES[sys.argv[3] if len(sys.argv) > 3 else "mixed"]
     target = size * 1024 * 1024
     rng = random.Random(1996)
     out_dir.mkdir(parents=True, exist_ok=True)
 
     codes = write_table(out_dir, rng)
     # Some codes the table lacks, to get the missing-code notice.
-    dialled = codes + ["0" + str(rng.randint(20, 9999)) for _ in range(40)]
+    extra = ["0" + str(rng.randint(20, 9999)) for _ in range(40)]
+    dialled = codes + extra
+    missing = [code for code in extra if code not in set(codes)]
+
+    def domestic_code():
+        if shape["missing"] is None:
+            return rng.choice(dialled)
+        return rng.choice(missing if rng.random() < shape["missing"] else codes)
 
     written = lines = dial_outs = calls = index_bytes = 0
     t = 0
@@ -101,21 +123,21 @@ def main():
             chunk = []
             for _ in range(1000):
                 node = f"2:{rng.randint(200, 2499)}/{rng.randint(1, 999)}"
-                for _ in range(rng.choice((0, 1, 1, 2, 2, 2))):
+                for _ in range(rng.choice(shape["idle"])):
                     t += rng.randint(5, 300)
                     chunk.append(stamp(t) + rng.choice(IDLE).format(node=node))
 
-                if rng.random() < 0.1:
+                if rng.random() < shape["foreign"]:
                     number = rng.choice(FOREIGN) + " (abroad)"
                 else:
-                    number = f"{rng.choice(dialled)}-{rng.randint(1000, 999999)} (node)"
+                    number = f"{domestic_code()}-{rng.randint(1000, 999999)} (node)"
                 t += rng.randint(5, 300)
                 mailing = stamp(t) + f"Mailing to {node}"
                 dialling = stamp(t + 1) + f"Dialling {number}"
                 chunk += (mailing, dialling)
                 dial_outs += 1
                 t += 1 + rng.randint(10, 45)
-                if rng.random() >= 0.34:
+                if rng.random() >= shape["connect"]:
                     chunk.append(stamp(t) + rng.choice(NO_CONNECTION))
                     if rng.random() < 0.5:
                         chunk.append(stamp(t + 1) + "Retry in 60 s")
