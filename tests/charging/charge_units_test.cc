@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
+
+#include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
@@ -52,6 +55,42 @@ TEST(CountUnitsTest, SubtractionMatchesTheFormulaForExactLengths) {
       ASSERT_EQ(CountUnits(t, length), expected) << t << " s at " << length;
     }
   }
+}
+
+// The count without a loop per unit against the rule's loop, for every unit
+// length of the tariffs and beyond them lengths with few bits, whose
+// roundings are ties. (bench/count_units_check.cc goes up to 100,000 s.)
+TEST(CountUnitsTest, CountsAsTheRuleDoesUnitByUnit) {
+  std::set<double> lengths = {2.5 + 0x1p-40, 3 + 0x1p-45, 0.1, 1.0 / 3};
+  for (const TariffZone& zone : kTariffZones) {
+    const UnitLengths& unit = zone.unit_lengths;
+    if (!unit.by_hour) {
+      lengths.insert(unit.fixed);
+      continue;
+    }
+    lengths.insert(unit.workday.begin(), unit.workday.end());
+    lengths.insert(unit.weekend.begin(), unit.weekend.end());
+  }
+  for (double length : lengths) {
+    for (int t = 0; t <= 3000; ++t) {
+      ASSERT_EQ(CountUnits(t, length), CountUnitsOneByOne(t, length))
+          << t << " s at " << length;
+    }
+    // The longest duration a log can write, 99,999:99 minutes.
+    ASSERT_EQ(CountUnits(6'000'039, length),
+              CountUnitsOneByOne(6'000'039, length))
+        << length;
+  }
+}
+
+// Where the rule would never end, a count still comes back.
+TEST(CountUnitsTest, AbsurdDurationsEnd) {
+  EXPECT_DOUBLE_EQ(static_cast<double>(CountUnits(0x1p60, 2.31)),
+                   std::floor(0x1p60 / 2.31) + 1);
+  EXPECT_EQ(CountUnits(1e300, 2.31), std::int64_t{1} << 62);
+  EXPECT_EQ(CountUnits(INFINITY, 90), std::int64_t{1} << 62);
+  EXPECT_EQ(CountUnits(NAN, 90), 1);
+  EXPECT_EQ(CountUnits(-5, 90), 1);
 }
 
 }  // namespace
