@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -104,43 +105,94 @@ inline char DigitAt(const Digits& digits, int first_place, int k) {
   return digits.digit[static_cast<std::size_t>(index)];
 }
 
+// The text of `value` through its 18-digit decimal form: the rule itself,
+// for any value. `body` holds at least sizeof(NumberText) characters.
+inline std::size_t FormatByDecimalForm(double value, int decimals,
+                                       char* body) {
+  std::size_t size = 0;
+  auto put = [&](char c) { body[size++] = c; };
+  if (std::isnan(value)) {
+    for (char c : std::string_view("Nan")) put(c);
+    return size;
+  }
+  if (std::isinf(value)) {
+    for (char c : std::string_view(value < 0 ? "-Inf" : "+Inf")) put(c);
+    return size;
+  }
+  Digits digits = SignificantDigits(std::fabs(value));
+  Round(digits, decimals);
+  if (value < 0) put('-');
+  // Integer part without leading zeros, a single 0 when there is none.
+  const int integer_places = std::max(digits.point, 0);
+  const int first_place = digits.point - integer_places;  // <= 0
+  bool leading = true;
+  for (int k = 0; k < integer_places; ++k) {
+    const char c = DigitAt(digits, first_place, k);
+    if (leading && c == '0') continue;
+    leading = false;
+    put(c);
+  }
+  if (leading) put('0');
+  if (decimals > 0) {
+    put('.');
+    for (int k = 0; k < decimals; ++k) {
+      put(DigitAt(digits, first_place, integer_places + k));
+    }
+  }
+  return size;
+}
+
+// The same text through one multiplication and integer digits, for the
+// values a report holds. Returns 0 where that cannot be sure of the rule's
+// answer: |value| x 10^decimals of a billion or more, or within 1e-5 of a
+// tie. Below a billion the product is off the exact one by less than 3e-7
+// and the 18-digit form by less than 1e-8, so outside that margin both
+// round the same way.
+inline std::size_t FormatByInteger(double value, int decimals, char* body) {
+  constexpr int kMostDecimals = 8;
+  constexpr double kLimit = 1e9;
+  constexpr double kTieMargin = 1e-5;
+  if (decimals > kMostDecimals) return 0;
+  constexpr std::array<std::uint32_t, kMostDecimals + 1> kPowers = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const std::uint32_t power = kPowers[static_cast<std::size_t>(decimals)];
+  const double scaled = std::fabs(value) * power + 0.5;
+  if (!(scaled < kLimit)) return 0;  // NaN too
+  const double whole = std::floor(scaled);
+  const double above = scaled - whole;
+  if (above < kTieMargin || above > 1 - kTieMargin) return 0;
+
+  auto n = static_cast<std::uint32_t>(whole);
+  char digits[16];
+  int count = 0;
+  for (int k = 0; k < decimals; ++k, n /= 10) {
+    digits[count++] = static_cast<char>('0' + n % 10);
+  }
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+
+  std::size_t size = 0;
+  if (value < 0) body[size++] = '-';
+  while (count > decimals) body[size++] = digits[--count];
+  if (decimals > 0) {
+    body[size++] = '.';
+    while (count > 0) body[size++] = digits[--count];
+  }
+  return size;
+}
+
 }  // namespace number_text_detail
 
 inline NumberText::NumberText(double value, int width, int decimals) {
   width = std::clamp(width, 0, kMaxWidth);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   char body[sizeof text_];
-  std::size_t size = 0;
-  auto put = [&](char c) { body[size++] = c; };
-
-  if (std::isnan(value)) {
-    for (char c : std::string_view("Nan")) put(c);
-  } else if (std::isinf(value)) {
-    for (char c : std::string_view(value < 0 ? "-Inf" : "+Inf")) put(c);
-  } else {
-    using namespace number_text_detail;
-    Digits digits = SignificantDigits(std::fabs(value));
-    Round(digits, decimals);
-    if (value < 0) put('-');
-    // Integer part without leading zeros, a single 0 when there is none.
-    const int integer_places = std::max(digits.point, 0);
-    const int first_place = digits.point - integer_places;  // <= 0
-    bool leading = true;
-    for (int k = 0; k < integer_places; ++k) {
-      const char c = DigitAt(digits, first_place, k);
-      if (leading && c == '0') continue;
-      leading = false;
-      put(c);
-    }
-    if (leading) put('0');
-    if (decimals > 0) {
-      put('.');
-      for (int k = 0; k < decimals; ++k) {
-        put(DigitAt(digits, first_place, integer_places + k));
-      }
-    }
+  std::size_t size = number_text_detail::FormatByInteger(value, decimals, body);
+  if (size == 0) {
+    size = number_text_detail::FormatByDecimalForm(value, decimals, body);
   }
-
   const std::size_t pad =
       size < static_cast<std::size_t>(width)
           ? static_cast<std::size_t>(width) - size
