@@ -11,18 +11,32 @@
 namespace durvo {
 namespace {
 
-constexpr std::string_view kMailing = "Mailing";
-constexpr std::string_view kDialling = "Dialling";
-constexpr std::string_view kConnected = "Connected";
-constexpr std::string_view kConnectionClosed = "Connection ";
-constexpr std::string_view kMailFailed = "Mail failed";
+constexpr std::string_view kMailingText = "Mailing";
+constexpr std::string_view kDiallingText = "Dialling";
+constexpr std::string_view kConnectedText = "Connected";
+constexpr std::string_view kConnectionClosedText = "Connection ";
+constexpr std::string_view kMailFailedText = "Mail failed";
 
-bool IsEvent(std::string_view line, std::string_view word) {
-  return ColumnsEqual(line, log_columns::kEvent, word);
-}
+// The events the scan tells apart; every other line is kOther.
+enum class Event { kOther, kMailing, kDialling, kConnected, kClosing };
 
-bool IsClosingLine(std::string_view line) {
-  return IsEvent(line, kConnectionClosed) || IsEvent(line, kMailFailed);
+// One look at the event's first letter picks the only words it can be.
+Event EventOf(std::string_view line) {
+  const std::string_view event = ColumnsFrom(line, log_columns::kEvent);
+  switch (Column(line, log_columns::kEvent).value_or('\0')) {
+    case 'M':
+      if (event.starts_with(kMailingText)) return Event::kMailing;
+      if (event.starts_with(kMailFailedText)) return Event::kClosing;
+      break;
+    case 'D':
+      if (event.starts_with(kDiallingText)) return Event::kDialling;
+      break;
+    case 'C':
+      if (event.starts_with(kConnectedText)) return Event::kConnected;
+      if (event.starts_with(kConnectionClosedText)) return Event::kClosing;
+      break;
+  }
+  return Event::kOther;
 }
 
 // The four log lines of one mail attempt, as they go into the index.
@@ -58,14 +72,16 @@ ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
   // earlier run remains.
   if (!append) index.Empty();
 
-  // Reads the next log line, cut to 120 characters, into the given record
-  // line. The log was opened by the start-up check and is read from that
-  // same descriptor: a pipe or a FIFO cannot be opened a second time.
+  // The next log line and its event. The log was opened by the start-up
+  // check and is read from that same descriptor: a pipe or a FIFO cannot be
+  // opened a second time. The line stays valid until the next read; only a
+  // line the record keeps is copied, cut to 120 characters.
   std::int64_t line_number = 0;
-  auto read_into = [&](BoundedString<120>& record_line) -> std::string_view {
-    record_line = log.ReadLine();
+  std::string_view line;
+  auto read = [&]() -> Event {
+    line = log.ReadLine();
     ++line_number;
-    return record_line.view();
+    return EventOf(line);
   };
 
   // The account of the dial-outs, which the scan keeps beside its states
@@ -76,17 +92,16 @@ ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
   ScanCounts counts;
   std::int64_t dialling_line = 0;        // of the dial-out in hand
   std::int64_t unanswered_dial_out = 0;  // line of one that may yet connect
-  const auto drop = [&](std::int64_t line) {
+  const auto drop = [&](std::int64_t at_line) {
     ++counts.dropped;
-    if (!counts.first_dropped_line) counts.first_dropped_line = line;
+    if (!counts.first_dropped_line) counts.first_dropped_line = at_line;
   };
-  const auto watch_for_late_connection = [&](std::string_view line) {
+  const auto watch_for_late_connection = [&](Event event) {
     if (unanswered_dial_out == 0) return;
-    if (IsEvent(line, kConnected)) {
+    if (event == Event::kConnected) {
       drop(unanswered_dial_out);
       unanswered_dial_out = 0;
-    } else if (IsEvent(line, kMailing) || IsEvent(line, kDialling) ||
-               IsClosingLine(line)) {
+    } else if (event != Event::kOther) {
       unanswered_dial_out = 0;  // the attempt is over: no connection
     }
   };
@@ -99,21 +114,24 @@ ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
   for (;;) {
     switch (scan) {
       case ScanState::kSeekingMailing: {
-        const std::string_view line = read_into(record.mailing);
-        watch_for_late_connection(line);
-        if (IsEvent(line, kMailing) || log.AtEnd()) {
+        const Event event = read();
+        watch_for_late_connection(event);
+        if (event == Event::kMailing || log.AtEnd()) {
+          record.mailing = line;
           scan = ScanState::kSeekingDialling;
         }
         break;
       }
       case ScanState::kSeekingDialling: {
-        const std::string_view line = read_into(record.dialling);
-        watch_for_late_connection(line);
-        if (IsEvent(line, kDialling)) {
+        const Event event = read();
+        watch_for_late_connection(event);
+        if (event == Event::kDialling) {
+          record.dialling = line;
           ++counts.dial_outs;
           dialling_line = line_number;
           scan = ScanState::kExpectingConnected;
         } else if (log.AtEnd()) {
+          record.dialling = line;
           dialling_line = 0;  // the log ran out before any dial-out
           scan = ScanState::kExpectingConnected;
         }
@@ -122,7 +140,8 @@ ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
       case ScanState::kExpectingConnected: {
         // Whatever follows the Dialling line is used up here.
         const bool log_ended = dialling_line != 0 && log.AtEnd();
-        if (IsEvent(read_into(record.connected), kConnected)) {
+        if (read() == Event::kConnected) {
+          record.connected = line;
           scan = ScanState::kSeekingClosingLine;
           break;
         }
@@ -137,7 +156,8 @@ ScanCounts ExtractCalls(TextFile& log, TextFile& index, bool append) {
       case ScanState::kSeekingClosingLine:
         // A log that ends before the closing line still yields the call,
         // with the last line read (possibly empty) in its place.
-        if (IsClosingLine(read_into(record.closing)) || log.AtEnd()) {
+        if (read() == Event::kClosing || log.AtEnd()) {
+          record.closing = line;
           AppendRecord(index, record);
           ++counts.indexed;
           scan = ScanState::kAttemptEnd;

@@ -78,8 +78,9 @@ class TextFile {
   // reading starts at the beginning.
   void RewindForReading();
 
-  // The returned view stays valid until the next operation on this file:
-  // most lines are handed out straight from the read block.
+  // The returned view stays valid until the next ReadLine, Close or
+  // rewind, AtEnd included: most lines are handed out straight from the
+  // read block, and a line that ends with the block is copied first.
   std::string_view ReadLine();
   // True when only the end of the file is left, or a 0x1A was met.
   bool AtEnd();
@@ -99,6 +100,7 @@ class TextFile {
   bool Fill();  // reads the next block; false at the end
   bool PeekByte(unsigned char& byte);
   void AppendUpToMax(std::string_view piece);  // to line_, at most 255
+  void AllocateReadBuffers();
   // Writes what is pending; 0 or the system's error number. A piece the
   // file took only in part is cut off again; where that fails too, the
   // error of the cut is kept in cut_error_.

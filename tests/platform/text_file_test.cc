@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,17 @@ TEST(TextFileTest, LineEndsAtEveryOffset) {
       EXPECT_EQ(ReadAll(content), lines);
     }
   }
+  // 0x1A ends the file wherever it stands.
+  for (const std::string& filler : fillers) {
+    for (std::size_t length = 1; length < 40; ++length) {
+      std::string line;
+      while (line.size() < length) line += filler;
+      line.resize(length);
+      EXPECT_EQ(ReadAll(line + "\x1A" "more\r\n"),
+                std::vector<std::string>{line})
+          << length << " filler " << int{static_cast<unsigned char>(filler[0])};
+    }
+  }
 }
 
 TEST(TextFileTest, LongLineYieldsFirst255AndSkipsRest) {
@@ -106,6 +118,28 @@ TEST(TextFileTest, LineEndSplitByTheReadBlock) {
     EXPECT_EQ(lines[0], "abc");
     EXPECT_EQ(lines[1], head.substr(0, 255)) << first;
     EXPECT_EQ(lines[2], "next") << first;
+  }
+}
+
+// The scan keeps the line it read while it asks whether the file ends: the
+// view must survive AtEnd, also when that reads the next block.
+TEST(TextFileTest, LineOutlivesTheLookAhead) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    for (std::size_t length = 65530; length <= 65540; ++length) {
+      SCOPED_TRACE(::testing::Message() << "line end of " << std::strlen(end)
+                                        << " bytes, line " << length);
+      TempDir dir;
+      const std::string line = std::string(length - 100, 'a') +
+                               std::string(100 - std::strlen(end), 'b');
+      WriteFile("in.txt", std::string(99, 'x') + "\n" + line.substr(100) +
+                              end + std::string(70000, 'z') + end);
+      TextFile file(FileSystem::Default(), "in.txt");
+      file.OpenForReading();
+      file.ReadLine();
+      const std::string_view read = file.ReadLine();
+      EXPECT_FALSE(file.AtEnd());
+      EXPECT_EQ(read, line.substr(100, 255));
+    }
   }
 }
 
