@@ -61,26 +61,41 @@ void AppendUtf8(std::string& out, std::uint16_t code_point) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, kCodePoints[static_cast<unsigned char>(c)]);
+  AppendCp437AsUtf8(bytes, out);
   return out;
+}
+
+void AppendCp437AsUtf8(std::string_view bytes, std::string& out) {
+  for (const char c : bytes) {
+    AppendUtf8(out, kCodePoints[static_cast<unsigned char>(c)]);
+  }
 }
 
 std::u16string Cp437ToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    out += static_cast<char16_t>(kCodePoints[static_cast<unsigned char>(c)]);
-  }
+  AppendCp437AsUtf16(bytes, out);
   return out;
 }
 
-std::string WithoutControlBytes(std::string_view bytes) {
-  std::string out(bytes);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) c = '?';
+void AppendCp437AsUtf16(std::string_view bytes, std::u16string& out) {
+  for (const char c : bytes) {
+    out += static_cast<char16_t>(kCodePoints[static_cast<unsigned char>(c)]);
   }
+}
+
+std::string WithoutControlBytes(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  AppendWithoutControlBytes(bytes, out);
   return out;
+}
+
+void AppendWithoutControlBytes(std::string_view bytes, std::string& out) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || (byte >= 0x7F && byte < 0xA0) ? '?' : c;
+  }
 }
 
 }  // namespace durvo

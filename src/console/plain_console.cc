@@ -21,10 +21,14 @@ void PlainConsole::Emit() {
     out_.rdbuf()->sputn(row_.data(), static_cast<std::streamsize>(row_.size()));
     return;
   }
-  const std::string shown = display_ == Display::kUtf8Glyphs
-                                ? Cp437ToUtf8(row_)
-                                : WithoutControlBytes(row_);
-  out_.rdbuf()->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
+  shown_.clear();
+  if (display_ == Display::kUtf8Glyphs) {
+    AppendCp437AsUtf8(row_, shown_);
+  } else {
+    AppendWithoutControlBytes(row_, shown_);
+  }
+  out_.rdbuf()->sputn(shown_.data(),
+                      static_cast<std::streamsize>(shown_.size()));
 }
 
 void PlainConsole::ShowEnterHint() {

@@ -41,6 +41,7 @@ class PlainConsole : public Console {
   Display display_;
   std::string row_;
   std::size_t cursor_ = 0;  // 0-based column of the next character
+  std::string shown_;       // the row as shown, kept for the next row
 };
 
 }  // namespace durvo

@@ -37,7 +37,13 @@ void TerminalConsole::MoveToColumn(int column) {
 }
 
 void TerminalConsole::Write(std::string_view text) {
-  out_ << (utf8_ ? Cp437ToUtf8(text) : WithoutControlBytes(text));
+  shown_.clear();
+  if (utf8_) {
+    AppendCp437AsUtf8(text, shown_);
+  } else {
+    AppendWithoutControlBytes(text, shown_);
+  }
+  out_ << shown_;
 }
 
 void TerminalConsole::ShowEnterHint() {

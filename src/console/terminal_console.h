@@ -2,6 +2,7 @@
 #define DURVO_CONSOLE_TERMINAL_CONSOLE_H_
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -32,6 +33,7 @@ class TerminalConsole : public Console {
 
   bool utf8_;
   bool clears_;
+  std::string shown_;  // the text as shown, kept for the next one
   bool coloured_ = false;
 };
 

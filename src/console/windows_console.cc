@@ -55,7 +55,9 @@ void WindowsConsole::MoveToColumn(int column) {
 }
 
 void WindowsConsole::Write(std::string_view text) {
-  WriteWide(Cp437ToUtf16(text));
+  shown_.clear();
+  AppendCp437AsUtf16(text, shown_);
+  WriteWide(shown_);
 }
 
 void WindowsConsole::EndLine() { WriteWide(u"\r\n"); }

@@ -2,6 +2,7 @@
 #define DURVO_CONSOLE_WINDOWS_CONSOLE_H_
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -44,6 +45,7 @@ class WindowsConsole : public Console {
   unsigned short start_attribute_;
   bool colours_;
   int error_ = 0;  // errno-style, of the first failed write
+  std::u16string shown_;  // the text as shown, kept for the next one
 };
 
 }  // namespace durvo

@@ -42,12 +42,13 @@ void CsvExport::Create(const std::string& path) {
 
 void CsvExport::WriteField(std::string_view text, bool last) {
   // Log bytes are code page 437; the file is UTF-8.
-  const std::string utf8 = Cp437ToUtf8(text);
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-    file_.Write(utf8);
+  utf8_.clear();
+  AppendCp437AsUtf8(text, utf8_);
+  if (utf8_.find_first_of(",\"\r\n") == std::string::npos) {
+    file_.Write(utf8_);
   } else {
     file_.Write("\"");
-    for (char c : utf8)
+    for (char c : utf8_)
       file_.Write(c == '"' ? "\"\"" : std::string_view(&c, 1));
     file_.Write("\"");
   }

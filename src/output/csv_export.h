@@ -27,6 +27,7 @@ class CsvExport {
   void WriteField(std::string_view text, bool last = false);
 
   TextFile file_;
+  std::string utf8_;  // one field as UTF-8, the buffer kept for the next
 };
 
 }  // namespace durvo

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "platform/file_system.h"
@@ -141,8 +142,9 @@ class WindowsFileSystem : public FileSystem {
   int Identify(const std::string& path, FileIdentity& identity) override {
     // Opened for its attributes only, shared every way: an editor may hold
     // the table open.
+    const std::filesystem::path& native = NativePathOf(path);
     const HANDLE handle = ::CreateFileW(
-        Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+        native.c_str(), FILE_READ_ATTRIBUTES,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -168,7 +170,7 @@ class WindowsFileSystem : public FileSystem {
     identity.size = static_cast<std::int64_t>(
         (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
     std::error_code error;
-    const auto modified = std::filesystem::last_write_time(path, error);
+    const auto modified = std::filesystem::last_write_time(native, error);
     if (error) return EIO;
     identity.modified_nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -193,6 +195,20 @@ class WindowsFileSystem : public FileSystem {
   int Remove(const std::string& path) override {
     return ::_wunlink(Wide(path).c_str()) == 0 ? 0 : errno;
   }
+
+ private:
+  // durvo.cfg is identified every millisecond of a run: its path is
+  // converted once, not at every check.
+  const std::filesystem::path& NativePathOf(const std::string& path) {
+    if (path != identified_path_ || identified_native_.empty()) {
+      identified_path_ = path;
+      identified_native_ = std::filesystem::path(path);
+    }
+    return identified_native_;
+  }
+
+  std::string identified_path_;
+  std::filesystem::path identified_native_;
 };
 
 }  // namespace

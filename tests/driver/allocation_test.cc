@@ -1,0 +1,176 @@
+// A log can hold millions of calls: charging them must not touch the heap,
+// or a long log pays for it millions of times. Every allocation of this
+// test program is counted, and charging a log of 600 calls must make
+// exactly as many as charging the same kinds of calls 300 times. The log
+// is the bundled example, which holds every kind of call a run meets:
+// domestic and foreign ones, missing area codes, calls passed over and
+// calls after midnight.
+
+// GCC sees the free() below meet the counting new inlined into library
+// code and takes them for a mismatched pair; they are the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/plain_console.h"
+#include "console/terminal_console.h"
+#include "console/tone.h"
+#include "driver/charge_calls.h"
+#include "driver/options.h"
+#include "driver/program.h"
+#include "driver/run.h"
+#include "driver/start_up.h"
+#include "platform/file_system.h"
+#include "platform/output_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Replaces the global allocation functions for this program only; the
+// array and nothrow forms call these.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+
+// Where the listing goes: a file or pipe, or a terminal of each kind.
+enum class Screen { kFile, kUtf8Terminal, kOtherTerminal, kColourTerminal };
+
+std::unique_ptr<Console> ConsoleFor(Screen screen, std::ostream& out,
+                                    std::istream& in) {
+  switch (screen) {
+    case Screen::kFile:
+      return std::make_unique<PlainConsole>(out, in);
+    case Screen::kUtf8Terminal:
+      return std::make_unique<PlainConsole>(out, in,
+                                            PlainConsole::Display::kUtf8Glyphs);
+    case Screen::kOtherTerminal:
+      return std::make_unique<PlainConsole>(out, in,
+                                            PlainConsole::Display::kPrintable);
+    case Screen::kColourTerminal:
+      break;
+  }
+  return std::make_unique<TerminalConsole>(out, in, /*utf8=*/true,
+                                           /*waits_for_enter=*/false);
+}
+
+// The example log with every date moved into January, repeated: with
+// --jahr the copies stay in one year, as a month of calls does. A new year
+// costs the tally one entry, which is no cost per call.
+std::string LogOfCopies(int copies) {
+  std::ifstream in(kExamples / "mailer.log", std::ios::binary);
+  std::string january;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() > 8 && line[0] == '+') line.replace(5, 3, "Jan");
+    january += line + '\n';
+  }
+  std::string log;
+  for (int i = 0; i < copies; ++i) log += january;
+  return log;
+}
+
+// The allocations made while the calls of the log are scanned, charged
+// and written to every output, in a fresh directory. The listing goes to a
+// file, as standard output often does: collected in memory it would grow.
+long AllocationsWhileCharging(const fs::path& dir, int copies,
+                              std::vector<std::string> arguments,
+                              Screen screen) {
+  fs::create_directory(dir);
+  fs::current_path(dir);
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  WriteFile("mailer.log", LogOfCopies(copies));
+  arguments.push_back("mailer.log");
+  Options options;
+  EXPECT_EQ(ParseOptions(arguments, options), std::nullopt);
+
+  FileSystem& file_system = FileSystem::Default();
+  int listing_fd = -1;
+  EXPECT_EQ(
+      file_system.Open("listing.txt", FileSystem::Access::kCreate, listing_fd),
+      0);
+  long made = -1;
+  {
+    OutputFile listing_file(file_system, listing_fd);
+    std::ostream listing(&listing_file);
+    std::istringstream no_input;
+    const std::unique_ptr<Console> console =
+        ConsoleFor(screen, listing, no_input);
+    SilentTonePlayer silence;
+    std::ostringstream errors;
+    const RunEnvironment environment{file_system, *console, silence, errors,
+                                     listing_fd};
+    Run run(environment, options);
+    run.index.OpenForReadingAndWriting();
+    EXPECT_TRUE(StartUp(run)) << errors.str();
+
+    const long at_start = allocations.load();
+    ChargeAllCalls(run);
+    made = allocations.load() - at_start;
+
+    EXPECT_GT(run.total_cost, 0);
+  }
+  file_system.Close(listing_fd);
+  return made;
+}
+
+TEST(AllocationTest, NoAllocationPerCall) {
+  struct Case {
+    std::vector<std::string> options;
+    Screen screen;
+  };
+  const Case cases[] = {
+      {{}, Screen::kFile},
+      {{"--csv", "calls.csv", "--summary", "--html", "page.html"},
+       Screen::kUtf8Terminal},
+      {{"--jahr", "1997", "--csv", "calls.csv", "--von", "01.01.1997"},
+       Screen::kOtherTerminal},
+      {{"--month", "Jan"}, Screen::kColourTerminal},
+  };
+  TempDir dir;
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "options " << ::testing::PrintToString(c.options)
+                 << ", screen " << static_cast<int>(c.screen));
+    const auto allocations_for = [&](int copies) {
+      return AllocationsWhileCharging(dir.path() / std::to_string(round++),
+                                      copies, c.options, c.screen);
+    };
+    allocations_for(1);  // first uses in the library
+    const long for_300_calls = allocations_for(10);
+    const long for_600_calls = allocations_for(20);
+    EXPECT_EQ(for_600_calls, for_300_calls);
+  }
+}
+
+}  // namespace
+}  // namespace durvo::testing
