@@ -50,7 +50,7 @@ struct Run {
         listing(environment.console),
         csv(environment.file_system),
         page(environment.file_system, options.html_path.value_or("")),
-        tally(/*by_number=*/options.summary || options.html_path.has_value(),
+        tally(/*detailed=*/options.summary || options.html_path.has_value(),
               /*by_year=*/options.year.has_value()) {
     for (const std::string& log : options.logs) {
       logs.push_back(std::make_unique<LogSource>(environment.file_system, log));

@@ -21,14 +21,7 @@ void AddCall(Tally::Totals& totals, const CallOutcome& outcome) {
 
 void Tally::Add(const CallOutcome& outcome) {
   ++calls_;
-  if (const std::optional<CalendarDate> date =
-          ReadDate(outcome.record.mailing_date, outcome.year)) {
-    const auto key = [](const CalendarDate& d) {
-      return std::make_tuple(d.year, d.month, d.day);
-    };
-    if (!first_date_ || key(*date) < key(*first_date_)) first_date_ = date;
-    if (!last_date_ || key(*last_date_) < key(*date)) last_date_ = date;
-  }
+  if (detailed_) AddDate(outcome);
   const Destination& destination = outcome.destination;
   switch (destination.kind) {
     case Destination::Kind::kAreaCodeMissing:
@@ -59,7 +52,7 @@ void Tally::Add(const CallOutcome& outcome) {
   }
   // A table by number that overflowed can name no dearest numbers any more:
   // it is let go at once, and no call looks into it again.
-  if (by_number_ && numbers_complete_) {
+  if (detailed_ && numbers_complete_) {
     if (Totals* totals =
             by_number_table_.FindOrAdd(outcome.record.dialled_number())) {
       AddCall(*totals, outcome);
@@ -68,6 +61,17 @@ void Tally::Add(const CallOutcome& outcome) {
       by_number_table_.Release();
     }
   }
+}
+
+void Tally::AddDate(const CallOutcome& outcome) {
+  const std::optional<CalendarDate> date =
+      ReadDate(outcome.record.mailing_date, outcome.year);
+  if (!date) return;
+  const auto key = [](const CalendarDate& d) {
+    return std::make_tuple(d.year, d.month, d.day);
+  };
+  if (!first_date_ || key(*date) < key(*first_date_)) first_date_ = date;
+  if (!last_date_ || key(*last_date_) < key(*date)) last_date_ = date;
 }
 
 Tally::Totals& Tally::MonthOf(const CallOutcome& outcome) {

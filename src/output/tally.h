@@ -54,11 +54,12 @@ class Tally {
   // beyond this many years, the months of further years count as garbled.
   static constexpr std::size_t kMaxYears = 256;
 
-  // `by_number`: keep totals by dialled number as well, which only the
-  // summary needs. `by_year`: tell the months of different years apart,
-  // for a run that knows its calendar years.
-  explicit Tally(bool by_number, bool by_year = false)
-      : by_number_(by_number),
+  // `detailed`: keep what only the summary and the page show, the totals
+  // by dialled number and the span of the call dates; a run without them
+  // need not read every call's date for it. `by_year`: tell the months of
+  // different years apart, for a run that knows its calendar years.
+  explicit Tally(bool detailed, bool by_year = false)
+      : detailed_(detailed),
         by_year_(by_year),
         by_number_table_(kMaxNumbers),
         by_missing_code_(kMaxMissingCodes) {}
@@ -78,7 +79,8 @@ class Tally {
   const WeekHours& week_hours() const { return week_hours_; }
 
   // The earliest and the latest date of the calls the run looked at, as
-  // their Mailing lines name them (dates that cannot be read aside).
+  // their Mailing lines name them (dates that cannot be read aside); kept
+  // when detailed.
   const std::optional<CalendarDate>& first_date() const { return first_date_; }
   const std::optional<CalendarDate>& last_date() const { return last_date_; }
   std::int64_t calls() const { return calls_; }
@@ -102,10 +104,12 @@ class Tally {
   bool numbers_complete() const { return numbers_complete_; }
 
  private:
+  // Widens the span of the call dates by the call's date.
+  void AddDate(const CallOutcome& outcome);
   // The month totals the call counts in.
   Totals& MonthOf(const CallOutcome& outcome);
 
-  bool by_number_;
+  bool detailed_;
   bool by_year_;
   std::array<Totals, kTariffZones.size()> by_zone_{};
   // By year (kCalendarYear when the run has no calendar years), then month.

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "calendar/dates.h"
 
@@ -13,6 +12,7 @@ namespace durvo {
 namespace {
 
 using testing::Date;
+using testing::DayMonthText;
 
 TEST(CalendarDateTest, DaysInMonth) {
   const struct {
@@ -63,18 +63,13 @@ TEST(CalendarDateTest, ReadDate) {
 
 TEST(CalendarDateTest, EveryDayOf1996Reads) {
   using namespace std::chrono;
-  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr",
-                                                   "May", "Jun", "Jul", "Aug",
-                                                   "Sep", "Oct", "Nov", "Dec"};
   int count = 0;
   for (sys_days day = 1996y / January / 1; day <= 1996y / December / 31;
        day += days{1}) {
     const year_month_day date{day};
     const unsigned day_of_month = static_cast<unsigned>(date.day());
     const unsigned month = static_cast<unsigned>(date.month());
-    char day_month[7];
-    std::snprintf(day_month, sizeof day_month, "%02u %s", day_of_month,
-                  kMonths[month - 1]);
+    const std::string day_month = DayMonthText(date);
     const std::optional<CalendarDate> read = ReadDate(Date(day_month));
     ASSERT_TRUE(read.has_value()) << day_month;
     EXPECT_EQ(read->year, 1996u) << day_month;

@@ -1,7 +1,10 @@
 #ifndef DURVO_TESTS_CALENDAR_DATES_H_
 #define DURVO_TESTS_CALENDAR_DATES_H_
 
+#include <array>
+#include <chrono>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "calendar/date_text.h"
@@ -20,6 +23,19 @@ inline DateText Date(std::string_view day_month) {
     date.month[i] = day_month[3 + i];
   }
   return date;
+}
+
+// How a log line writes a day of the standard library's calendar: "05 Jan".
+// The month names are the tests' own, apart from the tool's table.
+inline std::string DayMonthText(std::chrono::year_month_day date) {
+  constexpr std::array<std::string_view, 12> kMonths = {
+      "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const unsigned day = static_cast<unsigned>(date.day());
+  std::string text = {static_cast<char>('0' + day / 10),
+                      static_cast<char>('0' + day % 10), ' '};
+  text += kMonths[static_cast<unsigned>(date.month()) - 1];
+  return text;
 }
 
 }  // namespace durvo::testing

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +22,14 @@ constexpr std::array<const char*, 7> kNames = {
 };
 
 using testing::Date;
+using testing::DayMonthText;
+
+// The tool's code of a day's weekday: its day types count from Tuesday,
+// the standard library's weekdays from Sunday.
+DayTypeCode DayCodeOf(std::chrono::sys_days day) {
+  return static_cast<DayTypeCode>(
+      (std::chrono::weekday{day}.c_encoding() + 5) % 7);
+}
 
 TEST(DayTypeTest, DatesOf1996) {
   const struct {
@@ -65,20 +72,12 @@ TEST(DayTypeTest, DatesOf1996) {
 
 TEST(DayTypeTest, EveryDayOf1996HasItsTrueWeekday) {
   using namespace std::chrono;
-  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr",
-                                                   "May", "Jun", "Jul", "Aug",
-                                                   "Sep", "Oct", "Nov", "Dec"};
   int count = 0;
   for (sys_days day = 1996y / January / 1; day <= 1996y / December / 31;
        day += days{1}) {
     const year_month_day date{day};
-    char day_month[7];
-    std::snprintf(day_month, sizeof day_month, "%02u %s",
-                  static_cast<unsigned>(date.day()),
-                  kMonths[static_cast<unsigned>(date.month()) - 1]);
-    // Day types count from Tuesday, the weekday from Sunday.
-    const auto expected =
-        static_cast<DayTypeCode>((weekday{day}.c_encoding() + 5) % 7);
+    const std::string day_month = DayMonthText(date);
+    const DayTypeCode expected = DayCodeOf(day);
     EXPECT_EQ(DetermineWeekday(Date(day_month)), expected) << day_month;
     const Day day_type = DetermineDayType(Date(day_month));
     EXPECT_EQ(day_type.weekday, expected) << day_month;
@@ -139,24 +138,17 @@ TEST(DayTypeTest, BlankPaddedDates) {
 // February with the year before, which goes wrong first at a century.
 TEST(DayTypeTest, EveryDayOfEveryYearHasItsTrueWeekday) {
   using namespace std::chrono;
-  constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr",
-                                                   "May", "Jun", "Jul", "Aug",
-                                                   "Sep", "Oct", "Nov", "Dec"};
   std::vector<std::string> wrong;
   int count = 0;
   for (int y = kFirstCalendarYear; y <= kLastCalendarYear; ++y) {
     for (sys_days day = year{y} / January / 1; day <= year{y} / December / 31;
          day += days{1}) {
       const year_month_day date{day};
-      char day_month[7];
-      std::snprintf(day_month, sizeof day_month, "%02u %s",
-                    static_cast<unsigned>(date.day()),
-                    kMonths[static_cast<unsigned>(date.month()) - 1]);
-      const auto expected =
-          static_cast<DayTypeCode>((weekday{day}.c_encoding() + 5) % 7);
+      const std::string day_month = DayMonthText(date);
+      const DayTypeCode expected = DayCodeOf(day);
       if (DetermineWeekday(Date(day_month), y) != expected &&
           wrong.size() < 10) {
-        wrong.push_back(std::string(day_month) + " " + std::to_string(y));
+        wrong.push_back(day_month + " " + std::to_string(y));
       }
       ++count;
     }
@@ -169,8 +161,7 @@ TEST(DayTypeTest, EveryDayOfEveryYearHasItsTrueWeekday) {
 TEST(DayTypeTest, NewYearsDayOfEveryYear) {
   using namespace std::chrono;
   for (int y = kFirstCalendarYear; y <= kLastCalendarYear; ++y) {
-    const auto expected = static_cast<DayTypeCode>(
-        (weekday{sys_days{year{y} / January / 1}}.c_encoding() + 5) % 7);
+    const DayTypeCode expected = DayCodeOf(year{y} / January / 1);
     EXPECT_EQ(DetermineWeekday(Date("01 Jan"), y), expected) << y;
     const Day day = DetermineDayType(Date("01 Jan"), y);
     EXPECT_TRUE(day.holiday) << y;

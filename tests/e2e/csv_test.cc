@@ -17,6 +17,7 @@
 
 #include "support/report_pieces.h"
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/bundled_example.h"
 #include "support/csv_reader.h"
 #include "support/temp_dir.h"
@@ -113,24 +114,6 @@ void ReadCsvFile(const fs::path& path, std::vector<CsvRow>& rows) {
   rows = std::move(table.rows);
 }
 
-// "116.76" -> 11676; anything but digits, a point and two decimals is
-// nullopt, so a badly formatted amount cannot slip into a sum. Fifteen
-// digits are far more than any amount and still fit the sum.
-std::optional<std::int64_t> Cents(std::string_view text) {
-  const std::size_t point = text.find('.');
-  if (point == std::string_view::npos || point == 0 ||
-      text.size() - point != 3 || text.size() > 16) {
-    return std::nullopt;
-  }
-  std::int64_t cents = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == point) continue;
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    cents = cents * 10 + (text[i] - '0');
-  }
-  return cents;
-}
-
 // The cents of one amount column, kosten_dm or kosten_eur, added up.
 std::int64_t SumOf(const std::vector<CsvRow>& rows, Column column) {
   std::int64_t sum = 0;
@@ -140,14 +123,6 @@ std::int64_t SumOf(const std::vector<CsvRow>& rows, Column column) {
     sum += cents.value_or(0);
   }
   return sum;
-}
-
-// DM cents as euro cents at the fixed rate of 1.95583 DM, rounded to the
-// nearest cent, in whole numbers. No amount of DM falls on a half cent of
-// euro (195583 shares no factor with 100000), so no rule for halves is
-// needed.
-std::int64_t EuroCents(std::int64_t dm_cents) {
-  return (dm_cents * 200'000 + 195'583) / 391'166;
 }
 
 std::vector<std::string> ReportLines(const std::string& report) {

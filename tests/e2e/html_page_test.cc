@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/bundled_example.h"
 #include "support/csv_reader.h"
 #include "support/temp_dir.h"
@@ -71,29 +72,6 @@ enum Column : std::size_t {
 
 // ---------------------------------------------------------------------------
 // Reading the outputs.
-
-// "116,76" (page) or "116.76" (report, CSV, summary) -> 11676; anything but
-// digits, the given decimal separator and two decimals is nullopt.
-std::optional<std::int64_t> Cents(std::string_view text, char separator) {
-  const std::size_t point = text.find(separator);
-  if (point == std::string_view::npos || point == 0 ||
-      text.size() - point != 3 || text.size() > 16) {
-    return std::nullopt;
-  }
-  std::int64_t cents = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == point) continue;
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    cents = cents * 10 + (text[i] - '0');
-  }
-  return cents;
-}
-
-// DM cents as euro cents at 1.95583 DM, rounded to the nearest cent; no
-// amount of DM falls on a half cent of euro.
-std::int64_t EuroCents(std::int64_t dm_cents) {
-  return (dm_cents * 200'000 + 195'583) / 391'166;
-}
 
 std::string Utf8(unsigned code) {
   std::string out;
@@ -512,17 +490,6 @@ RunFiles RunWithEveryOutput(const std::vector<std::string>& arguments) {
   return files;
 }
 
-// The bundled example in two pieces, cut before line 67, where the call of
-// 9 April begins.
-std::pair<std::string, std::string> CutExample() {
-  const std::string log = ReadFile(kExamples / "mailer.log");
-  std::size_t at = 0;
-  for (int line = 1; line < 67; ++line) at = log.find("\r\n", at) + 2;
-  EXPECT_TRUE(log.substr(at).starts_with("+ 09 Apr 09:00:00 XEN  Mailing to"))
-      << "the example changed: line 67 no longer begins a call";
-  return {log.substr(0, at), log.substr(at)};
-}
-
 // ---------------------------------------------------------------------------
 
 // The bundled example, worked out by hand (see the summary's test): 27
@@ -927,18 +894,6 @@ TEST(HtmlPageEndToEnd, FailedRunLeavesTheEarlierPage) {
     EXPECT_EQ(ReadFile("page.html"), kEarlierPage);
     EXPECT_FALSE(fs::exists("page.html.durvo2-tmp"));
   }
-}
-
-std::optional<fs::path> FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::nullopt;
-  std::istringstream dirs(path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
 }
 
 // The last step of a run, giving the page its name, fails on the real

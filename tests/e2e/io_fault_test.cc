@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/report_pieces.h"
 #include "support/temp_dir.h"
 
@@ -26,18 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = DURVO_EXAMPLES_DIR;
-
-std::optional<fs::path> FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::nullopt;
-  std::istringstream dirs(path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
 
 // The 1-based numbers, among all write() calls of a trace made with
 // `strace -f -y -e trace=write`, of those that went to `file`.

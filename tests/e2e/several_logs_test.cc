@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/bundled_example.h"
 #include "support/report_pieces.h"
 #include "support/temp_dir.h"
@@ -27,22 +28,6 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const std::string kEarlierReport = "an earlier report\r\n";
 const std::string kTable =
     CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
-
-// The bundled example in two pieces, cut before line 67, where the call of
-// 9 April begins.
-struct ExampleHalves {
-  std::string first;
-  std::string second;
-};
-
-ExampleHalves CutExample() {
-  const std::string log = ReadFile(kExamples / "mailer.log");
-  std::size_t at = 0;
-  for (int line = 1; line < 67; ++line) at = log.find("\r\n", at) + 2;
-  EXPECT_TRUE(log.substr(at).starts_with("+ 09 Apr 09:00:00 XEN  Mailing to"))
-      << "the example changed: line 67 no longer begins a call";
-  return {log.substr(0, at), log.substr(at)};
-}
 
 // The CSV of a run on the whole example, as the reference.
 std::string CsvOfTheWholeExample() {

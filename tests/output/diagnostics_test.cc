@@ -35,7 +35,7 @@ std::string Warnings(const ScanCounts& scan, const Tally& tally) {
 }
 
 TEST(WarningsTest, SayWhatDeservesAttention) {
-  const Tally none(/*by_number=*/false);
+  const Tally none(/*detailed=*/false);
   EXPECT_EQ(Warnings(Scan(5, 5, 0), none), "") << "a run without a fault";
   EXPECT_EQ(Warnings(Scan(0, 0, 0), none),
             "durvo2: Warnung: mailer.log enthaelt keine einzige Anwahl mit "
@@ -61,7 +61,7 @@ TEST(WarningsTest, SayWhatDeservesAttention) {
 }
 
 TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
-  Tally tally(/*by_number=*/false);
+  Tally tally(/*detailed=*/false);
   tally.Add(MissingAreaCode("0441-1"));
   EXPECT_EQ(Warnings(Scan(1, 1, 0), tally),
             "durvo2: Warnung: 1 Anruf wurde nicht berechnet, weil die Vorwahl "

@@ -34,7 +34,7 @@ std::string Shown(const Tally& tally, const ScanCounts& scan = {}) {
 }
 
 TEST(SummaryTest, ListsOnlyZonesAndMonthsWithCallsInTheirOwnOrder) {
-  Tally tally(/*by_number=*/true);
+  Tally tally(/*detailed=*/true);
   // 40000 s at 2.31 s a unit: 17317 units.
   tally.Add(ChargedCall(kWelt4, "00-7-095-4711", 40000));
   tally.Add(MissingAreaCode("040-4711"));
@@ -96,7 +96,7 @@ TEST(SummaryTest, ListsOnlyZonesAndMonthsWithCallsInTheirOwnOrder) {
 }
 
 TEST(SummaryTest, RunWithoutCallsStillCountsWhatWasNotCharged) {
-  EXPECT_EQ(Shown(Tally(/*by_number=*/true)),
+  EXPECT_EQ(Shown(Tally(/*detailed=*/true)),
             "Zusammenfassung\n"
             "Zone      Anrufe  Einheiten      Dauer          DM        EUR*\n"
             "Summe          0          0    0:00:00        0.00        0.00\n"
@@ -121,7 +121,7 @@ TEST(SummaryTest, RunWithoutCallsStillCountsWhatWasNotCharged) {
 }
 
 TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
-  Tally tally(/*by_number=*/true);
+  Tally tally(/*detailed=*/true);
   // Three numbers of 0.24 DM each: one by two calls, two by one call.
   tally.Add(ChargedCall(kCity, "0221-3", 125));
   tally.Add(ChargedCall(kCity, "0221-1", 60));
@@ -138,7 +138,7 @@ TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
   // 2 + 11 units cost 1.56 DM as 13 units do, though the sums of amounts
   // differ in their last bit (1.5599999999999998 and 1.56): the tie goes by
   // calls, as for any equal cost.
-  Tally ties(/*by_number=*/true);
+  Tally ties(/*detailed=*/true);
   ties.Add(ChargedCall(kCity, "0221-1", 13 * 90 - 1));  // 13 units
   ties.Add(ChargedCall(kCity, "0221-2", 90));           // 2 units
   ties.Add(ChargedCall(kCity, "0221-2", 10 * 90));      // 11 units
@@ -146,7 +146,7 @@ TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
   EXPECT_EQ(ties.DearestNumbers(2)[0].key, "0221-2");
   EXPECT_EQ(tally.DearestNumbers(2).size(), 2u);
   // Without totals by number, there is no list.
-  Tally plain(/*by_number=*/false);
+  Tally plain(/*detailed=*/false);
   plain.Add(ChargedCall(kCity, "0221-3", 125));
   EXPECT_TRUE(plain.DearestNumbers(10).empty());
 }
@@ -154,7 +154,7 @@ TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
 // A damaged or invented log may dial millions of numbers: the tally keeps a
 // bounded table, and then gives no list rather than a wrong one.
 TEST(TallyTest, BeyondItsBoundsTheTallySaysItIsIncomplete) {
-  Tally tally(/*by_number=*/true);
+  Tally tally(/*detailed=*/true);
   for (std::size_t i = 0; i <= Tally::kMaxNumbers; ++i) {
     tally.Add(ChargedCall(kCity, "0221-" + std::to_string(i), 60));
   }

@@ -1,0 +1,38 @@
+#ifndef DURVO_TESTS_E2E_SHARED_CHECKS_H_
+#define DURVO_TESTS_E2E_SHARED_CHECKS_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace durvo::testing {
+
+// The bundled example log in two pieces, cut before line 67, where the
+// call of 9 April begins: two logs that together hold the example's calls.
+struct ExampleHalves {
+  std::string first;
+  std::string second;
+};
+ExampleHalves CutExample();
+
+// "116.76" (report, CSV, summary; or "116,76" on the page, with ',' as the
+// separator) -> 11676. Anything but digits, the separator and two decimals
+// is nullopt, so that a badly formatted amount cannot slip into a sum;
+// fifteen digits are far more than any amount and still fit the sum.
+std::optional<std::int64_t> Cents(std::string_view text, char separator = '.');
+
+// DM cents as euro cents at the fixed rate of 1.95583 DM, rounded to the
+// nearest cent, in whole numbers. No amount of DM falls on a half cent of
+// euro (195583 shares no factor with 100000), so no rule for halves is
+// needed.
+std::int64_t EuroCents(std::int64_t dm_cents);
+
+// The program as the shell would find it, or nullopt: a test that needs a
+// tool (strace, say) skips where it is missing.
+std::optional<std::filesystem::path> FindOnPath(const std::string& program);
+
+}  // namespace durvo::testing
+
+#endif  // DURVO_TESTS_E2E_SHARED_CHECKS_H_
