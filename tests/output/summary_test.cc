@@ -1,13 +1,19 @@
 // What the end-to-end run of the bundled example cannot show: zones and
 // months without calls, a month the log garbled, calls passed over for a
 // reason other than an unknown country code, the order of the dearest
-// numbers, and what the tally does with more keys than it keeps.
+// numbers, what the tally does with more keys than it keeps, and figures
+// too wide for the columns they usually fit.
 #include "output/summary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "call_outcomes.h"
 #include "console/plain_console.h"
@@ -118,6 +124,126 @@ TEST(SummaryTest, RunWithoutCallsStillCountsWhatWasNotCharged) {
             "\n"
             "* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM\n"
             "\n");
+}
+
+// The tables of the summary: how their heading begins, how many columns of
+// figures follow the name, and how far the titles of the heading stand left
+// of their figures' right edge.
+struct TableLayout {
+  std::string_view heading;
+  std::size_t figures;
+  std::size_t title_inset;
+};
+constexpr TableLayout kTableLayouts[] = {
+    {"Zone ", 5, 0},
+    {"Monat ", 3, 0},
+    {"Teuerste Nummern ", 4, 0},
+    {"Vorwahl fehlt in durvo.cfg ", 1, 0},
+    {"Nicht berechnet ", 1, 1},
+    {"Anwahlen im Log ", 1, 1},
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Where the last `count` blank-separated fields of `line` end; nothing when
+// no name stands in front of them.
+std::vector<std::size_t> FigureEnds(std::string_view line, std::size_t count) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) {
+      ends.push_back(i + 1);
+    }
+  }
+  if (ends.size() <= count) return {};
+  return {ends.end() - static_cast<std::ptrdiff_t>(count), ends.end()};
+}
+
+// Every table of `summary` keeps each row's name and figures apart, each
+// figure ending in the column where its title ends. Figures run together,
+// or pushed out of their column, end elsewhere.
+void ExpectColumnsApartAndAligned(const std::string& summary) {
+  const std::vector<std::string> lines = Lines(summary);
+  std::size_t tables = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!lines[i - 1].empty() && lines[i - 1] != "Zusammenfassung") continue;
+    const auto layout = std::find_if(
+        std::begin(kTableLayouts), std::end(kTableLayouts),
+        [&](const TableLayout& l) { return lines[i].starts_with(l.heading); });
+    if (layout == std::end(kTableLayouts)) continue;  // the footnote
+    ++tables;
+    std::vector<std::size_t> ends = FigureEnds(lines[i], layout->figures);
+    ASSERT_EQ(ends.size(), layout->figures) << lines[i];
+    for (std::size_t& end : ends) end += layout->title_inset;
+    for (std::size_t row = i + 1; row < lines.size() && !lines[row].empty();
+         ++row) {
+      EXPECT_EQ(FigureEnds(lines[row], layout->figures), ends)
+          << lines[i] << "\n"
+          << lines[row];
+    }
+  }
+  EXPECT_EQ(tables, std::size(kTableLayouts)) << summary;
+}
+
+TEST(SummaryTest, ColumnsWidenForFiguresTheirWidthsDoNotHold) {
+  const std::string number_of_30 = "0221-" + std::string(25, '7');
+  const std::string code_of_120 = "0" + std::string(119, '4');
+  struct Case {
+    std::string_view what;
+    std::vector<CallOutcome> calls;
+    ScanCounts scan;
+    std::string name_shown;  // a name that must be shown whole
+  };
+  const Case cases[] = {
+      {"an ordinary run, as wide as ever", {}, {}, ""},
+      // 11111:06:40 hours, 17316018 units, 2077922.16 DM.
+      {"ten thousand hours",
+       {ChargedCall(kWelt4, "00-7-095-4711", 40'000'000)},
+       {},
+       ""},
+      // Every figure but the calls wider than its column.
+      {"figures no log holds",
+       {ChargedCall(kWelt4, "00-7-095-4711", 1e15)},
+       {},
+       ""},
+      // 10000000.0 minutes fill their column.
+      {"a number of 30 characters",
+       {ChargedCall(kCity, number_of_30, 600'000'000)},
+       {},
+       number_of_30},
+      {"an area code of 120 characters",
+       {MissingAreaCode(code_of_120 + "-4711")},
+       {},
+       code_of_120},
+      {"billions of dial-outs",
+       {},
+       {.dial_outs = 12'345'678'901, .indexed = 12'345'678'900},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Beside every huge figure an ordinary one, in every table.
+    Tally tally(/*detailed=*/true);
+    tally.Add(ChargedCall(kCity, "0221-4711", 125));
+    tally.Add(MissingAreaCode("040-4711"));
+    tally.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
+                         "00-49-221-4711"));
+    for (const CallOutcome& call : c.calls) tally.Add(call);
+    ScanCounts scan = c.scan;
+    scan.dial_outs += 3;
+    scan.indexed += 3;
+
+    const std::string summary = Shown(tally, scan);
+    ExpectColumnsApartAndAligned(summary);
+    if (!c.name_shown.empty()) {
+      EXPECT_NE(summary.find("\n" + c.name_shown + " "), std::string::npos)
+          << summary;
+    }
+  }
 }
 
 TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
