@@ -10,34 +10,37 @@ namespace durvo {
 
 PlainConsole::~PlainConsole() {
   // A run ended by a file error can leave a row unfinished.
-  if (!row_.empty()) Emit();
+  if (!row_.empty()) EmitRow("");
   out_.flush();
 }
 
 // Straight to the stream's buffer: one row per call, for every call of a
 // long log, needs none of the stream's formatting.
-void PlainConsole::Emit() {
-  if (display_ == Display::kBytes) {
-    out_.rdbuf()->sputn(row_.data(), static_cast<std::streamsize>(row_.size()));
-    return;
+void PlainConsole::EmitRow(std::string_view line_end) {
+  std::string* shown = &row_;
+  if (display_ != Display::kBytes) {
+    shown_.clear();
+    if (display_ == Display::kUtf8Glyphs) {
+      AppendCp437AsUtf8(row_, shown_);
+    } else {
+      AppendWithoutControlBytes(row_, shown_);
+    }
+    shown = &shown_;
   }
-  shown_.clear();
-  if (display_ == Display::kUtf8Glyphs) {
-    AppendCp437AsUtf8(row_, shown_);
-  } else {
-    AppendWithoutControlBytes(row_, shown_);
-  }
-  out_.rdbuf()->sputn(shown_.data(),
-                      static_cast<std::streamsize>(shown_.size()));
+  // The line end is the console's, not a byte of the text: it must reach a
+  // terminal as itself, not as the glyph of its byte.
+  shown->append(line_end);
+  out_.rdbuf()->sputn(shown->data(),
+                      static_cast<std::streamsize>(shown->size()));
+  row_.clear();
+  cursor_ = 0;
 }
 
 void PlainConsole::ShowEnterHint() {
   // Without it the finished run looks hung. The row goes out without a line
   // end: the cursor waits behind it.
   Write("Ende mit der Eingabetaste.");
-  Emit();
-  row_.clear();
-  cursor_ = 0;
+  EmitRow("");
 }
 
 void PlainConsole::MoveToColumn(int column) {
@@ -50,11 +53,6 @@ void PlainConsole::Write(std::string_view text) {
   cursor_ += text.size();
 }
 
-void PlainConsole::EndLine() {
-  row_ += '\n';
-  Emit();
-  row_.clear();
-  cursor_ = 0;
-}
+void PlainConsole::EndLine() { EmitRow("\n"); }
 
 }  // namespace durvo

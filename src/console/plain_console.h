@@ -35,7 +35,8 @@ class PlainConsole : public Console {
   void EndLine() override;
 
  private:
-  void Emit();  // the row as it stands
+  // Sends the row as it stands, then `line_end`, and starts the next row.
+  void EmitRow(std::string_view line_end);
   void ShowEnterHint() override;
 
   Display display_;

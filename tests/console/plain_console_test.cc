@@ -35,6 +35,38 @@ TEST(PlainConsoleTest, ShowsWhatTheScreenShows) {
   EXPECT_EQ(out.str(), std::string("Donnerst Dauer\nab  c\ny\n\x1b[2J\x84\nunfinished", 39));
 }
 
+// On a terminal every byte of a text is shown as a character, so that none
+// can drive it; the end of a row is no byte of the text and still ends the
+// line there.
+TEST(PlainConsoleTest, TextBytesAreShownButRowsEndInLineEnds) {
+  const struct {
+    PlainConsole::Display display;
+    std::string shown;
+  } cases[] = {
+      {PlainConsole::Display::kBytes, "K\x94ln\n\x1b  x\nzwei\nEnde"},
+      // o umlaut, then the glyphs of LF and ESC.
+      {PlainConsole::Display::kUtf8Glyphs,
+       "K\xc3\xb6ln\xe2\x97\x99\xe2\x86\x90  x\nzwei\nEnde"},
+      {PlainConsole::Display::kPrintable, "K?ln??  x\nzwei\nEnde"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.display));
+    std::ostringstream out;
+    std::istringstream in;
+    {
+      PlainConsole console(out, in, c.display);
+      console.Write("K\x94ln\n\x1b");
+      console.MoveToColumn(9);
+      console.Write("x");
+      console.EndLine();
+      console.Write("zwei");
+      console.EndLine();
+      console.Write("Ende");  // unfinished: no line end of its own
+    }
+    EXPECT_EQ(out.str(), c.shown);
+  }
+}
+
 // Output to a file or a pipe means nobody may be there to press Enter.
 TEST(PlainConsoleTest, NeverWaitsForEnter) {
   std::ostringstream out;
