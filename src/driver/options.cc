@@ -73,13 +73,17 @@ std::optional<std::string> TakeHtmlPath(std::string_view name,
 std::optional<std::string> TakeYear(std::string_view name,
                                     const std::string& value,
                                     Options& options) {
+  // Length and digits first: a longer value must not reach the sum, where
+  // it would overflow.
+  const bool four_digits =
+      value.size() == 4 && std::all_of(value.begin(), value.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      });
   int year = 0;
-  bool digits = value.size() == 4;
-  for (char c : value) {
-    digits = digits && c >= '0' && c <= '9';
-    year = year * 10 + (c - '0');
+  if (four_digits) {
+    for (char c : value) year = year * 10 + (c - '0');
   }
-  if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
+  if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
     return "durvo2: ungueltiges Jahr '" + value + "' fuer " +
            std::string(name) + " (" +
            std::to_string(kFirstCalendarYear) + " ... " +

@@ -106,6 +106,9 @@ TEST(ParseOptionsTest, BadOptionValues) {
       {{"--month", "07", "x.log"},
        "durvo2: ungueltiger Monat '07' fuer --month (Jan ... Dec oder 1 ... "
        "12)"},
+      {{"--month", "4294967297", "x.log"},
+       "durvo2: ungueltiger Monat '4294967297' fuer --month (Jan ... Dec oder "
+       "1 ... 12)"},
       {{"--month"}, "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
       {{"--csv="}, "durvo2: --csv braucht einen Dateinamen"},
       {{"--help=1"}, "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
@@ -183,7 +186,9 @@ TEST(ParseOptionsTest, CalendarYear) {
 TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
   for (const std::string year :
        {"1969", "2100", "0000", "96", "996", "01996", "19x6", "+996", " 1996",
-        "1996 ", "-1996", ""}) {
+        "1996 ", "-1996", "",
+        // More digits than an int holds: refused before they are summed.
+        "1234567890123", "2147483648", "99999999999999999999999999"}) {
     SCOPED_TRACE(year);
     for (const std::string option : {"--jahr", "--year"}) {
       Options options;
@@ -312,6 +317,15 @@ TEST(ParseOptionsTest, DateRangeErrors) {
        "durvo2: ungueltiges Datum '01.01.1969' fuer --von" + all_forms},
       {{"--jahr", "1999", "--bis", "2100-01-01", "a.log"},
        "durvo2: ungueltiges Datum '2100-01-01' fuer --bis" + all_forms},
+      // More digits than the fields take, some beyond any integer.
+      {{"--von", "1234567890123", "a.log"},
+       "durvo2: ungueltiges Datum '1234567890123' fuer --von" + short_forms},
+      {{"--jahr", "1999", "--von", "01.02.99999999999999999999", "a.log"},
+       "durvo2: ungueltiges Datum '01.02.99999999999999999999' fuer --von" +
+           all_forms},
+      {{"--jahr", "1999", "--bis", "12345678901234-02-01", "a.log"},
+       "durvo2: ungueltiges Datum '12345678901234-02-01' fuer --bis" +
+           all_forms},
       {{"--von"}, "durvo2: --von braucht einen Wert (Hilfe: durvo2 --help)"},
   };
   for (const auto& c : cases) {
