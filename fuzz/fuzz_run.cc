@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check.h"
+#include "console/messages.h"
 #include "console/plain_console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
@@ -73,10 +74,11 @@ void CheckRun(std::string_view log) {
   durvo::PlainConsole console(console_out, console_in);
   durvo::SilentTonePlayer tone_player;
   std::ostringstream errors;
+  durvo::Messages messages(errors, /*utf8=*/false);
   durvo::Options options;
   options.logs = {std::string(kLogName)};
   const int status = durvo::RunProgram(
-      {durvo::FileSystem::Default(), console, tone_player, errors, -1},
+      {durvo::FileSystem::Default(), console, tone_player, messages, -1},
       options);
   const std::string listing = console_out.str();
   if (status != durvo::kExitOk) {

@@ -22,6 +22,9 @@ struct ConsoleSetup {
   std::unique_ptr<std::ostream> output_stream;
   std::unique_ptr<Console> console;
   std::unique_ptr<TonePlayer> tone_player;
+  // Standard error is a terminal that shows UTF-8: text from a log is shown
+  // there by its code page 437 glyphs, as on the console.
+  bool errors_show_utf8 = false;
 };
 
 // Standard output is written through `file_system`, like every file.

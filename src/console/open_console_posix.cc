@@ -1,9 +1,7 @@
 #include <langinfo.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -33,42 +31,6 @@ std::unique_ptr<TonePlayer> OpenTonePlayer() {
   return std::make_unique<SilentTonePlayer>();
 }
 
-// Set once, before the handler is installed; read by the handler alone.
-volatile std::sig_atomic_t g_colours_to_reset = 0;
-
-// Ctrl-C (or a kill) while the terminal shows the tool's colours would leave
-// the shell in them. The handler gives the terminal its colours back and
-// ends the process by the same signal, as the shell expects. A signal the
-// tool handles also waits for a write in progress, so the report keeps
-// whole entries.
-extern "C" void EndOnSignal(int signal_number) {
-  RemoveInterruptedFile();
-  if (g_colours_to_reset != 0) {
-    static constexpr char kReset[] = "\x1b[0m";
-    static_cast<void>(::write(STDOUT_FILENO, kReset, sizeof kReset - 1));
-  }
-  ::raise(signal_number);  // the default action, restored by SA_RESETHAND
-}
-
-void EndCleanlyOnSignals(bool colours_to_reset) {
-  g_colours_to_reset = colours_to_reset ? 1 : 0;
-  // Also where there are no colours to give back: a page written under a
-  // temporary name must not stay behind.
-  struct sigaction action {};
-  action.sa_handler = EndOnSignal;
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    // A signal ignored by whoever started the tool (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &previous) == 0 &&
-        previous.sa_handler == SIG_IGN) {
-      continue;
-    }
-    ::sigaction(signal_number, &action, nullptr);
-  }
-}
-
 }  // namespace
 
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
@@ -82,7 +44,8 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   const bool colours = WantsColour(colour, terminal, std::getenv("NO_COLOR"),
                                    std::getenv("TERM"));
-  EndCleanlyOnSignals(terminal && colours);
+  // A signal that ends the run would leave the shell in the tool's colours.
+  if (terminal && colours) WriteOnSignal("\x1b[0m");
   // A user sits at both ends: the run may wait for Enter.
   const bool user = terminal && ::isatty(STDIN_FILENO) == 1;
   if (colours) {
@@ -100,6 +63,7 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
   }
   setup.tone_player =
       terminal ? OpenTonePlayer() : std::make_unique<SilentTonePlayer>();
+  setup.errors_show_utf8 = ::isatty(STDERR_FILENO) == 1 && LocaleIsUtf8();
   return setup;
 }
 

@@ -33,7 +33,7 @@ WORD g_start_attribute = 0;
 // under its temporary name behind. FALSE passes the event on to the
 // default handler, which ends the process.
 BOOL WINAPI RestoreColoursOnEnd(DWORD) {
-  RemoveInterruptedFile();
+  RemoveTemporaryFiles();
   if (g_screen != INVALID_HANDLE_VALUE) {
     SetConsoleTextAttribute(g_screen, g_start_attribute);
   }

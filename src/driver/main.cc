@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/messages.h"
 #include "console/open_console.h"
 #include "driver/options.h"
 #include "driver/program.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
                                            argv + argc);
   durvo::Options options;
   if (const auto error = durvo::ParseOptions(arguments, options)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
+    // The message quotes the argument, which may hold anything.
+    std::fprintf(stderr, "%s\n", durvo::Printable(*error).c_str());
     return durvo::kExitUsage;
   }
   if (options.help) {
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
   durvo::PrepareProcess();
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
   durvo::ConsoleSetup console = durvo::OpenConsole(file_system, options.colour);
+  durvo::Messages errors(std::cerr, console.errors_show_utf8);
   return durvo::RunProgram({file_system, *console.console, *console.tone_player,
-                            std::cerr, kStandardOutput},
+                            errors, kStandardOutput},
                            options);
 }

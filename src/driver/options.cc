@@ -266,9 +266,12 @@ std::string UsageText(const std::string& current_directory) {
       "Rueckgabewert:\n"
       "  0    Lauf vollstaendig\n"
       "  1    keine Logdatei angegeben, eine Logdatei nicht gefunden,\n"
-      "       durvo.cfg fehlt oder ist unvollstaendig, oder ein anderer Lauf\n"
-      "       arbeitet gerade in diesem Verzeichnis\n"
-      "  2    falsche Option, oder zwei Dateien des Laufs sind dieselbe\n"
+      "       durvo.cfg fehlt oder ist unvollstaendig, ein anderer Lauf\n"
+      "       arbeitet gerade in diesem Verzeichnis, oder es laesst sich\n"
+      "       nicht sperren\n"
+      "  2    falsche Option, zwei Dateien des Laufs sind dieselbe, oder\n"
+      "       eine CSV-Datei oder Seite darf nicht ersetzt werden (nur\n"
+      "       leere oder von durvo2 geschriebene Dateien werden ersetzt)\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
 }

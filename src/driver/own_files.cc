@@ -46,13 +46,40 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (SameFile(files[i].location, files[j].location)) {
-        return files[i].name + " und " + files[j].name +
-               " sind dieselbe Datei; jede Datei des Laufs muss eine eigene "
-               "sein.";
+        return ClashSentence(files[i].name, files[j].name);
       }
     }
   }
   return std::nullopt;
+}
+
+std::string ClashSentence(const std::string& first, const std::string& second) {
+  return first + " und " + second +
+         " sind dieselbe Datei; jede Datei des Laufs muss eine eigene sein.";
+}
+
+bool SameFileKey(const FileKey& a, const FileKey& b) {
+  if (a.kind == FileKind::kCharacterDevice ||
+      b.kind == FileKind::kCharacterDevice) {
+    return false;
+  }
+  if (a.device == 0 && a.inode == 0) return false;
+  return a == b;
+}
+
+std::optional<std::string> OwnFiles::Find(const std::string& name,
+                                          const FileKey& key) const {
+  for (const Known& known : files_) {
+    if (SameFileKey(known.key, key)) return ClashSentence(known.name, name);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> OwnFiles::Add(std::string name,
+                                         const FileKey& key) {
+  std::optional<std::string> clash = Find(name, key);
+  files_.push_back({std::move(name), key});
+  return clash;
 }
 
 }  // namespace durvo

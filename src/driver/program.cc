@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/month.h"
@@ -18,7 +21,10 @@
 #include "driver/start_up.h"
 #include "output/diagnostics.h"
 #include "output/summary.h"
+#include "platform/atomic_file.h"
 #include "platform/file_error.h"
+#include "platform/file_identity.h"
+#include "platform/file_system.h"
 #include "platform/run_lock.h"
 
 namespace durvo {
@@ -96,44 +102,154 @@ void CloseRun(Run& run) {
   run.environment.console.WaitForEnter();
 }
 
+// Where the CSV and the page land, and whether what stands there may be
+// replaced: before anything is touched, like the check by paths. Returns
+// false, with the message shown, when an output may not be written.
+bool CheckOutputTargets(const RunEnvironment& environment,
+                        const Options& options, OutputTarget& csv,
+                        OutputTarget& page) {
+  struct Output {
+    const std::optional<std::string>& path;
+    std::string_view role;
+    Recognises ours;
+    OutputTarget& target;
+  };
+  for (const Output& output :
+       {Output{options.html_path, "die Seite", HtmlPage::Recognises, page},
+        Output{options.csv_path, "die CSV-Datei", CsvExport::Recognises,
+               csv}}) {
+    if (!output.path) continue;
+    if (const int error = LocateOutputTarget(environment.file_system,
+                                             *output.path, output.target);
+        error != 0) {
+      throw FileError(*output.path, error);
+    }
+    if (const int refused = CheckReplaceable(environment.file_system,
+                                             output.target, output.ours);
+        refused != 0) {
+      ReportOutputRefused(environment.errors, output.role, *output.path,
+                          output.target.path, refused,
+                          output.target.existing->kind);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Gives the CSV and the page their names, each once its target has been
+// looked at again. Returns false, with the message shown, when one may not
+// replace what now stands there.
+bool FinishOutputs(Run& run, const ScanCounts& scan) {
+  bool finished = true;
+  if (run.csv.is_open()) {
+    if (RecheckTarget(run, "die CSV-Datei", *run.options.csv_path,
+                      run.csv_target, CsvExport::Recognises,
+                      /*follow_path=*/false)) {
+      run.csv.Finish();
+    } else {
+      finished = false;
+    }
+  }
+  if (run.page.is_open()) {
+    if (RecheckTarget(run, "die Seite", *run.options.html_path,
+                      run.page_target, HtmlPage::Recognises,
+                      /*follow_path=*/false)) {
+      run.page.Finish(PageFactsOf(run, scan));
+    } else {
+      finished = false;
+    }
+  }
+  return finished;
+}
+
 int RunToEnd(const RunEnvironment& environment, const Options& options) {
   // Before anything is touched: one file in two roles would have the run
-  // overwrite one with the other.
+  // overwrite one with the other, and an output path may name a file the
+  // tool did not write.
   if (const std::optional<std::string> clash = FindOwnFileClash(
           environment.file_system, options, environment.listing_fd)) {
     ReportClash(environment.errors, *clash);
     return kExitUsage;
   }
+  OutputTarget csv_target;
+  OutputTarget page_target;
+  if (!CheckOutputTargets(environment, options, csv_target, page_target)) {
+    return kExitUsage;
+  }
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
   RunLock lock(environment.file_system);
-  if (!lock.TryAcquire(std::string(kIndexFileName))) {
+  const std::string index_name(kIndexFileName);
+  if (const int error = lock.TryAcquire(index_name); error == EWOULDBLOCK) {
     ReportBusy(environment.errors);
+    return kExitUsageOrInput;
+  } else if (error != 0) {
+    std::error_code unknown;
+    const std::filesystem::path directory =
+        std::filesystem::absolute(RunLock::DirectoryOf(index_name), unknown);
+    ReportLockUnavailable(
+        environment.errors,
+        unknown ? RunLock::DirectoryOf(index_name) : directory.string(),
+        error);
     return kExitUsageOrInput;
   }
   Run run(environment, options);
+  run.csv_target = csv_target;
+  run.page_target = page_target;
+  if (environment.listing_fd >= 0) {
+    FileKey listing;
+    // The listing is no file of the tool's: one that cannot be told is
+    // written all the same.
+    if (RetryOnInterrupt([&] {
+          return environment.file_system.IdentifyOpen(environment.listing_fd,
+                                                      listing);
+        }) == 0) {
+      run.own_files.Add("die Standardausgabe", listing);
+    }
+  }
   // Kept open from here to the closing steps, and never opened again by
   // name: a delme.txt that another program puts in its place meanwhile is
   // left alone.
-  run.index.OpenForReadingAndWriting();
+  if (const int error = run.index.OpenForReadingAndWritingWithResult();
+      error == ELOOP) {
+    ReportIndexIsLink(environment.errors, kIndexFileName);
+    return kExitUsage;
+  } else if (error != 0) {
+    throw FileError(index_name, error);
+  }
+  FileKey index;
+  if (const int error = run.index.Identify(index); error != 0) {
+    throw FileError(index_name, error);
+  }
+  if (const auto clash =
+          run.own_files.Add("der Index " + index_name, index)) {
+    ReportClash(environment.errors, *clash);
+    return kExitUsage;
+  }
   environment.console.Clear();
   environment.tone_player.Play(kSignalTune);
 
   int status = kExitOk;
   try {
-    if (StartUp(run)) {
-      ChargeAllCalls(run);
-      WriteTotal(run);
-      if (run.csv.is_open()) run.csv.Close();
-      const ScanCounts scan = AllScans(run);
-      if (run.page.is_open()) run.page.Finish(PageFactsOf(run, scan));
-      if (options.summary) {
-        ShowSummary(environment.console, run.tally, scan);
-      }
-      if (!options.quiet) ReportWarningsOfTheRun(run);
-    } else {
-      status = kExitUsageOrInput;
+    switch (StartUp(run)) {
+      case StartUpResult::kReady:
+        break;
+      case StartUpResult::kStopped:
+        CloseRun(run);
+        return kExitUsageOrInput;
+      case StartUpResult::kRefused:
+        // The index may be the very file another role named: it is left
+        // as it is.
+        return kExitUsage;
     }
+    ChargeAllCalls(run);
+    WriteTotal(run);
+    const ScanCounts scan = AllScans(run);
+    if (!FinishOutputs(run, scan)) status = kExitUsage;
+    if (options.summary) {
+      ShowSummary(environment.console, run.tally, scan);
+    }
+    if (!options.quiet) ReportWarningsOfTheRun(run);
   } catch (const RunAbort& abort) {
     run.listing.ShowAbort(abort.what());
     ReportAbort(environment.errors, abort.what());

@@ -1,14 +1,13 @@
 #ifndef DURVO_DRIVER_PROGRAM_H_
 #define DURVO_DRIVER_PROGRAM_H_
 
-#include <iosfwd>
-
 #include "driver/options.h"
 
 namespace durvo {
 
 class Console;
 class FileSystem;
+class Messages;
 class TonePlayer;
 
 // Exit statuses of a run.
@@ -22,7 +21,7 @@ struct RunEnvironment {
   FileSystem& file_system;
   Console& console;
   TonePlayer& tone_player;
-  std::ostream& errors;
+  Messages& errors;  // standard error
   // The descriptor the listing goes to, standard output, so that no file of
   // the run can be it; -1 where the listing goes to no descriptor.
   int listing_fd;

@@ -9,6 +9,7 @@
 #include "calendar/day_type.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "driver/own_files.h"
 #include "driver/program.h"
 #include "log/scan_counts.h"
 #include "output/csv_export.h"
@@ -16,6 +17,7 @@
 #include "output/listing.h"
 #include "output/report.h"
 #include "output/tally.h"
+#include "platform/atomic_file.h"
 #include "platform/text_file.h"
 #include "zones/area_code_table.h"
 
@@ -48,7 +50,7 @@ struct Run {
         area_codes(environment.file_system, std::string(kConfigFileName)),
         report(environment.file_system, std::string(kReportFileName)),
         listing(environment.console),
-        csv(environment.file_system),
+        csv(environment.file_system, options.csv_path.value_or("")),
         page(environment.file_system, options.html_path.value_or("")),
         tally(/*detailed=*/options.summary || options.html_path.has_value(),
               /*by_year=*/options.year.has_value()) {
@@ -63,10 +65,15 @@ struct Run {
   TextFile index;  // one descriptor from the lock to the closing steps
   AreaCodeTable area_codes;
   Calendar calendar;
+  // Every file the run reads or writes, once open, by identity.
+  OwnFiles own_files;
   Report report;
   Listing listing;
   CsvExport csv;  // open with --csv only
   HtmlPage page;  // made with --html only
+  // Where the CSV and the page land, as start-up found it.
+  OutputTarget csv_target;
+  OutputTarget page_target;
   Tally tally;    // for the summary, the page and the warnings
   double total_cost = 0;
   // With --jahr: the first and the last calendar year of the calls the run

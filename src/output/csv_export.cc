@@ -13,6 +13,12 @@
 namespace durvo {
 namespace {
 
+// Every version of the export began its header so; later columns go on the
+// end.
+constexpr std::string_view kHeaderStart =
+    "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
+    "kosten_dm,status";
+
 constexpr std::string_view kColumns[] = {
     "datum", "uhrzeit",  "wochentag", "nummer",    "vorwahl", "zone",
     "tarif", "sekunden", "einheiten", "kosten_dm", "status",  "kosten_eur"};
@@ -31,18 +37,38 @@ std::string_view StatusText(Destination::Kind kind) {
 
 }  // namespace
 
-void CsvExport::Create(const std::string& path) {
-  file_.Bind(path);
-  file_.CreateOrReplace();
+bool RunsAsFormula(std::string_view field) {
+  if (field.empty()) return false;
+  switch (field.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    case '+':
+    case '-':
+      return field.find_first_not_of("0123456789 +-()/.") !=
+             std::string_view::npos;
+    default:
+      return false;
+  }
+}
+
+bool CsvExport::Recognises(std::string_view head) {
+  return head.starts_with(kHeaderStart);
+}
+
+void CsvExport::Create(const OutputTarget& target) {
+  file_.Create(target);
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
     WriteField(kColumns[i], i + 1 == std::size(kColumns));
   }
-  file_.Commit();
 }
 
 void CsvExport::WriteField(std::string_view text, bool last) {
   // Log bytes are code page 437; the file is UTF-8.
   utf8_.clear();
+  if (RunsAsFormula(text)) utf8_ += '\'';
   AppendCp437AsUtf8(text, utf8_);
   if (utf8_.find_first_of(",\"\r\n") == std::string::npos) {
     file_.Write(utf8_);
@@ -93,9 +119,8 @@ void CsvExport::Add(const CallOutcome& outcome) {
   // Appended last, so that readers that go by the header's names, or by
   // the place of the columns before it, keep working.
   WriteField(NumberText(ToEuro(outcome.cost()), 0, 2).view(), /*last=*/true);
-  file_.Commit();
 }
 
-void CsvExport::Close() { file_.Close(); }
+void CsvExport::Finish() { file_.Commit(); }
 
 }  // namespace durvo

@@ -1,7 +1,7 @@
 #include "output/diagnostics.h"
 
 #include <algorithm>
-#include <ostream>
+#include <cerrno>
 #include <vector>
 
 #include "log/scan_counts.h"
@@ -25,112 +25,184 @@ std::string Reason(int error) {
   return ErrorReason(error);
 }
 
+std::string KindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kDirectory:
+      return "ein Verzeichnis";
+    case FileKind::kCharacterDevice:
+      return "ein Geraet";
+    case FileKind::kRegular:
+    case FileKind::kOther:
+      break;
+  }
+  return "eine FIFO, ein Socket oder ein Blockgeraet";
+}
+
+std::string Line(std::string_view prefix, std::string_view text) {
+  std::string line(prefix);
+  line += text;
+  return line;
+}
+
 }  // namespace
 
-void ReportNoLogGiven(std::ostream& errors) {
-  errors << kPrefix
-         << "keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
-            "LOGDATEI... (Hilfe: durvo2 --help)\n";
+void ReportNoLogGiven(Messages& errors) {
+  errors.Line(Line(kPrefix,
+                   "keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
+                   "LOGDATEI... (Hilfe: durvo2 --help)"));
 }
 
-void ReportTableUnreadable(std::ostream& errors,
-                           const std::string& absolute_path, int error) {
-  errors << kPrefix << "die Vorwahltabelle " << absolute_path
-         << " laesst sich nicht lesen: " << Reason(error)
-         << ". Sie wird im aktuellen Verzeichnis gesucht, nicht neben dem "
-            "Programm.\n";
+void ReportTableUnreadable(Messages& errors, const std::string& absolute_path,
+                           int error) {
+  errors.Line(Line(kPrefix, "die Vorwahltabelle " + absolute_path +
+                                " laesst sich nicht lesen: " + Reason(error) +
+                                ". Sie wird im aktuellen Verzeichnis gesucht, "
+                                "nicht neben dem Programm."));
 }
 
-void ReportLogUnreadable(std::ostream& errors, const std::string& path,
-                         int error) {
-  errors << kPrefix << "die Logdatei " << path
-         << " laesst sich nicht lesen: " << Reason(error) << ".\n";
+void ReportLogUnreadable(Messages& errors, const std::string& path, int error) {
+  errors.Line(Line(kPrefix, "die Logdatei " + path +
+                                " laesst sich nicht lesen: " + Reason(error) +
+                                "."));
 }
 
-void ReportAbort(std::ostream& errors, std::string_view message) {
-  errors << kPrefix << message << "\n";
+void ReportStandardInputUnreadable(Messages& errors, int error) {
+  errors.Line(Line(kPrefix,
+                   "die Standardeingabe laesst sich nicht als Logdatei "
+                   "lesen: " +
+                       Reason(error) + "."));
 }
 
-void ReportBusy(std::ostream& errors) {
-  errors << kPrefix
-         << "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
-            "Verzeichnis. Bitte warten, bis er fertig ist.\n";
+void ReportAbort(Messages& errors, std::string_view message) {
+  errors.Line(Line(kPrefix, message));
 }
 
-void ReportClash(std::ostream& errors, std::string_view clash) {
-  errors << kPrefix << clash << "\n";
+void ReportBusy(Messages& errors) {
+  errors.Line(Line(kPrefix,
+                   "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
+                   "Verzeichnis. Bitte warten, bis er fertig ist."));
 }
 
-void ReportFileError(std::ostream& errors, const FileError& error) {
-  errors << kPrefix << "Ein-/Ausgabefehler bei Datei " << error.path() << ": "
-         << error.reason() << "\n";
+void ReportLockUnavailable(Messages& errors, const std::string& directory,
+                           int error) {
+  errors.Line(Line(
+      kPrefix,
+      "das Verzeichnis " + directory +
+          " laesst sich nicht fuer diesen Lauf sperren: " + ErrorReason(error) +
+          ". Ohne die Sperre koennte ein zweiter Lauf hier in "
+          "denselben Bericht schreiben; bitte dem Verzeichnis das "
+          "Leserecht geben (chmod u+r)."));
+}
+
+void ReportIndexIsLink(Messages& errors, std::string_view index_name) {
+  errors.Line(Line(kPrefix, std::string(index_name) +
+                                " ist ein symbolischer Link. Der Index wird "
+                                "nur als eigene Datei geschrieben, nie durch "
+                                "einen Link; bitte den Link entfernen."));
+}
+
+void ReportOutputRefused(Messages& errors, std::string_view role,
+                         const std::string& path, const std::string& target,
+                         int error, FileKind kind) {
+  std::string file = std::string(role) + " " + path;
+  if (target != path) file += " (ein Link auf " + target + ")";
+  std::string text;
+  if (error == kNotRegularFile) {
+    text = file + " ist keine gewoehnliche Datei, sondern " + KindName(kind) +
+           "; durvo2 schreibt nur gewoehnliche Dateien.";
+  } else if (error == EEXIST) {
+    text = file +
+           " ist nicht von durvo2 geschrieben und wird nicht ersetzt. "
+           "Bitte einen anderen Namen angeben oder die Datei selbst "
+           "entfernen.";
+  } else {
+    text = file + " laesst sich nicht lesen (" + ErrorReason(error) +
+           "); ob sie von durvo2 ist, bleibt offen, und sie wird nicht "
+           "ersetzt.";
+  }
+  errors.Line(Line(kPrefix, text));
+}
+
+void ReportClash(Messages& errors, std::string_view clash) {
+  errors.Line(Line(kPrefix, clash));
+}
+
+void ReportFileError(Messages& errors, const FileError& error) {
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " + error.path() +
+                                ": " + error.reason()));
   if (const std::optional<std::int64_t> whole = error.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
-    errors << kPrefix << error.path() << " ist nur bis Byte " << *whole
-           << " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
-              "das nicht abgeschnitten werden konnte ("
-           << ErrorReason(error.cut_error()) << ").\n";
+    errors.Line(Line(
+        kPrefix, error.path() + " ist nur bis Byte " + std::to_string(*whole) +
+                     " vollstaendig; dahinter steht ein unvollstaendiges "
+                     "Stueck, das nicht abgeschnitten werden konnte (" +
+                     ErrorReason(error.cut_error()) + ")."));
   }
-  errors << kPrefix << "Laufzeitfehler " << FileError::kExitCode << "\n";
-  errors.flush();
+  errors.Line(
+      Line(kPrefix, "Laufzeitfehler " + std::to_string(FileError::kExitCode)));
+  errors.Flush();
 }
 
-void ReportListingLost(std::ostream& errors, int error) {
-  errors << kPrefix
-         << "Ein-/Ausgabefehler bei der Standardausgabe: " << ErrorReason(error)
-         << "\n"
-         << kPrefix << "Laufzeitfehler " << FileError::kExitCode << "\n";
-  errors.flush();
+void ReportListingLost(Messages& errors, int error) {
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei der Standardausgabe: " +
+                                ErrorReason(error)));
+  errors.Line(
+      Line(kPrefix, "Laufzeitfehler " + std::to_string(FileError::kExitCode)));
+  errors.Flush();
 }
 
 namespace {
 
-void ReportScanWarnings(std::ostream& errors, std::string_view log_path,
+void ReportScanWarnings(Messages& errors, std::string_view log_path,
                         const ScanCounts& scan) {
   if (scan.indexed == 0 && scan.dropped == 0) {
-    errors << kWarning << log_path
-           << " enthaelt keine einzige Anwahl mit Verbindung ("
-           << scan.dial_outs << (scan.dial_outs == 1 ? " Anwahl" : " Anwahlen")
-           << " gelesen). Ist das das Log eines Mailers?\n";
+    errors.Line(
+        Line(kWarning, std::string(log_path) +
+                           " enthaelt keine einzige Anwahl mit Verbindung (" +
+                           std::to_string(scan.dial_outs) +
+                           (scan.dial_outs == 1 ? " Anwahl" : " Anwahlen") +
+                           " gelesen). Ist das das Log eines Mailers?"));
   }
   if (scan.dropped > 0) {
-    errors << kWarning;
-    if (scan.dropped == 1) {
-      errors << "1 Anwahl mit Verbindung ist im Log unvollstaendig und wurde "
-                "nicht berechnet; sie steht in Zeile ";
-    } else {
-      errors << scan.dropped
-             << " Anwahlen mit Verbindung sind im Log unvollstaendig und "
-                "wurden nicht berechnet; die erste steht in Zeile ";
-    }
-    errors << scan.first_dropped_line.value_or(0) << " von " << log_path
-           << ".\n";
+    std::string text =
+        scan.dropped == 1
+            ? std::string(
+                  "1 Anwahl mit Verbindung ist im Log unvollstaendig "
+                  "und wurde nicht berechnet; sie steht in Zeile ")
+            : std::to_string(scan.dropped) +
+                  " Anwahlen mit Verbindung sind im Log unvollstaendig und "
+                  "wurden nicht berechnet; die erste steht in Zeile ";
+    text += std::to_string(scan.first_dropped_line.value_or(0)) + " von " +
+            std::string(log_path) + ".";
+    errors.Line(Line(kWarning, text));
   }
 }
 
 }  // namespace
 
-void ReportWarnings(std::ostream& errors, std::span<const ScannedLog> logs,
+void ReportWarnings(Messages& errors, std::span<const ScannedLog> logs,
                     const Tally& tally) {
   for (const ScannedLog& log : logs)
     ReportScanWarnings(errors, log.name, log.scan);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();
-    errors << kWarning << tally.missing_area_code_calls()
-           << (tally.missing_area_code_calls() == 1 ? " Anruf wurde"
-                                                    : " Anrufe wurden")
-           << " nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: ";
+    std::string text =
+        std::to_string(tally.missing_area_code_calls()) +
+        (tally.missing_area_code_calls() == 1 ? " Anruf wurde"
+                                              : " Anrufe wurden") +
+        " nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: ";
     const std::size_t named = std::min(codes.size(), kCodesNamed);
     for (std::size_t i = 0; i < named; ++i) {
-      errors << (i > 0 ? ", " : "") << codes[i].key;
+      text += (i > 0 ? ", " : "") + errors.LogText(codes[i].key);
     }
     if (codes.size() > named) {
-      errors << " und " << (tally.missing_codes_complete() ? "" : "mehr als ")
-             << codes.size() - named << " weitere";
+      text += " und " +
+              std::string(tally.missing_codes_complete() ? "" : "mehr als ") +
+              std::to_string(codes.size() - named) + " weitere";
     }
-    errors << ".\n";
+    errors.Line(Line(kWarning, text + "."));
   }
-  errors.flush();
+  errors.Flush();
 }
 
 }  // namespace durvo

@@ -1,10 +1,12 @@
 #ifndef DURVO_OUTPUT_DIAGNOSTICS_H_
 #define DURVO_OUTPUT_DIAGNOSTICS_H_
 
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "console/messages.h"
+#include "platform/file_identity.h"
 
 namespace durvo {
 
@@ -17,22 +19,38 @@ struct ScanCounts;
 // listing keeps its own texts; these come in addition, and stay visible
 // when the listing goes to a file.
 
-void ReportNoLogGiven(std::ostream& errors);
+void ReportNoLogGiven(Messages& errors);
 // durvo.cfg, at `absolute_path`, could not be opened for the given reason.
-void ReportTableUnreadable(std::ostream& errors,
+void ReportTableUnreadable(Messages& errors,
                            const std::string& absolute_path, int error);
-void ReportLogUnreadable(std::ostream& errors, const std::string& path,
+void ReportLogUnreadable(Messages& errors, const std::string& path,
                          int error);
+// Standard input, given as a log, cannot be read: closed, open for writing
+// only, or a directory.
+void ReportStandardInputUnreadable(Messages& errors, int error);
 // A fault in the user's own files (an incomplete durvo.cfg), in the words
 // the listing shows.
-void ReportAbort(std::ostream& errors, std::string_view message);
-void ReportBusy(std::ostream& errors);
+void ReportAbort(Messages& errors, std::string_view message);
+void ReportBusy(Messages& errors);
+// The directory cannot be locked (it may not be read): the run refuses
+// rather than risk a second one beside it.
+void ReportLockUnavailable(Messages& errors, const std::string& directory,
+                           int error);
+// delme.txt is a symbolic link, which the run does not write through.
+void ReportIndexIsLink(Messages& errors, std::string_view index_name);
+// An output path the run may not replace. `role` names the output ("die
+// CSV-Datei"), `path` as given and `target` where its links lead; `error`
+// is kNotRegularFile (with `kind`), EEXIST for a file the tool did not
+// write, or why the file could not be read to tell.
+void ReportOutputRefused(Messages& errors, std::string_view role,
+                         const std::string& path, const std::string& target,
+                         int error, FileKind kind);
 // One file in two roles, as the own-file check words it.
-void ReportClash(std::ostream& errors, std::string_view clash);
+void ReportClash(Messages& errors, std::string_view clash);
 // A failing file operation, before exit status 216.
-void ReportFileError(std::ostream& errors, const FileError& error);
+void ReportFileError(Messages& errors, const FileError& error);
 // A listing that could not be written, before exit status 216.
-void ReportListingLost(std::ostream& errors, int error);
+void ReportListingLost(Messages& errors, int error);
 
 // A log as the warnings name it, and what its scan saw.
 struct ScannedLog {
@@ -43,7 +61,7 @@ struct ScannedLog {
 // What deserves attention after a complete run: a log without a single
 // connected call, connected calls dropped as incomplete (each log for
 // itself), calls not charged for an area code that durvo.cfg lacks.
-void ReportWarnings(std::ostream& errors, std::span<const ScannedLog> logs,
+void ReportWarnings(Messages& errors, std::span<const ScannedLog> logs,
                     const Tally& tally);
 
 }  // namespace durvo

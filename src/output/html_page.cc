@@ -1,6 +1,5 @@
 #include "output/html_page.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -10,16 +9,18 @@
 #include "output/html_text.h"
 #include "output/svg_chart.h"
 #include "output/tally.h"
-#include "platform/file_error.h"
-#include "platform/file_system.h"
-#include "platform/process.h"
-#include "platform/text_file.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
 namespace {
 
 constexpr std::size_t kDearestNumbers = 20;
+
+// The page's mark, by which a later run knows it may replace the file.
+constexpr std::string_view kGeneratorMark =
+    "<meta name=\"generator\" content=\"durvo2\">";
+constexpr std::string_view kEarlierTitle =
+    "<title>Telefonkosten &#8211; durvo2</title>";
 
 // The page is German throughout, its month names too (UTF-8).
 constexpr std::string_view kGermanMonths[] = {
@@ -310,8 +311,9 @@ std::string PageText(const PageFacts& facts) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, "
-      "initial-scale=1\">\n<title>Telefonkosten &#8211; durvo2</title>\n"
-      "<style>";
+      "initial-scale=1\">\n";
+  html += kGeneratorMark;
+  html += "\n<title>Telefonkosten &#8211; durvo2</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n";
   html += Header(facts);
@@ -329,61 +331,17 @@ std::string PageText(const PageFacts& facts) {
   return html;
 }
 
-HtmlPage::HtmlPage(FileSystem& file_system, std::string path)
-    : file_system_(file_system),
-      path_(std::move(path)),
-      file_(file_system, path_ + ".durvo2-tmp") {}
-
-HtmlPage::~HtmlPage() {
-  // A page not finished must not stay behind under any name.
-  if (created_) {
-    file_.Discard();  // closed first: Windows removes no open file
-    file_system_.Remove(file_.path());
-    RemoveIfInterrupted({});
-  }
+bool HtmlPage::Recognises(std::string_view head) {
+  // Pages written before the mark carry the tool's name in their title.
+  return head.find(kGeneratorMark) != std::string_view::npos ||
+         head.find(kEarlierTitle) != std::string_view::npos;
 }
 
-void HtmlPage::Create() {
-  // A directory of that name would refuse only the rename at the end,
-  // after the whole run: refuse it now.
-  FileIdentity existing;
-  if (RetryOnInterrupt(
-          [&] { return file_system_.Identify(path_, existing); }) == 0 &&
-      existing.key.kind == FileKind::kDirectory) {
-    throw FileError(path_, EISDIR);
-  }
-  try {
-    file_.CreateOrReplace();
-  } catch (const FileError& error) {
-    throw AsThePage(error);
-  }
-  created_ = true;
-  RemoveIfInterrupted(file_.path());
-}
+void HtmlPage::Create(const OutputTarget& target) { file_.Create(target); }
 
 void HtmlPage::Finish(const PageFacts& facts) {
-  try {
-    file_.Write(PageText(facts));
-    file_.Close();
-  } catch (const FileError& error) {
-    throw AsThePage(error);
-  }
-  if (const int error = RetryOnInterrupt(
-          [&] { return file_system_.Rename(file_.path(), path_); });
-      error != 0) {
-    throw FileError(path_, error);
-  }
-  created_ = false;
-  RemoveIfInterrupted({});
-}
-
-// The user knows the page by the name given, not by its temporary one.
-FileError HtmlPage::AsThePage(const FileError& error) const {
-  if (error.whole_bytes()) {
-    return FileError(path_, error.error(), *error.whole_bytes(),
-                     error.cut_error());
-  }
-  return FileError(path_, error.error());
+  file_.Write(PageText(facts));
+  file_.Commit();
 }
 
 }  // namespace durvo

@@ -3,9 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/atomic_file.h"
 
 namespace durvo {
 
@@ -33,28 +34,28 @@ struct PageFacts {
 //
 // It is written under a temporary name in its directory and renamed at the
 // end: a failed run leaves no page that looks complete, and an earlier page
-// stays until the new one is whole.
+// stays until the new one is whole. Its head carries a mark, by which a
+// later run knows the page as one it may replace.
 class HtmlPage {
  public:
-  HtmlPage(FileSystem& file_system, std::string path);
-  ~HtmlPage();  // removes the temporary file of a page not finished
-  HtmlPage(const HtmlPage&) = delete;
-  HtmlPage& operator=(const HtmlPage&) = delete;
+  HtmlPage(FileSystem& file_system, std::string path)
+      : file_(file_system, std::move(path)) {}
 
-  // Creates the temporary file, so that a path that cannot take the page
-  // ends the run before the report is touched. Throws FileError.
-  void Create();
+  // Whether `head`, the first bytes of a file, are those of a page this
+  // tool wrote, in this version or an earlier one.
+  static bool Recognises(std::string_view head);
+
+  // Makes the temporary file beside `target`, so that a path that cannot
+  // take the page ends the run before the report is touched. Throws
+  // FileError.
+  void Create(const OutputTarget& target);
   bool is_open() const { return file_.is_open(); }
+  const AtomicFile& file() const { return file_; }
   // Writes the page and gives it its name. Throws FileError.
   void Finish(const PageFacts& facts);
 
  private:
-  FileError AsThePage(const FileError& error) const;
-
-  FileSystem& file_system_;
-  std::string path_;
-  TextFile file_;  // under the temporary name, open from Create on
-  bool created_ = false;
+  AtomicFile file_;
 };
 
 // The page's text, for the given facts.

@@ -42,6 +42,15 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in
+// UTF-8): none of them is text a reader should get.
+bool IsControl(std::string_view sequence) {
+  const auto first = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return first < 0x20 || first == 0x7F;
+  return sequence.size() == 2 && first == 0xC2 &&
+         static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
 }  // namespace
 
 std::string Escaped(std::string_view text) {
@@ -79,14 +88,12 @@ std::string ForeignText(std::string_view bytes) {
   std::string text;
   while (!bytes.empty()) {
     const std::size_t length = Utf8Length(bytes);
-    const unsigned char first = static_cast<unsigned char>(bytes[0]);
-    if (length == 0 || (length == 1 && first < 0x20)) {
+    if (length == 0 || IsControl(bytes.substr(0, length))) {
       text += "\xEF\xBF\xBD";  // U+FFFD; control characters too
-      bytes.remove_prefix(1);
     } else {
       text.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
     }
+    bytes.remove_prefix(length == 0 ? 1 : length);
   }
   return Escaped(text);
 }

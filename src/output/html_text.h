@@ -15,7 +15,8 @@ std::string Escaped(std::string_view text);
 std::string LogText(std::string_view bytes);
 
 // Text of unknown encoding (a path as given on the command line) as
-// escaped UTF-8: valid UTF-8 stays as it is, any other byte becomes U+FFFD.
+// escaped UTF-8: valid UTF-8 stays as it is, any other byte and every
+// control character (C0, DEL, C1) becomes U+FFFD.
 std::string ForeignText(std::string_view bytes);
 
 // An amount with a decimal comma and two decimals, as a German reader

@@ -1,9 +1,11 @@
 #include "output/report.h"
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "output/call_outcome.h"
+#include "platform/file_error.h"
 
 namespace durvo {
 namespace {
@@ -17,8 +19,35 @@ constexpr std::array<std::string_view, 4> kHeader = {
 
 }  // namespace
 
+int Report::Open() {
+  // Made new where nothing stands yet, so that Abandon knows it is the
+  // run's own; a name taken (a file, a link) is opened as it is.
+  int error = file_.CreateNewWithResult();
+  made_by_open_ = error == 0;
+  if (error == EEXIST) error = file_.OpenForWritingWithResult();
+  if (error != 0) return error;
+  error = file_.Identify(key_);
+  if (error != 0) Abandon();
+  return error;
+}
+
 void Report::Create() {
-  file_.CreateOrReplace();
+  if (const int error = Open(); error != 0) {
+    throw FileError(file_.path(), error);
+  }
+  Start();
+}
+
+void Report::Abandon() {
+  file_.Discard();
+  if (made_by_open_) file_.file_system().Remove(file_.path());
+  made_by_open_ = false;
+}
+
+void Report::Start() {
+  made_by_open_ = false;
+  // A device (a link to /dev/null, say) has nothing to cut.
+  if (key_.kind == FileKind::kRegular) file_.Empty();
   for (std::string_view line : kHeader) {
     file_.Write(line);
     file_.EndLine();

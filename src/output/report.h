@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/file_identity.h"
 #include "platform/text_file.h"
 
 namespace durvo {
@@ -20,8 +21,19 @@ class Report {
   Report(FileSystem& file_system, std::string path)
       : file_(file_system, std::move(path)) {}
 
-  // Creates the file, replacing an earlier one, with its header.
+  // Opens the file for writing, created if missing, without cutting it,
+  // and tells which file it is: the run first makes sure that it is no
+  // other file of the run. Returns 0 or the system's error number.
+  int Open();
+  const FileKey& key() const { return key_; }
+  // Cuts the file to nothing and writes the header: the report replaces an
+  // earlier one.
+  void Start();
+  // Open and Start; throws FileError.
   void Create();
+  // Closes, and removes a file that Open made, for a run that stops before
+  // Start: a run that cannot start leaves no report behind that it made.
+  void Abandon();
   // The call's entry or notice; a call passed over leaves no trace.
   void Add(const CallOutcome& outcome);
   void WriteTotal(double total_cost);
@@ -32,6 +44,8 @@ class Report {
   void WriteMissingAreaCodeNotice(const CallOutcome& outcome);
 
   TextFile file_;
+  FileKey key_;
+  bool made_by_open_ = false;
 };
 
 }  // namespace durvo

@@ -19,6 +19,11 @@ std::string ErrorReason(int error) {
     case EFBIG: return "Datei zu gross";
     case EPIPE: return "Der Empfaenger hat die Verbindung beendet";
     case kNotRegularFile: return "Keine gewoehnliche Datei";
+    case kNotOpenForReading: return "Nicht zum Lesen geoeffnet";
+    case kClosedAtStart: return "Beim Start geschlossen";
+    case ELOOP: return "Zu viele symbolische Links";
+    case ENAMETOOLONG: return "Dateiname zu lang";
+    case ENOTDIR: return "Ein Teil des Pfades ist kein Verzeichnis";
     default: return std::strerror(error);
   }
 }

@@ -8,10 +8,15 @@
 
 namespace durvo {
 
-// An error number of the tool's own, beside the system's: a file that must
-// be a regular file (durvo.cfg) is a FIFO or a device. Negative, so that no
-// system's errno can equal it.
+// Error numbers of the tool's own, beside the system's. Negative, so that
+// no system's errno can equal them.
+// A file that must be a regular file (durvo.cfg, an output) is a FIFO, a
+// device or a directory.
 constexpr int kNotRegularFile = -1;
+// A descriptor to be read (standard input) is open for writing only.
+constexpr int kNotOpenForReading = -2;
+// Standard input was closed when the tool started.
+constexpr int kClosedAtStart = -3;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the

@@ -25,11 +25,19 @@ class FileSystem {
     // Read, but never wait on opening: a FIFO or a device opens at once,
     // so that the caller can see what it is and refuse it.
     kReadRegular,
-    kCreate,     // write, created empty or emptied
-    kAppend,     // write at the end of an existing file
-    kReadWrite,  // read and write, created if missing, content left alone
-    // Read a directory, to hold a lock on it; EISDIR-free failure (EACCES,
-    // ENOTDIR, ENOSYS) where that is not possible.
+    kCreate,  // write, created empty or emptied
+    // Write, created new: EEXIST when the name is taken, by a symbolic
+    // link too, so that nothing but a file of this very open is written.
+    kCreateNew,
+    // Write from the start, created if missing, content left alone until
+    // the caller cuts it: the caller can see which file it got first.
+    kWrite,
+    kAppend,  // write at the end of an existing file
+    // Read and write, created if missing, content left alone; a symbolic
+    // link is refused (ELOOP where the system knows links).
+    kReadWrite,
+    // Read a directory, to hold a lock on it: ENOSYS where the system
+    // cannot lock a directory at all, EACCES where this one may not be read.
     kDirectory,
   };
 
@@ -50,6 +58,10 @@ class FileSystem {
   virtual int SeekToEnd(int fd, std::int64_t& size) = 0;
   // Which file an open descriptor leads to, and what kind of file it is.
   virtual int IdentifyOpen(int fd, FileKey& key) = 0;
+  // Whether a descriptor opened elsewhere (standard input) can be read:
+  // 0, EBADF when it is not open, kNotOpenForReading when it is open for
+  // writing only.
+  virtual int CheckReadable(int fd) = 0;
   // An exclusive lock held until the descriptor is closed; EWOULDBLOCK when
   // another descriptor, of this process or another, holds it. It does not
   // hinder reading or writing the file.
@@ -59,6 +71,9 @@ class FileSystem {
   // a reader finds the old file or the new one, never part of either.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
+  // What the symbolic link `path` points to, as written in the link; EINVAL
+  // when `path` is no link (and everywhere on a system without links).
+  virtual int ReadLink(const std::string& path, std::string& target) = 0;
 
   // The system's own files.
   static FileSystem& Default();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_error.h"
 #include "platform/file_system.h"
 
 namespace durvo {
@@ -33,8 +34,10 @@ class PosixFileSystem : public FileSystem {
       case Access::kRead: flags |= O_RDONLY; break;
       case Access::kReadRegular: flags |= O_RDONLY | O_NONBLOCK; break;
       case Access::kCreate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+      case Access::kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+      case Access::kWrite: flags |= O_WRONLY | O_CREAT; break;
       case Access::kAppend: flags |= O_WRONLY | O_APPEND; break;
-      case Access::kReadWrite: flags |= O_RDWR | O_CREAT; break;
+      case Access::kReadWrite: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
       case Access::kDirectory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
     fd = ::open(path.c_str(), flags, 0666);
@@ -82,6 +85,12 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
+  int CheckReadable(int fd) override {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1) return errno;
+    return (flags & O_ACCMODE) == O_WRONLY ? kNotOpenForReading : 0;
+  }
+
   int LockExclusive(int fd) override {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
@@ -112,6 +121,16 @@ class PosixFileSystem : public FileSystem {
 
   int Remove(const std::string& path) override {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
+  }
+
+  int ReadLink(const std::string& path, std::string& target) override {
+    char buffer[4096];
+    const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) return errno;
+    // A target that fills the buffer may have been cut: not a path to go by.
+    if (static_cast<std::size_t>(n) == sizeof buffer) return ENAMETOOLONG;
+    target.assign(buffer, static_cast<std::size_t>(n));
+    return 0;
   }
 };
 

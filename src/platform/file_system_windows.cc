@@ -61,6 +61,12 @@ class WindowsFileSystem : public FileSystem {
       case Access::kCreate:
         flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
         break;
+      case Access::kCreateNew:
+        flags |= _O_WRONLY | _O_CREAT | _O_EXCL;
+        break;
+      case Access::kWrite:
+        flags |= _O_WRONLY | _O_CREAT;
+        break;
       case Access::kAppend:
         flags |= _O_WRONLY | _O_APPEND;
         break;
@@ -69,7 +75,7 @@ class WindowsFileSystem : public FileSystem {
         break;
       case Access::kDirectory:
         // A directory cannot be locked here: the caller locks a file.
-        return EACCES;
+        return ENOSYS;
     }
     fd = ::_wopen(Wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
     return fd < 0 ? errno : 0;
@@ -120,6 +126,12 @@ class WindowsFileSystem : public FileSystem {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (handle == INVALID_HANDLE_VALUE) return EBADF;
     return KeyOf(handle, key);
+  }
+
+  // The runtime does not tell how a descriptor it did not open was opened:
+  // one on a handle is taken as readable, and a failed read says otherwise.
+  int CheckReadable(int fd) override {
+    return ::_get_osfhandle(fd) == -1 ? EBADF : 0;
   }
 
   // One byte far beyond any data, locked from a handle of its own: a lock
@@ -195,6 +207,10 @@ class WindowsFileSystem : public FileSystem {
   int Remove(const std::string& path) override {
     return ::_wunlink(Wide(path).c_str()) == 0 ? 0 : errno;
   }
+
+  // Links are rare on Windows and need privileges to make: every path is
+  // taken as the file it names.
+  int ReadLink(const std::string&, std::string&) override { return EINVAL; }
 
  private:
   // durvo.cfg is identified every millisecond of a run: its path is

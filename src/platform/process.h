@@ -2,6 +2,7 @@
 #define DURVO_PLATFORM_PROCESS_H_
 
 #include <string>
+#include <string_view>
 
 namespace durvo {
 
@@ -11,15 +12,52 @@ namespace durvo {
 // written into it; and a reader that goes away (`durvo2 log | head`) gives
 // a failed write that the run sees, instead of a signal that kills it
 // half-way. A file-size limit likewise gives a failed write (EFBIG).
+//
+// Every other signal that ends a process by default (Ctrl-C, a kill, a
+// timer nobody asked for) first removes the run's temporary files and gives
+// a terminal its colours back, then ends the process as that signal would,
+// as shells expect. A signal ignored, or handled, by whoever started the
+// tool stays so.
 void PrepareProcess();
 
-// A file that a signal ending the process must not leave behind: a page
-// written under a temporary name. One at a time; an empty path forgets it.
-void RemoveIfInterrupted(const std::string& path);
+// Whether standard input was closed when the process started: it reads
+// from the null device since, and is no log to read.
+bool StandardInputWasClosed();
 
-// Removes that file; for the handlers of the signals that end the process,
-// so it does nothing a signal handler may not do.
-void RemoveInterruptedFile();
+// The process's own number, for file names no other running process picks.
+long ProcessNumber();
+
+// Bytes written to standard output when a signal ends the process: what
+// gives a terminal its own colours back. At most 15 bytes; empty: none.
+void WriteOnSignal(std::string_view bytes);
+
+// Files written under a temporary name until they are whole. A signal that
+// ends the process removes them; so does the run itself on every failure,
+// through the objects that own them. This registry is the one place the
+// signal handlers read.
+constexpr int kMaxTemporaryFiles = 8;
+
+// Keeps `path` for removal; returns its slot, or -1 when it cannot be kept
+// (all slots taken, or a path too long to keep without allocating).
+int KeepTemporaryFile(const std::string& path);
+void ForgetTemporaryFile(int slot);
+// Removes every kept file, doing nothing a signal handler may not do.
+void RemoveTemporaryFiles();
+
+// Holds back the signals that end the process while it lives: a file
+// created and kept under it cannot be left behind by a signal that lands
+// between its creation and its keeping. A signal that arrives meanwhile is
+// handled as the object goes.
+class TerminatingSignalsHeld {
+ public:
+  TerminatingSignalsHeld();
+  ~TerminatingSignalsHeld();
+  TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+  TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+
+ private:
+  unsigned char previous_[128];  // the signal mask before, as bytes
+};
 
 }  // namespace durvo
 

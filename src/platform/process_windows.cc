@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <stdio.h>
-
-#include <atomic>
-#include <cstring>
 
 #include "platform/process.h"
 
@@ -13,36 +11,22 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr int kStandardError = 2;
 
-// Read by the console's control handler, on a thread of its own: a fixed
-// buffer, and a flag set only once the buffer is whole.
-char g_interrupted_file[4096] = {};
-std::atomic<bool> g_interrupted_file_set{false};
+bool g_standard_input_was_closed = false;
 
 }  // namespace
-
-void RemoveIfInterrupted(const std::string& path) {
-  g_interrupted_file_set = false;
-  // Too long a path is not kept: better a file left behind than a wrong
-  // one removed.
-  if (path.empty() || path.size() >= sizeof g_interrupted_file) return;
-  std::memcpy(g_interrupted_file, path.data(), path.size());
-  g_interrupted_file[path.size()] = '\0';
-  g_interrupted_file_set = true;
-}
-
-void RemoveInterruptedFile() {
-  if (g_interrupted_file_set) _unlink(g_interrupted_file);
-}
 
 // A process started without standard handles (detached, or from a service)
 // has descriptors 0 to 2 on no handle: the listing's first write to
 // descriptor 1 would fail and end the run with a file error. Putting "NUL"
 // under the very descriptor matters; reopening the stdio stream would give
 // it another descriptor and leave descriptor 1 dead. Windows has no SIGPIPE:
-// a closed pipe is a failed write there already.
+// a closed pipe is a failed write there already. Ctrl-C and the closing of
+// the console window reach the console's control handler, which removes
+// the temporary files.
 void PrepareProcess() {
   for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
     if (_get_osfhandle(fd) >= 0) continue;  // -1, or -2 for "no console"
+    if (fd == kStandardInput) g_standard_input_was_closed = true;
     const int null_fd =
         _open("NUL", fd == kStandardInput ? _O_RDONLY : _O_WRONLY);
     if (null_fd < 0 || null_fd == fd) continue;
@@ -50,5 +34,17 @@ void PrepareProcess() {
     _close(null_fd);
   }
 }
+
+bool StandardInputWasClosed() { return g_standard_input_was_closed; }
+
+long ProcessNumber() { return static_cast<long>(_getpid()); }
+
+// The console's own attributes come back through its control handler.
+void WriteOnSignal(std::string_view) {}
+
+// The control handler runs on a thread of its own and may find a file
+// created but not yet kept; the window is a few instructions wide.
+TerminatingSignalsHeld::TerminatingSignalsHeld() : previous_{} {}
+TerminatingSignalsHeld::~TerminatingSignalsHeld() = default;
 
 }  // namespace durvo

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/file_error.h"
 #include "platform/file_system.h"
 
 namespace durvo {
@@ -31,18 +30,17 @@ int RunLock::TryLock(const std::string& path, bool directory) {
   return 0;
 }
 
-bool RunLock::TryAcquire(const std::string& index_path) {
-  if (fd_ >= 0) return true;
+std::string RunLock::DirectoryOf(const std::string& index_path) {
   const std::filesystem::path parent =
       std::filesystem::path(index_path).parent_path();
-  const int on_directory =
-      TryLock(parent.empty() ? "." : parent.string(), /*directory=*/true);
-  if (on_directory == 0) return true;
-  if (on_directory == EWOULDBLOCK) return false;
-  const int on_file = TryLock(index_path, /*directory=*/false);
-  if (on_file == 0) return true;
-  if (on_file == EWOULDBLOCK) return false;
-  throw FileError(index_path, on_file);
+  return parent.empty() ? "." : parent.string();
+}
+
+int RunLock::TryAcquire(const std::string& index_path) {
+  if (fd_ >= 0) return 0;
+  const int on_directory = TryLock(DirectoryOf(index_path), /*directory=*/true);
+  if (on_directory != ENOSYS) return on_directory;
+  return TryLock(index_path, /*directory=*/false);
 }
 
 }  // namespace durvo

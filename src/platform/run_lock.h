@@ -12,12 +12,13 @@ class FileSystem;
 // other's figures. The lock is the system's, so a run that dies, however it
 // dies, leaves none behind.
 //
-// The lock is held on the directory itself where the system allows it
-// (flock on POSIX): deleting, renaming or replacing the index during a run
-// then lets no second run in. Where a directory cannot be locked (Windows,
-// NFS, a directory that may not be read), it is held on the index file, as
-// a last resort; Windows then refuses to delete that file while the run
-// holds it open.
+// The lock is held on the directory itself (flock on POSIX): deleting,
+// renaming or replacing the index during a run then lets no second run in.
+// Where the system cannot lock a directory at all (Windows), it is held on
+// the index file, which Windows refuses to delete or rename while the run
+// holds it open. A directory that could be locked but cannot be now (one
+// that may not be read) is no reason to fall back: a lock on a file that
+// `mv` can move away is no lock.
 class RunLock {
  public:
   explicit RunLock(FileSystem& file_system) : file_system_(file_system) {}
@@ -25,9 +26,11 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // Takes the lock for the directory of `index_path`. Returns false when
-  // another run holds it; throws FileError when nothing can be locked.
-  bool TryAcquire(const std::string& index_path);
+  // Takes the lock for the directory of `index_path`. Returns 0, or
+  // EWOULDBLOCK when another run holds it, or why it cannot be had.
+  int TryAcquire(const std::string& index_path);
+  // The directory that is locked, as TryAcquire names it.
+  static std::string DirectoryOf(const std::string& index_path);
 
  private:
   // 0, EWOULDBLOCK, or why `path` could not be opened or locked.

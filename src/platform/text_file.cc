@@ -115,11 +115,12 @@ int TextFile::TryOpen(FileSystem::Access access) {
   // A directory opens on some systems but reads as an error; refuse it
   // here, where the caller can still say so. A file whose kind cannot be
   // told is read, and any real fault shows then.
-  kind_ = FileKind::kOther;
+  key_.reset();
   if (reading) {
     FileKey key;
-    if (file_system_.IdentifyOpen(fd, key) == 0) {
-      kind_ = key.kind;
+    if (RetryOnInterrupt([&] { return file_system_.IdentifyOpen(fd, key); }) ==
+        0) {
+      key_ = key;
       if (key.kind == FileKind::kDirectory ||
           (regular_only_ && key.kind != FileKind::kRegular)) {
         file_system_.Close(fd);
@@ -170,23 +171,55 @@ void TextFile::CreateOrReplace() { Open(FileSystem::Access::kCreate); }
 
 void TextFile::OpenForAppending() { Open(FileSystem::Access::kAppend); }
 
+int TextFile::CreateNewWithResult() {
+  return TryOpen(FileSystem::Access::kCreateNew);
+}
+
+int TextFile::OpenForWritingWithResult() {
+  return TryOpen(FileSystem::Access::kWrite);
+}
+
 void TextFile::OpenForReadingAndWriting() {
   Open(FileSystem::Access::kReadWrite);
 }
 
-void TextFile::OpenStandardInput() {
+int TextFile::OpenForReadingAndWritingWithResult() {
+  return TryOpen(FileSystem::Access::kReadWrite);
+}
+
+int TextFile::OpenStandardInput() {
   if (is_open()) Close();
   constexpr int kStandardInput = 0;
+  if (const int error = file_system_.CheckReadable(kStandardInput);
+      error != 0) {
+    return error;
+  }
+  // A directory (`durvo2 - < dir`) opens; its first read would fail.
+  FileKey key;
+  key_.reset();
+  if (RetryOnInterrupt([&] {
+        return file_system_.IdentifyOpen(kStandardInput, key);
+      }) == 0) {
+    if (key.kind == FileKind::kDirectory) return EISDIR;
+    key_ = key;
+  }
   fd_ = kStandardInput;
   mode_ = Mode::kReading;
   read_write_ = false;
   standard_input_ = true;
-  FileKey key;
-  kind_ =
-      file_system_.IdentifyOpen(fd_, key) == 0 ? key.kind : FileKind::kOther;
   if (!block_) AllocateReadBuffers();
   pos_ = end_ = 0;
   hit_end_ = false;
+  return 0;
+}
+
+int TextFile::Identify(FileKey& key) const {
+  if (!is_open()) return EBADF;
+  if (key_) {
+    key = *key_;
+    return 0;
+  }
+  return RetryOnInterrupt([&] { return file_system_.IdentifyOpen(fd_, key); });
 }
 
 void TextFile::Close() {
@@ -223,7 +256,7 @@ void TextFile::Seek(std::int64_t offset) {
 }
 
 void TextFile::Empty() {
-  if (!read_write_) Fail(EBADF);
+  if (!read_write_ && mode_ != Mode::kWriting) Fail(EBADF);
   pending_.clear();
   if (const int error =
           RetryOnInterrupt([&] { return file_system_.Truncate(fd_, 0); });
@@ -322,6 +355,9 @@ bool TextFile::AtEnd() {
 
 void TextFile::Write(std::string_view text) {
   if (mode_ != Mode::kWriting) Fail(EBADF);
+  // Room for a whole block and the piece that fills it: a file written in
+  // blocks grows its buffer once, not with every doubling on the way.
+  if (pending_.capacity() < kBlockSize) pending_.reserve(2 * kBlockSize);
   pending_.append(text);
   if (pending_.size() >= kBlockSize) {
     if (int error = Flush(); error != 0) Fail(error);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,21 +59,33 @@ class TextFile {
   void OpenForReading();
   // Creates the file empty, replacing an existing one.
   void CreateOrReplace();
+  // Creates the file new: EEXIST when the name is taken, by a symbolic link
+  // too. Returns 0 or the system's error number.
+  int CreateNewWithResult();
+  // Opens the file for writing, created if missing, its content left alone
+  // until Empty: the caller can first see which file it got. Returns 0 or
+  // the system's error number.
+  int OpenForWritingWithResult();
   void OpenForAppending();
-  // Opens the file, created if missing, for Empty and RewindForReading.
+  // Opens the file, created if missing, for Empty and RewindForReading. A
+  // symbolic link is refused (ELOOP): the run's scratch is a file of its own.
   void OpenForReadingAndWriting();
+  int OpenForReadingAndWritingWithResult();
   // Reads standard input, which Close leaves open: the process may still
-  // need its descriptor.
-  void OpenStandardInput();
+  // need its descriptor. Returns 0, or why it cannot be read: not open, open
+  // for writing only (kNotOpenForReading), a directory (EISDIR).
+  int OpenStandardInput();
   // What kind of file was opened for reading, where that could be told.
-  FileKind kind() const { return kind_; }
+  FileKind kind() const { return key_ ? key_->kind : FileKind::kOther; }
+  // Which file is open: as told when it was opened for reading, or asked
+  // now. Returns 0 or the system's error number.
+  int Identify(FileKey& key) const;
   void Close();
   // Closes without writing what is pending and without a word: for a file
   // that is given up after a failure.
   void Discard();
 
-  // A file open for reading and writing: cut to nothing, and written from
-  // its start.
+  // A file open for writing: cut to nothing, and written from its start.
   void Empty();
   // A file open for reading and writing: what was written goes out, and
   // reading starts at the beginning.
@@ -121,7 +134,7 @@ class TextFile {
   bool regular_only_ = false;
   bool read_write_ = false;  // opened for Empty and RewindForReading
   bool standard_input_ = false;
-  FileKind kind_ = FileKind::kOther;
+  std::optional<FileKey> key_;  // of a file opened for reading, if told
   int cut_error_ = 0;  // a failed cut: the file ends in a part piece
   std::string line_;
 };

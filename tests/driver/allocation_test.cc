@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "console/messages.h"
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
 #include "console/tone.h"
@@ -126,11 +127,12 @@ long AllocationsWhileCharging(const fs::path& dir, int copies,
         ConsoleFor(screen, listing, no_input);
     SilentTonePlayer silence;
     std::ostringstream errors;
-    const RunEnvironment environment{file_system, *console, silence, errors,
+    Messages messages(errors, /*utf8=*/false);
+    const RunEnvironment environment{file_system, *console, silence, messages,
                                      listing_fd};
     Run run(environment, options);
     run.index.OpenForReadingAndWriting();
-    EXPECT_TRUE(StartUp(run)) << errors.str();
+    EXPECT_EQ(StartUp(run), StartUpResult::kReady) << errors.str();
 
     const long at_start = allocations.load();
     ChargeAllCalls(run);

@@ -5,9 +5,9 @@
 // files must end the run with 216 and the German message naming the file,
 // and leave the report and the CSV whole up to the last piece written
 // before it; a failing write of the console listing must not cost the user
-// the report. The page is written under a temporary name and renamed at
-// the end: whatever fails, the temporary file is gone afterwards, and the
-// page is either the earlier one or the whole new one.
+// the report. The page and the CSV are written under temporary names and
+// renamed at the end: whatever fails, the temporary files are gone
+// afterwards, and each is either the earlier one or the whole new one.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -37,16 +37,26 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 // Stands in the run directory before each run: a run that fails before it
 // creates its report must leave the user's earlier one alone.
 const std::string kEarlierReport = "Bericht eines frueheren Laufs\r\n";
+// A page and a CSV that an earlier run of the tool wrote: the run may
+// replace them.
 const std::string kEarlierPage =
-    "<!DOCTYPE html>\n<html><head><title>frueher</title></head>"
+    "<!DOCTYPE html>\n<html><head><meta name=\"generator\" "
+    "content=\"durvo2\"><title>frueher</title></head>"
     "<body><p>Seite eines frueheren Laufs</p></body></html>\n";
+const std::string kEarlierCsv =
+    "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
+    "kosten_dm,status,kosten_eur\r\n"
+    "1995-12-31,23:59:00,Sonntag,0221-4711,0221,CITY,Wochenende,60,1,0.12,"
+    "berechnet,0.06\r\n";
 constexpr std::string_view kListing = "<standard output>";
 constexpr std::string_view kPage = "page.html";
-// The page's name until it is whole; the fault-injecting file system knows
-// it by this name for every call, the rename included.
+constexpr std::string_view kCsv = "out.csv";
+// Their names until they are whole; the fault-injecting file system knows
+// them by these names for every call, the rename included.
 constexpr std::string_view kPageTemp = "page.html.durvo2-tmp";
-const std::vector<std::string> kArguments = {"--csv", "out.csv", "--html",
-                                             std::string(kPage), "mailer.log"};
+constexpr std::string_view kCsvTemp = "out.csv.durvo2-tmp";
+const std::vector<std::string> kArguments = {
+    "--csv", std::string(kCsv), "--html", std::string(kPage), "mailer.log"};
 
 // What a run left behind.
 struct Outcome {
@@ -55,7 +65,7 @@ struct Outcome {
   std::string csv;
   std::string listing;
   std::string page;  // empty: no page
-  bool page_temp_left = false;
+  bool temp_left = false;  // a temporary file stayed behind
 };
 
 class RunFaultTest : public ::testing::Test {
@@ -74,6 +84,7 @@ class RunFaultTest : public ::testing::Test {
     fs::copy_file(kExamples / "mailer.log", run_dir / "mailer.log");
     WriteFile(run_dir / "kosten.txt", kEarlierReport);
     WriteFile(run_dir / kPage, kEarlierPage);
+    WriteFile(run_dir / kCsv, kEarlierCsv);
     return run_dir;
   }
 
@@ -97,37 +108,35 @@ class RunFaultTest : public ::testing::Test {
     if (fs::exists(run_dir / "kosten.txt")) {
       outcome.report = ReadFile(run_dir / "kosten.txt");
     }
-    if (fs::exists(run_dir / "out.csv")) {
-      outcome.csv = ReadFile(run_dir / "out.csv");
-    }
-    ReadPage(run_dir, outcome);
+    ReadOutputs(run_dir, outcome);
     return outcome;
   }
 
-  static void ReadPage(const fs::path& run_dir, Outcome& outcome) {
+  static void ReadOutputs(const fs::path& run_dir, Outcome& outcome) {
     if (fs::exists(run_dir / kPage)) outcome.page = ReadFile(run_dir / kPage);
-    outcome.page_temp_left = fs::exists(run_dir / kPageTemp);
+    if (fs::exists(run_dir / kCsv)) outcome.csv = ReadFile(run_dir / kCsv);
+    for (const auto& entry : fs::directory_iterator(run_dir)) {
+      if (entry.path().filename().string().find(".durvo2-") !=
+          std::string::npos) {
+        outcome.temp_left = true;
+      }
+    }
   }
 
   TempDir dir_;
 };
 
-// The CSV ends after a whole row: a prefix of the complete one, cut at a
-// line end.
-void ExpectWholeRows(const std::string& csv, const std::string& complete) {
-  ASSERT_LE(csv.size(), complete.size());
-  EXPECT_EQ(complete.compare(0, csv.size(), csv), 0);
-  EXPECT_TRUE(csv.empty() || csv.ends_with("\r\n")) << Tail(csv);
-}
-
-// No temporary file; the page the earlier run left, or the whole new one.
-void ExpectEarlierOrWholePage(const Outcome& outcome,
-                              const std::string& complete) {
-  EXPECT_FALSE(outcome.page_temp_left) << kPageTemp << " stayed behind";
-  EXPECT_TRUE(outcome.page.ends_with("</html>\n")) << Tail(outcome.page);
-  EXPECT_TRUE(outcome.page == kEarlierPage || outcome.page == complete)
+// No temporary file; the page and the CSV the earlier run left, or the
+// whole new ones.
+void ExpectEarlierOrWholeOutputs(const Outcome& outcome,
+                                 const Outcome& reference) {
+  EXPECT_FALSE(outcome.temp_left) << "a temporary file stayed behind";
+  EXPECT_TRUE(outcome.page == kEarlierPage || outcome.page == reference.page)
       << "the page is neither the earlier one nor the new one:\n"
       << Tail(outcome.page);
+  EXPECT_TRUE(outcome.csv == kEarlierCsv || outcome.csv == reference.csv)
+      << "the CSV is neither the earlier one nor the new one:\n"
+      << Tail(outcome.csv);
 }
 
 void ExpectWholePieces(const std::string& report, const std::string& complete,
@@ -161,7 +170,16 @@ constexpr FaultKind kFaultKinds[] = {
     {Call::kLock, EIO, "Ein-/Ausgabefehler"},
     {Call::kIdentify, EACCES, "Zugriff verweigert"},
     {Call::kRename, EACCES, "Zugriff verweigert"},
+    {Call::kReadLink, EACCES, "Zugriff verweigert"},
 };
+
+// The page and the CSV, by the name the user gave, for their own name and
+// their temporary one alike.
+std::string_view OutputOf(std::string_view file) {
+  if (file == kPage || file == kPageTemp) return kPage;
+  if (file == kCsv || file == kCsvTemp) return kCsv;
+  return {};
+}
 
 TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   FaultInjectingFileSystem watched;
@@ -173,7 +191,8 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   ASSERT_EQ(reference.listing,
             ReadFile(kExamples / "expected" / "console.txt"));
   ASSERT_TRUE(reference.page.ends_with("</html>\n"));
-  ASSERT_FALSE(reference.page_temp_left);
+  ASSERT_NE(reference.csv, kEarlierCsv);
+  ASSERT_FALSE(reference.temp_left);
   const ReportLayout layout = SplitReport(complete);
   ASSERT_EQ(layout.error, "");
 
@@ -182,8 +201,14 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   for (const auto& [call, file] :
        std::vector<std::pair<Call, std::string_view>>{
            {Call::kWrite, "kosten.txt"},
+           {Call::kTruncate, "kosten.txt"},
            {Call::kWrite, "delme.txt"},
-           {Call::kWrite, "out.csv"},
+           {Call::kRead, kCsv},
+           {Call::kRead, kPage},
+           {Call::kReadLink, kCsv},
+           {Call::kIdentifyOpen, kCsvTemp},
+           {Call::kWrite, kCsvTemp},
+           {Call::kRename, kCsvTemp},
            {Call::kOpen, kPageTemp},
            {Call::kWrite, kPageTemp},
            {Call::kClose, kPageTemp},
@@ -198,7 +223,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         << " on " << file;
   }
 
-  // The run's lock: on the directory where the system can lock one, on
+  // The run's lock: on its directory where the system can lock one, on
   // delme.txt otherwise.
   ASSERT_EQ(watched.FilesOf(Call::kLock).size(), 1u);
   const std::string lock_target = watched.FilesOf(Call::kLock).front();
@@ -224,18 +249,20 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         const Outcome outcome = Run(run_dir, faulty);
         ASSERT_TRUE(faulty.injected());
         const InProcessRun& run = outcome.run;
-        ExpectEarlierOrWholePage(outcome, reference.page);
-        // A fault on the page's own file leaves the earlier page.
-        if (file == kPageTemp) {
-          EXPECT_EQ(outcome.page, kEarlierPage);
-        }
+        ExpectEarlierOrWholeOutputs(outcome, reference);
+        const std::string_view output = OutputOf(file);
 
-        if (kind.call == Call::kIdentifyOpen ||
-            (kind.call == Call::kIdentify && (n == 1 || file == kPage))) {
+        if ((kind.call == Call::kIdentifyOpen &&
+             (file == "mailer.log" || file == "durvo.cfg" ||
+              file == kListing)) ||
+            (kind.call == Call::kIdentify && n == 1) ||
+            (kind.call == Call::kClose &&
+             (file == lock_target || file == kPage || file == kCsv) &&
+             n == calls)) {
           // Looks that only refuse what they recognise: a directory or a
-          // FIFO opened for reading, one file in two roles, a directory
-          // where the page should go. A file that cannot be examined is
-          // used, and any real fault shows then.
+          // FIFO opened for reading, one file in two roles by its path. A
+          // file read that cannot be examined is used, and any real fault
+          // shows then. A close after reading, or of the lock, loses nothing.
           EXPECT_EQ(run.status, 0) << run.errors;
           EXPECT_EQ(outcome.report, complete);
           continue;
@@ -265,14 +292,37 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(outcome.report, kEarlierReport);
           continue;
         }
-        if (file == "." ||
-            (kind.call == Call::kClose && file == lock_target && n == calls)) {
-          // A directory that cannot be locked leaves the lock to delme.txt;
-          // the last close of the lock's descriptor releases it after
-          // everything is written, and the lock goes with the descriptor
-          // anyway. Nothing is lost either way.
-          EXPECT_EQ(run.status, 0) << run.errors;
-          EXPECT_EQ(outcome.report, complete);
+        if (kind.call == Call::kLock ||
+            (kind.call == Call::kOpen && n == 1 &&
+             (file == "." || file == lock_target))) {
+          // A directory that cannot be locked: no second run could be kept
+          // out, so this one does not start. A lock on delme.txt instead
+          // would be no lock at all.
+          EXPECT_EQ(run.status, 1) << run.errors;
+          EXPECT_NE(run.errors.find("laesst sich nicht fuer diesen Lauf "
+                                    "sperren: " +
+                                    std::string(kind.reason)),
+                    std::string::npos)
+              << run.errors;
+          EXPECT_EQ(outcome.report, kEarlierReport);
+          continue;
+        }
+        if ((file == kPage || file == kCsv) &&
+            (kind.call == Call::kOpen || kind.call == Call::kRead ||
+             kind.call == Call::kIdentifyOpen)) {
+          // The earlier page or CSV cannot be read to tell whether the tool
+          // wrote it: it is not replaced, and nothing else is touched.
+          EXPECT_EQ(run.status, 2) << run.errors;
+          EXPECT_EQ(run.errors, "durvo2: " +
+                                    std::string(file == kPage ? "die Seite "
+                                                              : "die CSV-Datei ") +
+                                    file + " laesst sich nicht lesen (" +
+                                    std::string(kind.reason) +
+                                    "); ob sie von durvo2 ist, bleibt offen, "
+                                    "und sie wird nicht ersetzt.\n");
+          EXPECT_EQ(outcome.report, kEarlierReport);
+          EXPECT_EQ(outcome.page, kEarlierPage);
+          EXPECT_EQ(outcome.csv, kEarlierCsv);
           continue;
         }
         if (file == kListing) {
@@ -292,10 +342,9 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         // given its warnings; a fault anywhere before comes without them.
         const bool after_warnings =
             file == "delme.txt" && outcome.report == complete;
-        // The page is named as the user gave it, not by its temporary name.
-        const std::string named =
-            file == kPageTemp || kind.call == Call::kRename ? std::string(kPage)
-                                                             : file;
+        // The page and the CSV are named as the user gave them, not by
+        // their temporary names.
+        const std::string named = output.empty() ? file : std::string(output);
         EXPECT_EQ(run.errors,
                   (after_warnings ? std::string(kExampleWarning) : "") +
                       "durvo2: Ein-/Ausgabefehler bei Datei " + named + ": " +
@@ -304,7 +353,14 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         if (outcome.report != kEarlierReport) {
           ExpectWholePieces(outcome.report, complete, layout);
         }
-        ExpectWholeRows(outcome.csv, reference.csv);
+        // A fault on the page's or the CSV's own files leaves the earlier
+        // one.
+        if (output == kPage) {
+          EXPECT_EQ(outcome.page, kEarlierPage);
+        }
+        if (output == kCsv) {
+          EXPECT_EQ(outcome.csv, kEarlierCsv);
+        }
       }
     }
   }
@@ -354,8 +410,14 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
       // Linux: the run must neither close it again nor call it a failure.
       {"every close interrupted",
        [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kClose, 1); }},
-      {"the page's rename interrupted twice",
+      {"the renames interrupted twice",
        [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kRename, 2); }},
+      {"every look at a link interrupted twice",
+       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kReadLink, 2); }},
+      {"every fstat interrupted twice",
+       [](FaultInjectingFileSystem& f) {
+         f.Interrupt(Call::kIdentifyOpen, 2);
+       }},
   };
   int runs = 0;
   for (const Manner& manner : manners) {
@@ -370,13 +432,13 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
     EXPECT_EQ(outcome.csv, reference.csv);
     EXPECT_EQ(outcome.listing, reference.listing);
     EXPECT_EQ(outcome.page, reference.page);
-    EXPECT_FALSE(outcome.page_temp_left);
+    EXPECT_FALSE(outcome.temp_left);
   }
 }
 
 // A disk that fills up part-way through a piece takes only part of it; the
-// part must not stay behind, in the report or in the CSV. A page the disk
-// could not take whole is not there at all: the earlier one stays.
+// part must not stay behind in the report. A page or a CSV the disk could
+// not take whole is not there at all: the earlier one stays.
 TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
   FaultInjectingFileSystem watched;
   const Outcome reference = Run(PrepareRun("reference"), watched);
@@ -402,15 +464,17 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
     fs::current_path(dir_.path());
     const std::string report = ReadFile(run_dir / "kosten.txt");
     Outcome outcome;
-    ReadPage(run_dir, outcome);
-    EXPECT_FALSE(outcome.page_temp_left);
+    ReadOutputs(run_dir, outcome);
+    EXPECT_FALSE(outcome.temp_left);
     if (run.status == 0) {
       EXPECT_EQ(report, reference.report);
       EXPECT_EQ(outcome.page, reference.page);
+      EXPECT_EQ(outcome.csv, reference.csv);
       continue;
     }
     // Nothing is written after the page is renamed.
     EXPECT_EQ(outcome.page, kEarlierPage);
+    EXPECT_TRUE(outcome.csv == kEarlierCsv || outcome.csv == reference.csv);
     if (run.errors.find("Datei " + std::string(kPage) + ":") != std::string::npos) {
       ++full_in_page;
     }
@@ -422,9 +486,6 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
       ExpectWholePieces(report, reference.report, layout);
       if (report.size() > kReportHeader.size()) ++full_in_report;
     }
-    if (fs::exists(run_dir / "out.csv")) {
-      ExpectWholeRows(ReadFile(run_dir / "out.csv"), reference.csv);
-    }
   }
   EXPECT_GE(full_in_report, 1) << "the disk never ran full during the report";
   EXPECT_GE(full_in_page, 1) << "the disk never ran full during the page";
@@ -432,43 +493,28 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
 
 // A piece the disk took only in part is cut off again; when that cut fails
 // too, the message must say that the file ends in a partial piece, and from
-// which byte on it is damaged.
+// which byte on it is damaged. (The page and the CSV are written under
+// temporary names, which go with any failure: nothing of them is cut.)
 TEST_F(RunFaultTest, FailedCutBackIsReported) {
   const std::string header = kReportHeader;
-  const std::string csv_header =
-      "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
-      "kosten_dm,status,kosten_eur\r\n";
-  const struct {
-    const char* file;
-    std::size_t whole;  // bytes before the piece that did not fit
-  } cases[] = {
-      {"kosten.txt", header.size()},
-      {"out.csv", csv_header.size()},
-  };
-  int runs = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    FaultInjectingFileSystem file_system;
-    // Room for the first piece and a few bytes of the second.
-    file_system.FillDiskAfter(static_cast<std::int64_t>(c.whole + 7), c.file);
-    file_system.FailNth(Call::kTruncate, c.file, 1, EIO);
-    const Outcome outcome =
-        Run(PrepareRun("cut-" + std::to_string(runs++)), file_system);
-    EXPECT_EQ(outcome.run.status, 216);
-    const std::string file = c.file;
-    EXPECT_EQ(outcome.run.errors,
-              "durvo2: Ein-/Ausgabefehler bei Datei " + file +
-                  ": Kein Platz mehr auf dem Datentraeger\ndurvo2: " + file +
-                  " ist nur bis Byte " + std::to_string(c.whole) +
-                  " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
-                  "das nicht abgeschnitten werden konnte "
-                  "(Ein-/Ausgabefehler).\ndurvo2: Laufzeitfehler 216\n");
-    const std::string left =
-        c.file == std::string("kosten.txt") ? outcome.report : outcome.csv;
-    EXPECT_EQ(left.size(), c.whole + 7);
-    EXPECT_EQ(left.substr(0, c.whole),
-              c.file == std::string("kosten.txt") ? header : csv_header);
-  }
+  FaultInjectingFileSystem file_system;
+  // Room for the first piece and a few bytes of the second.
+  file_system.FillDiskAfter(static_cast<std::int64_t>(header.size() + 7),
+                            "kosten.txt");
+  file_system.FailNth(Call::kTruncate, "kosten.txt", 2, EIO);
+  const Outcome outcome = Run(PrepareRun("cut"), file_system);
+  EXPECT_EQ(outcome.run.status, 216);
+  EXPECT_EQ(outcome.run.errors,
+            "durvo2: Ein-/Ausgabefehler bei Datei kosten.txt: Kein Platz mehr "
+            "auf dem Datentraeger\ndurvo2: kosten.txt ist nur bis Byte " +
+                std::to_string(header.size()) +
+                " vollstaendig; dahinter steht ein unvollstaendiges Stueck, "
+                "das nicht abgeschnitten werden konnte "
+                "(Ein-/Ausgabefehler).\ndurvo2: Laufzeitfehler 216\n");
+  EXPECT_EQ(outcome.report.size(), header.size() + 7);
+  EXPECT_EQ(outcome.report.substr(0, header.size()), header);
+  EXPECT_EQ(outcome.csv, kEarlierCsv);
+  EXPECT_FALSE(outcome.temp_left);
 }
 
 // durvo.cfg written just before the run may have been rewritten within the

@@ -41,8 +41,10 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const fs::path kYearLog = DURVO_YEAR_LOG;
 
 const std::string kEarlierReport = "an earlier report\r\n";
+// A page of an earlier run: its mark says that the tool wrote it.
 const std::string kEarlierPage =
-    "<!DOCTYPE html>\n<html><head><title>earlier</title></head>"
+    "<!DOCTYPE html>\n<html><head><meta name=\"generator\" "
+    "content=\"durvo2\"><title>earlier</title></head>"
     "<body><p>an earlier page</p></body></html>\n";
 const std::string kTotalLabel = "Die Gesamtkosten betragen --->";
 
@@ -477,7 +479,7 @@ RunFiles RunWithEveryOutput(const std::vector<std::string>& arguments) {
   all.insert(all.end(), arguments.begin(), arguments.end());
   const RunResult run = RunDurvo(fs::current_path(), all);
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_FALSE(fs::exists("page.html.durvo2-tmp"));
+  EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
   RunFiles files;
   if (!fs::exists("page.html") || !fs::exists("out.csv")) {
     ADD_FAILURE() << "the run left no page or no CSV";
@@ -509,7 +511,7 @@ TEST(HtmlPageEndToEnd, BundledExample) {
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));
-  EXPECT_FALSE(fs::exists("page.html.durvo2-tmp"));
+  EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
 
   const std::string page = ReadFile("page.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n"));
@@ -776,9 +778,12 @@ TEST(HtmlPageEndToEnd, PagePathThatCannotBeCreatedEndsTheRunAtStartUp) {
     void (*prepare)();
   } cases[] = {
       {"a directory that does not exist", "nowhere/page.html", [] {}},
-      {"an existing directory", "pages", [] { fs::create_directory("pages"); }},
+      {"a link into a directory that does not exist", "page.html",
+       [] { fs::create_symlink("nowhere/page.html", "page.html"); }},
   };
-  const std::string earlier_csv = "an earlier CSV\r\n";
+  const std::string earlier_csv =
+      "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
+      "kosten_dm,status,kosten_eur\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -794,8 +799,11 @@ TEST(HtmlPageEndToEnd, PagePathThatCannotBeCreatedEndsTheRunAtStartUp) {
     EXPECT_TRUE(run.err.ends_with("durvo2: Laufzeitfehler 216\n")) << run.err;
     EXPECT_EQ(ReadFile("kosten.txt"), kEarlierReport);
     EXPECT_EQ(ReadFile("out.csv"), earlier_csv);
-    EXPECT_FALSE(fs::exists(c.page + ".durvo2-tmp"));
     EXPECT_FALSE(fs::is_regular_file(c.page));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().string().find(".durvo2-"), std::string::npos)
+          << entry.path();
+    }
   }
 }
 
@@ -892,7 +900,7 @@ TEST(HtmlPageEndToEnd, FailedRunLeavesTheEarlierPage) {
     const RunResult run = RunDurvo(dir.path(), c.arguments);
     EXPECT_EQ(run.exit_status, c.status) << run.err;
     EXPECT_EQ(ReadFile("page.html"), kEarlierPage);
-    EXPECT_FALSE(fs::exists("page.html.durvo2-tmp"));
+    EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
   }
 }
 
@@ -924,7 +932,7 @@ TEST(HtmlPageEndToEnd, RealFailingRenameKeepsTheEarlierPage) {
             "durvo2: Ein-/Ausgabefehler bei Datei page.html: Zugriff "
             "verweigert\ndurvo2: Laufzeitfehler 216\n");
   EXPECT_EQ(ReadFile("page.html"), kEarlierPage);
-  EXPECT_FALSE(fs::exists("page.html.durvo2-tmp"));
+  EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
 }

@@ -137,17 +137,17 @@ TEST(OwnFilesEndToEnd, OneFileInTwoRolesIsRefusedBeforeAnythingIsTouched) {
 }
 
 // A terminal or the null device holds nothing that could be overwritten:
-// the CSV and the listing may both go there.
+// the listing may go there, and the report through a link, as often as
+// the run likes.
 TEST(OwnFilesEndToEnd, TheNullDeviceMayTakeSeveralRoles) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
   fs::copy_file(kExamples / "mailer.log", "mailer.log");
+  fs::create_symlink("/dev/null", "kosten.txt");
   const RunResult run =
-      RunDurvo(dir.path(), {"--csv", "/dev/null", "mailer.log"},
-               {.stdout_path = "/dev/null"});
+      RunDurvo(dir.path(), {"mailer.log"}, {.stdout_path = "/dev/null"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(ReadFile("kosten.txt"),
-            ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_TRUE(fs::is_symlink("kosten.txt"));
 }
 
 }  // namespace

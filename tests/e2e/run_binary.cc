@@ -86,6 +86,7 @@ RunResult FinishDurvo(pid_t pid, const std::filesystem::path& directory,
   }
   result.peak_memory_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (options.stdout_path.empty()) result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
   std::filesystem::remove(out_path);

@@ -11,6 +11,7 @@ namespace durvo::testing {
 
 struct RunResult {
   int exit_status = -1;  // -1: killed by a signal or by the time limit
+  int signal = 0;        // the signal that ended the run, if one did
   long peak_memory_kb = 0;  // the largest resident set the run had
   std::string out;
   std::string err;

@@ -357,9 +357,8 @@ TEST(SeveralLogsEndToEnd, WarningsNameEachLog) {
        "empty.log",
        none("die Standardeingabe", 2),
        Report(one_call, "0.24")},
-      // Closed, standard input reads as empty.
       {{"-", "calls.log"},
-       nullptr,
+       "/dev/null",
        none("die Standardeingabe", 0),
        Report(one_call, "0.24")},
       {{"cut.log", "cut.log.2"},

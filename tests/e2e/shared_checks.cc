@@ -52,4 +52,14 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
   return std::nullopt;
 }
 
+std::vector<std::string> TemporaryFilesIn(
+    const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".durvo2-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace durvo::testing

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace durvo::testing {
 
@@ -28,6 +29,10 @@ std::optional<std::int64_t> Cents(std::string_view text, char separator = '.');
 // euro (195583 shares no factor with 100000), so no rule for halves is
 // needed.
 std::int64_t EuroCents(std::int64_t dm_cents);
+
+// The temporary files the tool left in `directory` (names with
+// ".durvo2-" in them): none, after any run that ended as it should.
+std::vector<std::string> TemporaryFilesIn(const std::filesystem::path& directory);
 
 // The program as the shell would find it, or nullopt: a test that needs a
 // tool (strace, say) skips where it is missing.

@@ -26,25 +26,70 @@ const std::string kHeaderRow =
     "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
     "kosten_dm,status,kosten_eur\r\n";
 
-TEST(CsvExportTest, CreateReplacesTheFileOfAnEarlierRun) {
+// Made ready, the CSV of an earlier run (or of an earlier version, without
+// the last column) stays whole until the new one is; then it is replaced.
+TEST(CsvExportTest, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   testing::TempDir dir;
-  WriteFile("out.csv", kHeaderRow +
-                           "1996-06-17,14:02:11,Montag,0221-4711,"
-                           "0221,CITY,Werktag,125,2,0.24,berechnet,0.12\r\n");
-  CsvExport csv(FileSystem::Default());
-  csv.Create("out.csv");
+  const std::string earlier =
+      "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
+      "kosten_dm,status\r\n"
+      "1996-06-17,14:02:11,Montag,0221-4711,0221,CITY,Werktag,125,2,0.24,"
+      "berechnet\r\n";
+  WriteFile("out.csv", earlier);
+  EXPECT_TRUE(CsvExport::Recognises(earlier));
+  CsvExport csv(FileSystem::Default(), "out.csv");
+  csv.Create({.path = "out.csv"});
+  EXPECT_EQ(ReadFile("out.csv"), earlier);
+  csv.Finish();
   EXPECT_EQ(ReadFile("out.csv"), kHeaderRow);
+}
+
+TEST(CsvExportTest, RecognisesOnlyItsOwnHeader) {
+  EXPECT_TRUE(CsvExport::Recognises(kHeaderRow));
+  EXPECT_FALSE(CsvExport::Recognises("+ 02 Jan 09:15:00 XEN  Mailing to\r\n"));
+  EXPECT_FALSE(CsvExport::Recognises("datum,uhrzeit\r\n"));
+  EXPECT_FALSE(CsvExport::Recognises(""));
+}
+
+// A field that a spreadsheet would run as a formula, against the fields of
+// a log that are numbers or phone numbers and must stay as they are.
+TEST(CsvExportTest, FormulasStayTextNumbersStayNumbers) {
+  struct Case {
+    const char* field;
+    bool formula;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", true},
+      {"@SUM(A1)", true},
+      {"+cmd|' /C calc'!A0", true},
+      {"-2+3+cmd|' /C calc'!A0", true},
+      {"\tx", true},
+      {"0221-4711", false},
+      {"+49 221 4711", false},
+      {"+49(0)221/4711-0", false},
+      {"-1.50", false},
+      {"00-33-1-23456789", false},
+      {"", false},
+      {"14:02:11", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunsAsFormula(c.field), c.formula) << c.field;
+  }
 }
 
 TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
   testing::TempDir dir;
-  CsvExport csv(FileSystem::Default());
-  csv.Create("out.csv");
+  CsvExport csv(FileSystem::Default(), "out.csv");
+  csv.Create({.path = "out.csv"});
   csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
   // The EURO1 left behind by the call before is no zone of this call's.
   csv.Add(
       PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4712"));
-  csv.Close();
+  // A number field that a spreadsheet would run keeps its text behind an
+  // apostrophe.
+  csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
+                     "=HYPERLINK(0)"));
+  csv.Finish();
 
   const testing::CsvTable table = testing::ParseCsv(ReadFile("out.csv"));
   ASSERT_EQ(table.error, "");
@@ -55,6 +100,8 @@ TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
        "0.00", "uebergangen", "0.00"},
       {"1996-06-17", "14:02:11", "", "0221-4712", "0221", "", "", "180", "0",
        "0.00", "uebergangen", "0.00"},
+      {"1996-06-17", "14:02:11", "", "'=HYPERLINK(0)", "'=HYPERLINK(0)", "",
+       "", "180", "0", "0.00", "uebergangen", "0.00"},
   };
   EXPECT_EQ(table.rows, expected);
 }

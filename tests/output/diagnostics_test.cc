@@ -27,11 +27,14 @@ ScanCounts Scan(std::int64_t dial_outs, std::int64_t indexed,
   return scan;
 }
 
-std::string Warnings(const ScanCounts& scan, const Tally& tally) {
-  std::ostringstream errors;
-  const ScannedLog log{"mailer.log", scan};
+std::string Warnings(const ScanCounts& scan, const Tally& tally,
+                     std::string_view log_name = "mailer.log",
+                     bool utf8 = false) {
+  std::ostringstream out;
+  Messages errors(out, utf8);
+  const ScannedLog log{log_name, scan};
   ReportWarnings(errors, std::span(&log, 1), tally);
-  return errors.str();
+  return out.str();
 }
 
 TEST(WarningsTest, SayWhatDeservesAttention) {
@@ -78,14 +81,51 @@ TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
             "016, 017, 018 und 3 weitere.\n");
 }
 
+// A file name or a log line can hold an ESC that would set the terminal's
+// title, or a line end that would forge a message line of its own.
+TEST(WarningsTest, NoControlByteReachesStandardError) {
+  Tally tally(/*detailed=*/false);
+  tally.Add(MissingAreaCode("\x1b]0;x\x07\x84-1"));
+  struct Case {
+    bool utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // On a UTF-8 terminal a log's bytes show as the console shows them.
+      {true,
+       "durvo2: Warnung: m??ber\xC3\xA4r?durvo2: Warnung: x.log enthaelt "
+       "keine einzige Anwahl mit Verbindung (1 Anwahl gelesen). Ist das das "
+       "Log eines Mailers?\n"
+       "durvo2: Warnung: 1 Anruf wurde nicht berechnet, weil die Vorwahl in "
+       "durvo.cfg fehlt: \xE2\x86\x90]0;x\xE2\x80\xA2\xC3\xA4.\n"},
+      {false,
+       "durvo2: Warnung: m??ber\xC3\xA4r?durvo2: Warnung: x.log enthaelt "
+       "keine einzige Anwahl mit Verbindung (1 Anwahl gelesen). Ist das das "
+       "Log eines Mailers?\n"
+       "durvo2: Warnung: 1 Anruf wurde nicht berechnet, weil die Vorwahl in "
+       "durvo.cfg fehlt: ?]0;x??.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8 terminal" : "anything else");
+    // A UTF-8 name keeps its letters; C1 controls, as a byte or in UTF-8,
+    // go as well as C0 ones.
+    EXPECT_EQ(Warnings(Scan(1, 0, 0), tally,
+                       "m\x1b\x9b"
+                       "ber\xC3\xA4r\ndurvo2: Warnung: x.log",
+                       c.utf8),
+              c.expected);
+  }
+}
+
 TEST(DiagnosticsTest, StartUpFailuresSayWhatWhereAndWhy) {
-  std::ostringstream errors;
+  std::ostringstream out;
+  Messages errors(out, /*utf8=*/false);
   ReportNoLogGiven(errors);
   ReportTableUnreadable(errors, "/home/fido/durvo.cfg", ENOENT);
   ReportTableUnreadable(errors, "/home/fido/durvo.cfg", kNotRegularFile);
   ReportLogUnreadable(errors, "logs/xenia.log", EACCES);
   ReportLogUnreadable(errors, "logs", EISDIR);
-  EXPECT_EQ(errors.str(),
+  EXPECT_EQ(out.str(),
             "durvo2: keine Logdatei angegeben. Aufruf: durvo2 [OPTION]... "
             "LOGDATEI... (Hilfe: durvo2 --help)\n"
             "durvo2: die Vorwahltabelle /home/fido/durvo.cfg laesst sich "

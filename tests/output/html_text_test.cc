@@ -35,6 +35,10 @@ TEST(HtmlTextTest, NothingFromALogOrAPathCanOpenMarkup) {
       {ForeignText, "\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // cut short
       {ForeignText, std::string("x\ny\0", 4), "x\xEF\xBF\xBDy\xEF\xBF\xBD"},
       {ForeignText, "<b>", "&lt;b&gt;"},
+      // DEL and the C1 controls, as bytes and in UTF-8, are no text either.
+      {ForeignText, "a\x7F" "b", "a\xEF\xBF\xBD" "b"},
+      {ForeignText, "a\xC2\x9B" "b", "a\xEF\xBF\xBD" "b"},
+      {ForeignText, "a\xC2\xA0" "b", "a\xC2\xA0" "b"},  // no-break space
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
 
 namespace durvo {
@@ -18,13 +20,13 @@ TEST(RunLockTest, OneRunPerDirectory) {
   testing::TempDir dir;
   {
     RunLock first(FileSystem::Default());
-    ASSERT_TRUE(first.TryAcquire(kIndex));
+    ASSERT_EQ(first.TryAcquire(kIndex), 0);
     RunLock second(FileSystem::Default());
-    EXPECT_FALSE(second.TryAcquire(kIndex));
+    EXPECT_EQ(second.TryAcquire(kIndex), EWOULDBLOCK);
   }
   // Given back with the first: the next run may start.
   RunLock next(FileSystem::Default());
-  EXPECT_TRUE(next.TryAcquire(kIndex));
+  EXPECT_EQ(next.TryAcquire(kIndex), 0);
 }
 
 // The lock must not hang on the index file's name: a run's index deleted,
@@ -32,7 +34,7 @@ TEST(RunLockTest, OneRunPerDirectory) {
 TEST(RunLockTest, IndexDeletedDuringTheRunLetsNoSecondRunIn) {
   testing::TempDir dir;
   RunLock first(FileSystem::Default());
-  ASSERT_TRUE(first.TryAcquire(kIndex));
+  ASSERT_EQ(first.TryAcquire(kIndex), 0);
   TextFile index(FileSystem::Default(), kIndex);
   index.OpenForReadingAndWriting();  // as the run keeps it
 
@@ -45,8 +47,25 @@ TEST(RunLockTest, IndexDeletedDuringTheRunLetsNoSecondRunIn) {
   EXPECT_FALSE(error) << error.message();
 #endif
   RunLock second(FileSystem::Default());
-  EXPECT_FALSE(second.TryAcquire(kIndex));
+  EXPECT_EQ(second.TryAcquire(kIndex), EWOULDBLOCK);
 }
+
+#ifndef _WIN32
+// A directory that may not be read cannot be locked; a lock on delme.txt
+// instead would be no lock, since `mv delme.txt` lets a second run in.
+TEST(RunLockTest, DirectoryThatCannotBeLockedIsNoReasonToLockTheIndex) {
+  testing::TempDir dir;
+  testing::FaultInjectingFileSystem file_system;
+  file_system.FailNth(testing::FaultInjectingFileSystem::Call::kOpen, ".", 1,
+                      EACCES);
+  RunLock lock(file_system);
+  EXPECT_EQ(lock.TryAcquire(kIndex), EACCES);
+  EXPECT_EQ(file_system.Count(testing::FaultInjectingFileSystem::Call::kOpen),
+            1)
+      << "the index was opened in its place";
+  EXPECT_FALSE(std::filesystem::exists(kIndex));
+}
+#endif
 
 }  // namespace
 }  // namespace durvo

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <regex>
 #include <utility>
 
 namespace durvo::testing {
 namespace {
 
+// A temporary file is named after its target, the process and a count:
+// "page.html.durvo2-4711-1.tmp". Runs in one test differ in the count.
 std::string LastPart(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+  static const std::regex kTemporary(R"(^(.*)\.durvo2-[0-9]+-[0-9]+\.tmp$)");
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::smatch match;
+  if (std::regex_match(name, match, kTemporary)) {
+    return match[1].str() + ".durvo2-tmp";
+  }
+  return name;
 }
 
 std::size_t Index(FaultInjectingFileSystem::Call call) {
@@ -44,6 +53,10 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "rename";
     case Call::kRemove:
       return "remove";
+    case Call::kReadLink:
+      return "readlink";
+    case Call::kCheckReadable:
+      return "fcntl";
   }
   return "?";
 }
@@ -184,6 +197,13 @@ int FaultInjectingFileSystem::IdentifyOpen(int fd, FileKey& key) {
   return target_.IdentifyOpen(fd, key);
 }
 
+int FaultInjectingFileSystem::CheckReadable(int fd) {
+  if (const int error = Intercept(Call::kCheckReadable, FileOf(fd))) {
+    return error;
+  }
+  return target_.CheckReadable(fd);
+}
+
 int FaultInjectingFileSystem::LockExclusive(int fd) {
   if (const int error = Intercept(Call::kLock, FileOf(fd))) return error;
   return target_.LockExclusive(fd);
@@ -206,6 +226,14 @@ int FaultInjectingFileSystem::Rename(const std::string& from,
 int FaultInjectingFileSystem::Remove(const std::string& path) {
   if (const int error = Intercept(Call::kRemove, LastPart(path))) return error;
   return target_.Remove(path);
+}
+
+int FaultInjectingFileSystem::ReadLink(const std::string& path,
+                                       std::string& target) {
+  if (const int error = Intercept(Call::kReadLink, LastPart(path))) {
+    return error;
+  }
+  return target_.ReadLink(path, target);
 }
 
 }  // namespace durvo::testing

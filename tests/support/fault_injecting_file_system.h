@@ -21,8 +21,10 @@ namespace durvo::testing {
 // per file, so that a test can first watch a run and then fail each call it
 // saw, one run per call, without a tracer or a full disk of its own.
 //
-// Files are told apart by the last part of their path. Descriptors opened
-// elsewhere (standard output) can be given a name with Name().
+// Files are told apart by the last part of their path; a temporary file,
+// whose name changes from run to run, by its target's name and
+// ".durvo2-tmp" (page.html.durvo2-tmp). Descriptors opened elsewhere
+// (standard output) can be given a name with Name().
 class FaultInjectingFileSystem : public FileSystem {
  public:
   enum class Call {
@@ -38,8 +40,10 @@ class FaultInjectingFileSystem : public FileSystem {
     kIdentify,
     kRename,
     kRemove,
+    kReadLink,
+    kCheckReadable,
   };
-  static constexpr std::size_t kCallKinds = 12;
+  static constexpr std::size_t kCallKinds = 14;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -79,11 +83,13 @@ class FaultInjectingFileSystem : public FileSystem {
   int Seek(int fd, std::int64_t offset) override;
   int SeekToEnd(int fd, std::int64_t& size) override;
   int IdentifyOpen(int fd, FileKey& key) override;
+  int CheckReadable(int fd) override;
   int LockExclusive(int fd) override;
   int Identify(const std::string& path, FileIdentity& identity) override;
   // Counted on the file renamed, by its old name.
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
+  int ReadLink(const std::string& path, std::string& target) override;
 
  private:
   struct Fault {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "console/messages.h"
 #include "console/plain_console.h"
 #include "console/tone.h"
 #include "driver/options.h"
@@ -37,8 +38,9 @@ InProcessRun RunInProcess(FileSystem& file_system,
     std::istringstream no_input;
     PlainConsole console(*out, no_input);
     SilentTonePlayer silence;
-    run.status = RunProgram({file_system, console, silence, errors, listing_fd},
-                            options);
+    Messages messages(errors, /*utf8=*/false);
+    run.status = RunProgram(
+        {file_system, console, silence, messages, listing_fd}, options);
   }
   run.listing = listing.str();
   run.errors = errors.str();

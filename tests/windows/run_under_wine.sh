@@ -90,12 +90,23 @@ check "report equals the Linux build's" same "$work/example/kosten.txt" "$work/l
 # the Linux build's.
 mkdir "$work/page"
 cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/page/"
-echo "an earlier page" >"$work/page/page.html"
+echo '<meta name="generator" content="durvo2"> an earlier page' >"$work/page/page.html"
 run "$work/page" -q --html page.html mailer.log
 check "page: exit status 0" status_is "$work/page" 0
 (cd "$work/linux" && "$linux_build/durvo2" -q --html page.html mailer.log </dev/null >/dev/null)
 check "page: equals the Linux build's" same "$work/page/page.html" "$work/linux/page.html"
-check "page: no temporary file left" test ! -e "$work/page/page.html.durvo2-tmp"
+no_temporary_file() { ! ls "$1" | grep -q '\.durvo2-'; }
+check "page: no temporary file left" no_temporary_file "$work/page"
+
+# A file the tool did not write is never replaced: a log taken for the
+# CSV's name.
+mkdir "$work/refused"
+cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/refused/"
+cp "$examples/mailer.log" "$work/refused/other.log"
+run "$work/refused" --csv other.log mailer.log
+check "refused: exit status 2" status_is "$work/refused" 2
+check "refused: the log kept" same "$work/refused/other.log" "$examples/mailer.log"
+check "refused: no report" test ! -e "$work/refused/kosten.txt"
 
 # Start-up messages.
 mkdir "$work/no-log"

@@ -1,0 +1,94 @@
+#ifndef DURVO_PLATFORM_ATOMIC_FILE_H_
+#define DURVO_PLATFORM_ATOMIC_FILE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_error.h"
+#include "platform/file_identity.h"
+#include "platform/text_file.h"
+
+namespace durvo {
+
+class FileSystem;
+
+// Where writing an output path lands: the path itself, or, for a symbolic
+// link, the file the link leads to (a dangling link leads to where that
+// file would be made). The link stays a link; its target is replaced.
+struct OutputTarget {
+  std::string path;
+  std::optional<FileKey> existing;  // what stands there now, if anything
+};
+
+// Follows `path` through at most 40 symbolic links. Returns 0 or the
+// system's error number (ELOOP past 40 links).
+int LocateOutputTarget(FileSystem& file_system, const std::string& path,
+                       OutputTarget& target);
+
+// The first bytes of a file, enough for a mark at its head; Recognises
+// says whether they are the head of a file of a kind this tool writes.
+constexpr std::size_t kHeadBytes = 4096;
+using Recognises = bool (*)(std::string_view head);
+
+// Whether the file at `target` may be replaced: when nothing stands there,
+// or a regular file that is empty or that `ours` recognises. Returns 0 when
+// it may; kNotRegularFile for a directory, a FIFO, a device or a socket;
+// EEXIST for a file of someone else's; or why the file could not be read.
+int CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
+                     Recognises ours);
+
+// An output written whole under a temporary name beside its target and
+// renamed over it at the end, so that a reader finds the earlier file or
+// the whole new one, never part of one, and a failed run leaves the earlier
+// file as it was. The temporary file is the run's own: made new (no file of
+// that name, no link followed), under a name no other running process
+// picks, kept for removal by the signal handlers from the moment it exists,
+// and removed on every failure.
+class AtomicFile {
+ public:
+  // `shown_path`: the path as the user gave it, for every message.
+  AtomicFile(FileSystem& file_system, std::string shown_path);
+  ~AtomicFile();  // removes the temporary file of a file not committed
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Makes the temporary file in the directory of `target`. Throws
+  // FileError naming the path as given.
+  void Create(const OutputTarget& target);
+  bool is_open() const { return file_.is_open(); }
+  const std::string& shown_path() const { return shown_path_; }
+  const std::string& target_path() const { return target_path_; }
+  // What the temporary file is, for the own-file check.
+  const FileKey& temporary_key() const { return temporary_key_; }
+
+  // Writing, as to any text file. Throws FileError naming the path as
+  // given.
+  void Write(std::string_view text);
+  void EndLine();
+  // Hands what was written so far to the kernel.
+  void Flush();
+
+  // Closes the temporary file and gives it the target's name in one step.
+  // Throws FileError naming the path as given.
+  void Commit();
+  // Closes and removes the temporary file.
+  void Abandon();
+
+ private:
+  FileError AsShown(const FileError& error) const;
+  void Forget();  // the temporary file is gone, or has its final name
+
+  FileSystem& file_system_;
+  std::string shown_path_;
+  std::string target_path_;
+  TextFile file_;  // under the temporary name, open from Create on
+  FileKey temporary_key_;
+  bool created_ = false;  // the temporary file exists
+  int kept_slot_ = -1;    // in the registry of temporary files, if kept
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_PLATFORM_ATOMIC_FILE_H_
