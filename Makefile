@@ -6,13 +6,17 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# Warnings are errors in these builds; WERROR=OFF keeps them warnings, for
+# a compiler that warns falsely.
+WERROR ?= ON
 
 WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure example test install windows windows-test windows-zip clean
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDURVO_WERROR=$(WERROR)
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -39,7 +43,8 @@ install: configure
 # g++-mingw-w64-x86-64), statically linked.
 windows:
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DDURVO_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The unit tests and the end-to-end checks, through wine.

@@ -26,14 +26,13 @@
 
 #include "area_code_reference.h"
 #include "base/destination_kind.h"
-#include "base/run_abort.h"
 #include "base/zone_code.h"
 #include "check.h"
+#include "driver/area_code_file.h"
 #include "driver/file_names.h"
 #include "platform/file_system.h"
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
-#include "zones/area_code_table.h"
 #include "zones/look_up_zone.h"
 
 namespace {
@@ -91,12 +90,15 @@ Input Parse(std::string_view data) {
   return input;
 }
 
-void CheckAbortMessage(const durvo::RunAbort& abort,
-                       const AreaCodeReference& reference) {
+void CheckStopMessage(const durvo::Status& stopped,
+                      const AreaCodeReference& reference) {
+  if (stopped.code() != durvo::Status::Code::kStopped) {
+    Fail("the table failed otherwise than by its keywords", stopped.text());
+  }
   const std::size_t missing = *reference.missing_keyword();
   const std::string keyword =
       "\"" + std::string(AreaCodeReference::kKeywords[missing]) + "\"";
-  const std::string_view message = abort.what();
+  const std::string_view message = stopped.text();
   const std::string expected_start =
       "Fehler in der Datei " + std::string(durvo::kConfigFileName) + ": " +
       (missing == 0
@@ -111,18 +113,17 @@ void CheckAbortMessage(const durvo::RunAbort& abort,
 }
 
 // Looks `area_code` up as a domestic call; true when the table was refused.
-bool LookUpDomestic(durvo::AreaCodeTable& table, std::string_view area_code,
+bool LookUpDomestic(durvo::AreaCodeFile& table, std::string_view area_code,
                     const AreaCodeReference& reference) {
-  std::optional<durvo::ZoneCode> zone;
-  try {
-    zone = durvo::LookUpZone(durvo::kDomestic, area_code, table);
-  } catch (const durvo::RunAbort& abort) {
-    if (!reference.missing_keyword()) {
-      Fail("complete table refused", abort.what());
-    }
-    CheckAbortMessage(abort, reference);
+  const durvo::AreaCodeIndex* index = nullptr;
+  if (const durvo::Status read = table.IndexFor(area_code, index);
+      !read.ok()) {
+    if (!reference.missing_keyword()) Fail("complete table refused", read.text());
+    CheckStopMessage(read, reference);
     return true;
   }
+  const std::optional<durvo::ZoneCode> zone =
+      durvo::LookUpZone(durvo::kDomestic, area_code, *index);
   if (reference.missing_keyword()) Fail("incomplete table accepted");
   // No zone assigned: the call keeps the one before, here the sentinel.
   const std::uint16_t found = zone.value_or(kSentinel);
@@ -137,15 +138,13 @@ bool LookUpDomestic(durvo::AreaCodeTable& table, std::string_view area_code,
 
 void CheckTable(const Input& input, const AreaCodeReference& reference,
                 std::size_t memory_bound) {
-  durvo::AreaCodeTable table(
+  durvo::AreaCodeFile table(
       durvo::FileSystem::Default(), std::string(durvo::kConfigFileName),
-      durvo::AreaCodeTable::kDefaultCheckInterval, memory_bound);
-  bool refused = false;
-  try {
-    table.Refresh();
-  } catch (const durvo::RunAbort& abort) {
-    refused = true;
-    if (reference.missing_keyword()) CheckAbortMessage(abort, reference);
+      durvo::AreaCodeFile::kDefaultCheckInterval, memory_bound);
+  const durvo::Status checked = table.Refresh();
+  const bool refused = !checked.ok();
+  if (refused && reference.missing_keyword()) {
+    CheckStopMessage(checked, reference);
   }
   if (refused != reference.missing_keyword().has_value()) {
     Fail(refused ? "start-up check refused a complete table"
@@ -153,7 +152,7 @@ void CheckTable(const Input& input, const AreaCodeReference& reference,
   }
 
   // A foreign number never consults the table, whole or not.
-  if (durvo::LookUpZone(durvo::kForeign, input.area_code, table) !=
+  if (durvo::LookUpZone(durvo::kForeign, input.area_code, table.index()) !=
       durvo::kAusland) {
     Fail("foreign call not given zone 6");
   }
@@ -186,7 +185,7 @@ void CheckInput(const Input& input) {
         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
   const AreaCodeReference reference(input.table);
-  CheckTable(input, reference, durvo::AreaCodeTable::kDefaultMemoryBound);
+  CheckTable(input, reference, durvo::AreaCodeIndex::kDefaultMemoryBound);
   CheckTable(input, reference, input.small_memory_bound);
 }
 

@@ -111,10 +111,10 @@ bool IsBareName(std::string_view name) {
          name.find('/') == std::string_view::npos && !name.starts_with('.');
 }
 
+// Standard output ("-") as an output's file would be the fuzzer's own.
 bool FilesStayInScratch(const durvo::Options& options) {
-  for (const std::optional<std::string>& path :
-       {options.csv_path, options.html_path}) {
-    if (path && !IsBareName(*path)) return false;
+  for (const durvo::OutputRequest& output : options.outputs) {
+    if (!IsBareName(output.path)) return false;
   }
   return std::all_of(options.logs.begin(), options.logs.end(), IsBareName);
 }
@@ -140,9 +140,8 @@ void CheckCompleteRun(const durvo::Options& options) {
   if (summary.total_cents != summary.entry_cents) {
     Fail("total " + summary.total_text + " DM is not the sum of the entries");
   }
-  for (const std::optional<std::string>& path :
-       {options.csv_path, options.html_path}) {
-    if (path && !Exists(*path)) Fail("no file " + Visible(*path));
+  for (const durvo::OutputRequest& output : options.outputs) {
+    if (!Exists(output.path)) Fail("no file " + Visible(output.path));
   }
 }
 
@@ -191,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       std::string_view(reinterpret_cast<const char*>(data), size));
   if (!arguments) return -1;  // not worth keeping in the corpus
   durvo::Options options;
-  if (durvo::ParseOptions(*arguments, options) || options.help ||
+  if (!durvo::ParseOptions(*arguments, options).ok() || options.help ||
       options.version || !FilesStayInScratch(options)) {
     return 0;
   }

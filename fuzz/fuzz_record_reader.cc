@@ -17,12 +17,7 @@
 #include "base/destination_kind.h"
 #include "calendar/day_type.h"
 #include "check.h"
-#include "driver/file_names.h"
 #include "log/read_call_record.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
-#include "scratch_directory.h"
-#include "support/temp_dir.h"
 #include "text_lines.h"
 
 namespace {
@@ -123,15 +118,13 @@ void CheckDay(const durvo::Day& day) {
 
 void CheckRecord(std::string_view data) {
   const std::string index = IndexText(data);
-  durvo::testing::WriteFile(durvo::kIndexFileName, index);
   const std::vector<std::string> lines =
       durvo::fuzz::SplitTextLines(index, kFieldLength);
 
-  durvo::TextFile index_file(durvo::FileSystem::Default(),
-                             std::string(durvo::kIndexFileName));
-  index_file.OpenForReading();
-  const durvo::CallRecord record = durvo::ReadCallRecord(index_file);
-  index_file.Close();
+  // The four lines as the index gives them, each at most 120 characters.
+  const durvo::CallRecord record = durvo::ReadCallRecord(
+      {LineOrEmpty(lines, 0), LineOrEmpty(lines, 1), LineOrEmpty(lines, 2),
+       LineOrEmpty(lines, 3)});
 
   CheckLength(record.mailing_line, "mailing line");
   CheckLength(record.area_code, "area code");
@@ -157,7 +150,6 @@ void CheckRecord(std::string_view data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  const durvo::fuzz::InScratchDirectory in_scratch;
   try {
     CheckRecord(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const std::exception& error) {

@@ -6,16 +6,20 @@ folder and of the folders its layer builds on, never of one above it; there
 are no exceptions. The layers, from the bottom up (each line: a folder and
 what it may include besides itself):
 
-    base       header-only helpers, no I/O
-    platform   base            system calls per OS, text files, lock, errors
+    base       header-only helpers, Status, no I/O
+    platform   base            system calls per OS, files, lock, signals
     console    base platform   screen back ends, code page 437, the tune
     calendar   base            a date -> Day
-    log        base platform calendar          log -> index -> CallRecord
-    zones      base platform                   number -> Destination
-    charging   base calendar zones             Day, zone, time -> Charge
-    output     all of the above                CallOutcome -> report,
-                                               listing, CSV, summary
-    driver     all of the above                options, the run, main()
+    log        base calendar               lines -> index, index -> CallRecord
+    zones      base                        number -> Destination
+    charging   base calendar zones         Day, zone, time -> Charge
+    output     all of the above            CallOutcome -> report, listing,
+                                           CSV, page, summary
+    driver     all of the above            options, the run, main()
+
+The four stages (calendar, log, zones, charging) are pure: none of them may
+include platform/, so that nothing but the driver and the outputs reads or
+writes a file.
 
 The check also makes sure that this order has no cycle.
 
@@ -31,8 +35,8 @@ ALLOWED = {
     "platform": {"base"},
     "console": {"base", "platform"},
     "calendar": {"base"},
-    "log": {"base", "platform", "calendar"},
-    "zones": {"base", "platform"},
+    "log": {"base", "calendar"},
+    "zones": {"base"},
     "charging": {"base", "calendar", "zones"},
     "output": {"base", "platform", "console", "calendar", "log", "zones",
                "charging"},

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/output_file.h"
+#include "platform/file_stream_buffer.h"
 
 namespace durvo {
 
@@ -14,7 +14,7 @@ void Console::Flush() { out_.flush(); }
 int Console::OutputError() {
   Flush();
   if (const int error = DirectOutputError(); error != 0) return error;
-  if (const auto* file = dynamic_cast<const OutputFile*>(out_.rdbuf())) {
+  if (const auto* file = dynamic_cast<const FileStreamBuffer*>(out_.rdbuf())) {
     return file->error();
   }
   return out_.bad() ? EIO : 0;

@@ -7,7 +7,7 @@
 #include "console/colour_choice.h"
 #include "console/console.h"
 #include "console/tone.h"
-#include "platform/output_file.h"
+#include "platform/file_stream_buffer.h"
 
 namespace durvo {
 
@@ -18,7 +18,7 @@ class FileSystem;
 // Members are destroyed bottom-up: the console hands its last row to the
 // stream, the stream to the buffer, and the buffer writes it out.
 struct ConsoleSetup {
-  std::unique_ptr<OutputFile> standard_output;
+  std::unique_ptr<FileStreamBuffer> standard_output;
   std::unique_ptr<std::ostream> output_stream;
   std::unique_ptr<Console> console;
   std::unique_ptr<TonePlayer> tone_player;
@@ -28,7 +28,13 @@ struct ConsoleSetup {
 };
 
 // Standard output is written through `file_system`, like every file.
-ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour);
+// `listing_shown` false: an output of the run has standard output to
+// itself, and the listing goes nowhere.
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
+                         bool listing_shown = true);
+
+// A console whose listing goes nowhere.
+ConsoleSetup HiddenConsole();
 
 }  // namespace durvo
 

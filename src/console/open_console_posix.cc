@@ -9,6 +9,7 @@
 #include "console/open_console.h"
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 #ifdef DURVO_HAVE_ALSA
@@ -33,21 +34,23 @@ std::unique_ptr<TonePlayer> OpenTonePlayer() {
 
 }  // namespace
 
-ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
+                         bool listing_shown) {
   std::ios::sync_with_stdio(false);
+  if (!listing_shown) return HiddenConsole();
   ConsoleSetup setup;
   setup.standard_output =
-      std::make_unique<OutputFile>(file_system, STDOUT_FILENO);
+      std::make_unique<FileStreamBuffer>(file_system, STDOUT_FILENO);
   setup.output_stream =
       std::make_unique<std::ostream>(setup.standard_output.get());
   std::ostream& out = *setup.output_stream;
-  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  const bool terminal = file_system.IsTerminal(STDOUT_FILENO);
   const bool colours = WantsColour(colour, terminal, std::getenv("NO_COLOR"),
                                    std::getenv("TERM"));
   // A signal that ends the run would leave the shell in the tool's colours.
   if (terminal && colours) WriteOnSignal("\x1b[0m");
   // A user sits at both ends: the run may wait for Enter.
-  const bool user = terminal && ::isatty(STDIN_FILENO) == 1;
+  const bool user = terminal && file_system.IsTerminal(STDIN_FILENO);
   if (colours) {
     setup.console = std::make_unique<TerminalConsole>(
         out, std::cin, LocaleIsUtf8(), user, /*clears=*/terminal);
@@ -63,7 +66,8 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
   }
   setup.tone_player =
       terminal ? OpenTonePlayer() : std::make_unique<SilentTonePlayer>();
-  setup.errors_show_utf8 = ::isatty(STDERR_FILENO) == 1 && LocaleIsUtf8();
+  setup.errors_show_utf8 =
+      file_system.IsTerminal(STDERR_FILENO) && LocaleIsUtf8();
   return setup;
 }
 

@@ -47,11 +47,13 @@ void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
 
 }  // namespace
 
-ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour) {
+ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
+                         bool listing_shown) {
   std::ios::sync_with_stdio(false);
+  if (!listing_shown) return HiddenConsole();
   ConsoleSetup setup;
   setup.standard_output =
-      std::make_unique<OutputFile>(file_system, kStandardOutput);
+      std::make_unique<FileStreamBuffer>(file_system, kStandardOutput);
   setup.output_stream =
       std::make_unique<std::ostream>(setup.standard_output.get());
   std::ostream& out = *setup.output_stream;

@@ -1,5 +1,5 @@
-#include "driver/charge_calls.h"
-
+// The scan of every log into the index, then one pass per call: read,
+// filter, classify, date, charge, and tell each output.
 #include <algorithm>
 #include <optional>
 
@@ -11,6 +11,7 @@
 #include "log/extract_calls.h"
 #include "log/read_call_record.h"
 #include "output/call_outcome.h"
+#include "platform/line_reader.h"
 #include "zones/look_up_zone.h"
 
 namespace durvo {
@@ -30,23 +31,29 @@ bool Selected(const Options& options, const CallRecord& record, int year) {
   return date && options.range.Contains(*date);
 }
 
-// Each output gets every call the run looks at, in index order.
-void Write(Run& run, const CallOutcome& outcome) {
-  run.report.Add(outcome);
-  run.listing.Add(outcome);
-  if (run.csv.is_open()) run.csv.Add(outcome);
-  run.tally.Add(outcome);
-}
-
 }  // namespace
 
-void ChargeAllCalls(Run& run) {
-  for (std::size_t i = 0; i < run.logs.size(); ++i) {
-    LogSource& log = *run.logs[i];
-    if (!log.file.is_open()) log.file.OpenForReading();
-    log.scan = ExtractCalls(log.file, run.index, /*append=*/i > 0);
+// Each log is scanned on its own, in the order given, into the one index.
+Status Run::ScanLogs() {
+  // Emptied first, so that nothing of an earlier run remains.
+  DURVO_RETURN_IF_ERROR(index_.Empty());
+  for (const auto& log : logs_) {
+    // A log that the start-up check closed again is opened for its scan; a
+    // pipe, a FIFO or standard input is still open from the check, since
+    // it cannot be opened a second time.
+    if (!log->file.is_open()) {
+      DURVO_RETURN_IF_ERROR(log->file.Open(log->name, FileSystem::Access::kRead));
+    }
+    LineReader lines(log->file);
+    DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
+    DURVO_RETURN_IF_ERROR(lines.status());
+    DURVO_RETURN_IF_ERROR(log->file.Close());
   }
-  run.index.RewindForReading();
+  return index_.StartReading();
+}
+
+Status Run::ChargeAllCalls() {
+  DURVO_RETURN_IF_ERROR(ScanLogs());
 
   // Two values carry over from one call to the next, as the tool has
   // always charged. A call whose area code equals a keyword line of
@@ -58,11 +65,12 @@ void ChargeAllCalls(Run& run) {
   // A third one with --jahr: the calendar year, counted on from date to
   // date across every log. Without it every date is one of 1996.
   std::optional<YearCount> years;
-  if (run.options.year) years.emplace(*run.options.year);
+  if (options_.year) years.emplace(*options_.year);
 
-  while (!run.index.AtEnd()) {
+  IndexRecord lines;
+  while (index_.ReadRecord(lines)) {
     CallOutcome outcome;
-    outcome.record = ReadCallRecord(run.index);
+    outcome.record = ReadCallRecord(lines);
     const CallRecord& record = outcome.record;
     // Every call counts for the years, the ones passed over as well.
     int closing_year = kCalendarYear;
@@ -72,32 +80,38 @@ void ChargeAllCalls(Run& run) {
     }
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
-    if (!Selected(run.options, record, outcome.year)) continue;
+    if (!Selected(options_, record, outcome.year)) continue;
     if (years) {
-      run.first_year =
-          std::min(run.first_year.value_or(outcome.year), outcome.year);
-      run.last_year =
-          std::max(run.last_year.value_or(closing_year), closing_year);
+      first_year_ = std::min(first_year_.value_or(outcome.year), outcome.year);
+      last_year_ = std::max(last_year_.value_or(closing_year), closing_year);
     }
 
-    outcome.destination = ClassifyCall(
-        record.destination_kind, record.area_code, record.country_code_text,
-        run.area_codes, zone_left_behind);
+    // The table is read again where it has changed; a foreign number does
+    // not consult it.
+    const AreaCodeIndex* table = &area_codes_.index();
+    if (record.destination_kind == kDomestic) {
+      DURVO_RETURN_IF_ERROR(area_codes_.IndexFor(record.area_code, table));
+    }
+    outcome.destination =
+        ClassifyCall(record.destination_kind, record.area_code,
+                     record.country_code_text, *table, zone_left_behind);
     zone_left_behind = outcome.destination.zone;
 
     if (const TariffZone* zone = outcome.destination.tariff_zone) {
       // The closing line's date decides the day type.
-      outcome.day =
-          run.calendar.DetermineDayType(record.closing_date, closing_year);
+      outcome.day = calendar_.DetermineDayType(record.closing_date, closing_year);
       outcome.charge =
           ChargeCall(*zone, *outcome.day, record.hour_tens, record.hour_units,
                      record.duration_seconds, unit_length_in_force);
       unit_length_in_force = outcome.charge->unit_length;
     }
 
-    Write(run, outcome);
-    run.total_cost += outcome.cost();
+    for (Output* output : outputs_) {
+      DURVO_RETURN_IF_ERROR(output->Add(outcome));
+    }
+    tally_.Add(outcome);
   }
+  return index_.status();
 }
 
 }  // namespace durvo

@@ -52,14 +52,13 @@ std::string DateRange::Note() const {
   return "Nur die Anrufe bis zum " + Shown(*until, with_year) + " (--bis).";
 }
 
-std::optional<std::string> ReadDateBound(std::string_view text,
-                                         std::string_view option, int year,
-                                         bool with_year, CalendarDate& date) {
+Status ReadDateBound(std::string_view text, std::string_view option, int year,
+                     bool with_year, CalendarDate& date) {
   const std::string forms =
       with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
-  const std::string wrong = "durvo2: ungueltiges Datum '" + std::string(text) +
-                            "' fuer " + std::string(option) + " (" + forms +
-                            ")";
+  const Status wrong = Status::Refused(
+      "ungueltiges Datum '" + std::string(text) + "' fuer " +
+      std::string(option) + " (" + forms + ")");
   std::optional<unsigned> day, month, given_year;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
     given_year = Digits(text.substr(0, 4));
@@ -79,8 +78,9 @@ std::optional<std::string> ReadDateBound(std::string_view text,
   }
   if (!day || !month) return wrong;
   if (given_year && !with_year) {
-    return "durvo2: ein Datum mit Jahr braucht --jahr (" + std::string(option) +
-           " " + std::string(text) + ")";
+    return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
+                           std::string(option) + " " + std::string(text) +
+                           ")");
   }
   if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
                      static_cast<int>(*given_year) > kLastCalendarYear)) {
@@ -91,10 +91,10 @@ std::optional<std::string> ReadDateBound(std::string_view text,
   date.day = *day;
   if (date.month < 1 || date.month > 12 || date.day < 1 ||
       date.day > DaysInMonth(date.year, date.month)) {
-    return "durvo2: den " + Shown(date, with_year) + " gibt es nicht (" +
-           std::string(option) + ")";
+    return Status::Refused("den " + Shown(date, with_year) +
+                           " gibt es nicht (" + std::string(option) + ")");
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 }  // namespace durvo

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "calendar/calendar_date.h"
 
 namespace durvo {
@@ -27,11 +28,10 @@ struct DateRange {
 
 // Reads a date as --von and --bis take it: "TT.MM." (the trailing point
 // may be left out) in `year`, or with `with_year` also "TT.MM.JJJJ" and ISO
-// "JJJJ-MM-TT". Returns the German reason when it cannot, or when the date
-// does not exist. `option` names the option in the message.
-std::optional<std::string> ReadDateBound(std::string_view text,
-                                         std::string_view option, int year,
-                                         bool with_year, CalendarDate& date);
+// "JJJJ-MM-TT". Refused, with the German reason, when it cannot, or when
+// the date does not exist. `option` names the option in the message.
+Status ReadDateBound(std::string_view text, std::string_view option, int year,
+                     bool with_year, CalendarDate& date);
 
 }  // namespace durvo
 

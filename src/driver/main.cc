@@ -1,8 +1,6 @@
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "console/messages.h"
@@ -25,15 +23,18 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);
   durvo::Options options;
-  if (const auto error = durvo::ParseOptions(arguments, options)) {
+  if (const durvo::Status parsed = durvo::ParseOptions(arguments, options);
+      !parsed.ok()) {
     // The message quotes the argument, which may hold anything.
-    std::fprintf(stderr, "%s\n", durvo::Printable(*error).c_str());
+    std::fprintf(stderr, "durvo2: %s\n",
+                 durvo::Printable(parsed.text()).c_str());
     return durvo::kExitUsage;
   }
+  durvo::FileSystem& file_system = durvo::FileSystem::Default();
   if (options.help) {
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    std::fputs(durvo::UsageText(error ? "." : here.string()).c_str(), stdout);
+    std::string here = ".";
+    file_system.CurrentDirectory(here);
+    std::fputs(durvo::UsageText(here).c_str(), stdout);
     return durvo::kExitOk;
   }
   if (options.version) {
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
     return durvo::kExitOk;
   }
   durvo::PrepareProcess();
-  durvo::FileSystem& file_system = durvo::FileSystem::Default();
-  durvo::ConsoleSetup console = durvo::OpenConsole(file_system, options.colour);
+  // An output that goes to standard output has it to itself.
+  durvo::ConsoleSetup console =
+      durvo::OpenConsole(file_system, options.colour,
+                         /*listing_shown=*/!options.OutputToStandardOutput());
   durvo::Messages errors(std::cerr, console.errors_show_utf8);
   return durvo::RunProgram({file_system, *console.console, *console.tone_player,
                             errors, kStandardOutput},

@@ -7,36 +7,34 @@
 #include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
+#include "output/file_output.h"
 
 namespace durvo {
 namespace {
 
-// Takes an option's argument into `options`, or returns why it cannot.
-// `name` is the option as the user wrote it.
-using ValueTaker = std::optional<std::string> (*)(std::string_view name,
-                                                  const std::string& value,
-                                                  Options& options);
+// Takes an option's argument into `options`, or refuses it with the
+// message that says why. `name` is the option as the user wrote it.
+using ValueTaker = Status (*)(std::string_view name, const std::string& value,
+                              Options& options);
 
-std::optional<std::string> TakeMonth(std::string_view name,
-                                     const std::string& value,
-                                     Options& options) {
+Status TakeMonth(std::string_view name, const std::string& value,
+            Options& options) {
   if (const auto month = MonthNumber(value)) {
     options.month = *month;
-    return std::nullopt;
+    return Status::Ok();
   }
   for (unsigned month = 1; month <= 12; ++month) {
     if (value == std::to_string(month)) {
       options.month = month;
-      return std::nullopt;
+      return Status::Ok();
     }
   }
-  return "durvo2: ungueltiger Monat '" + value + "' fuer " +
-         std::string(name) + " (Jan ... Dec oder 1 ... 12)";
+  return Status::Refused("ungueltiger Monat '" + value + "' fuer " +
+         std::string(name) + " (Jan ... Dec oder 1 ... 12)");
 }
 
-std::optional<std::string> TakeColour(std::string_view name,
-                                      const std::string& value,
-                                      Options& options) {
+Status TakeColour(std::string_view name, const std::string& value,
+            Options& options) {
   if (value == "auto") {
     options.colour = ColourChoice::kAuto;
   } else if (value == "always") {
@@ -44,35 +42,37 @@ std::optional<std::string> TakeColour(std::string_view name,
   } else if (value == "never") {
     options.colour = ColourChoice::kNever;
   } else {
-    return "durvo2: ungueltiger Wert '" + value + "' fuer " +
-           std::string(name) + " (auto, always oder never)";
+    return Status::Refused("ungueltiger Wert '" + value + "' fuer " +
+           std::string(name) + " (auto, always oder never)");
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-std::optional<std::string> TakeCsvPath(std::string_view name,
-                                       const std::string& value,
-                                       Options& options) {
+// The file of an output of the registry (--csv, --html); "-" is
+// standard output, for one of them at most.
+Status TakeOutputPath(std::string_view name, const std::string& value,
+                      Options& options) {
   if (value.empty()) {
-    return "durvo2: " + std::string(name) + " braucht einen Dateinamen";
+    return Status::Refused("" + std::string(name) +
+                           " braucht einen Dateinamen");
   }
-  options.csv_path = value;
-  return std::nullopt;
+  if (value == kStandardOutputName) {
+    for (const OutputRequest& request : options.outputs) {
+      if (request.path == kStandardOutputName) {
+        return Status::Refused(
+            "nur eine Ausgabe kann auf die Standardausgabe (-) "
+            "gehen");
+      }
+    }
+  }
+  for (const FileOutputKind& kind : FileOutputKinds()) {
+    if (kind.option == name) options.outputs.push_back({&kind, value});
+  }
+  return Status::Ok();
 }
 
-std::optional<std::string> TakeHtmlPath(std::string_view name,
-                                        const std::string& value,
-                                        Options& options) {
-  if (value.empty()) {
-    return "durvo2: " + std::string(name) + " braucht einen Dateinamen";
-  }
-  options.html_path = value;
-  return std::nullopt;
-}
-
-std::optional<std::string> TakeYear(std::string_view name,
-                                    const std::string& value,
-                                    Options& options) {
+Status TakeYear(std::string_view name, const std::string& value,
+            Options& options) {
   // Length and digits first: a longer value must not reach the sum, where
   // it would overflow.
   const bool four_digits =
@@ -84,13 +84,13 @@ std::optional<std::string> TakeYear(std::string_view name,
     for (char c : value) year = year * 10 + (c - '0');
   }
   if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
-    return "durvo2: ungueltiges Jahr '" + value + "' fuer " +
+    return Status::Refused("ungueltiges Jahr '" + value + "' fuer " +
            std::string(name) + " (" +
            std::to_string(kFirstCalendarYear) + " ... " +
-           std::to_string(kLastCalendarYear) + ")";
+           std::to_string(kLastCalendarYear) + ")");
   }
   options.year = year;
-  return std::nullopt;
+  return Status::Ok();
 }
 
 // --von and --bis are read once --jahr is known, wherever it stands.
@@ -118,8 +118,8 @@ constexpr OptionRow kOptions[] = {
     {"--jahr", "--year", 0, nullptr, TakeYear, nullptr},
     {"--von", "", 0, nullptr, nullptr, &DateTexts::from},
     {"--bis", "", 0, nullptr, nullptr, &DateTexts::until},
-    {"--csv", "", 0, nullptr, TakeCsvPath, nullptr},
-    {"--html", "", 0, nullptr, TakeHtmlPath, nullptr},
+    {"--csv", "", 0, nullptr, TakeOutputPath, nullptr},
+    {"--html", "", 0, nullptr, TakeOutputPath, nullptr},
     {"--summary", "", 0, &Options::summary, nullptr, nullptr},
     {"--color", "", 0, nullptr, TakeColour, nullptr},
     {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr},
@@ -137,14 +137,14 @@ const OptionRow* Find(std::string_view name) {
   return nullptr;
 }
 
-std::string Unknown(const std::string& argument) {
-  return "durvo2: unbekannte Option '" + argument + "' (Hilfe: durvo2 --help)";
+Status Unknown(const std::string& argument) {
+  return Status::Refused("unbekannte Option '" + argument +
+                         "' (Hilfe: durvo2 --help)");
 }
 
 // Turns the texts of --von and --bis into the run's range, now that
 // --jahr is known.
-std::optional<std::string> ResolveRange(const DateTexts& texts,
-                                        Options& options) {
+Status ResolveRange(const DateTexts& texts, Options& options) {
   DateRange& range = options.range;
   range.with_year = options.year.has_value();
   const int year = options.year.value_or(kCalendarYear);
@@ -153,23 +153,21 @@ std::optional<std::string> ResolveRange(const DateTexts& texts,
         std::tuple{texts.until, &range.until, "--bis"}}) {
     if (!text) continue;
     CalendarDate date;
-    if (auto error = ReadDateBound(*text, name, year, range.with_year, date)) {
-      return error;
-    }
+    DURVO_RETURN_IF_ERROR(
+        ReadDateBound(*text, name, year, range.with_year, date));
     *bound = date;
   }
   // The range must hold its own first day.
   if (range.from && range.until && !range.Contains(*range.from)) {
-    return "durvo2: --bis " + *texts.until + " liegt vor --von " +
-           *texts.from;
+    return Status::Refused("--bis " + *texts.until +
+                           " liegt vor --von " + *texts.from);
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 }  // namespace
 
-std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
-                                        Options& options) {
+Status ParseOptions(std::span<const std::string> arguments, Options& options) {
   DateTexts dates;
   std::vector<const OptionRow*> given;
   bool options_ended = false;
@@ -185,8 +183,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
       if (argument == kStandardInputName &&
           std::find(options.logs.begin(), options.logs.end(), argument) !=
               options.logs.end()) {
-        return std::string(
-            "durvo2: - (die Standardeingabe) darf nur einmal als Logdatei "
+        return Status::Refused(
+            "- (die Standardeingabe) darf nur einmal als Logdatei "
             "stehen");
       }
       options.logs.push_back(argument);
@@ -205,8 +203,8 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     }
     // "The last one wins" would hide a slip: one value per option.
     if (std::find(given.begin(), given.end(), option) != given.end()) {
-      return "durvo2: " + std::string(option->long_name) +
-             " darf nur einmal stehen (Hilfe: durvo2 --help)";
+      return Status::Refused("" + std::string(option->long_name) +
+                             " darf nur einmal stehen (Hilfe: durvo2 --help)");
     }
     given.push_back(option);
     std::string value;
@@ -215,18 +213,21 @@ std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return "durvo2: " + name + " braucht einen Wert (Hilfe: durvo2 --help)";
+      return Status::Refused("" + name +
+                             " braucht einen Wert (Hilfe: durvo2 --help)");
     }
     if (option->date != nullptr) {
       dates.*(option->date) = value;
-    } else if (auto error = option->take_value(name, value, options)) {
-      return error;
+    } else {
+      DURVO_RETURN_IF_ERROR(option->take_value(name, value, options));
     }
   }
   return ResolveRange(dates, options);
 }
 
 std::string UsageText(const std::string& current_directory) {
+  // The lines as the terminal shows them.
+  // clang-format off
   return
       "Aufruf: durvo2 [OPTION]... [--] LOGDATEI...\n"
       "\n"
@@ -253,6 +254,7 @@ std::string UsageText(const std::string& current_directory) {
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
       "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
+      "                  (- bei --csv, --html: die Standardausgabe)\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
       "                  teuerste Nummern, fehlende Vorwahlen\n"
       "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
@@ -274,6 +276,7 @@ std::string UsageText(const std::string& current_directory) {
       "       leere oder von durvo2 geschriebene Dateien werden ersetzt)\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
+  // clang-format on
 }
 
 }  // namespace durvo

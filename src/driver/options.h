@@ -6,10 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "console/colour_choice.h"
 #include "driver/date_range.h"
+#include "output/file_output.h"
 
 namespace durvo {
+
+// An output the command line asks for, and its file; "-" is standard
+// output.
+struct OutputRequest {
+  const FileOutputKind* kind;
+  std::string path;
+};
 
 // What the command line asks for. Options may stand before, between and
 // after the logs; "--" ends them.
@@ -21,22 +30,40 @@ struct Options {
   // --jahr: the calendar year of the first call, from which the years of
   // the others are counted; without it every date is one of 1996.
   std::optional<int> year;
-  std::optional<std::string> csv_path;
-  std::optional<std::string> html_path;
+  // --csv, --html: the outputs written to files, in the order
+  // given.
+  std::vector<OutputRequest> outputs;
   bool summary = false;
+
+  // The file of the output `option` asks for, or nothing.
+  const std::string* OutputPath(std::string_view option) const {
+    for (const OutputRequest& request : outputs) {
+      if (request.kind->option == option) return &request.path;
+    }
+    return nullptr;
+  }
+  // Whether an output goes to standard output, which the listing then
+  // leaves to it.
+  bool OutputToStandardOutput() const {
+    for (const OutputRequest& request : outputs) {
+      if (request.path == "-") return true;
+    }
+    return false;
+  }
   ColourChoice colour = ColourChoice::kAuto;
   bool quiet = false;  // no warnings on standard error
   // In the order given; "-" is standard input.
   std::vector<std::string> logs;
 };
 
-// The name that stands for standard input among the logs.
+// The name that stands for standard input among the logs, and for
+// standard output as an output's file.
 inline constexpr std::string_view kStandardInputName = "-";
+inline constexpr std::string_view kStandardOutputName = "-";
 
-// Fills `options` from the arguments after the program name. Returns a
-// one-line German message for an argument it cannot take.
-std::optional<std::string> ParseOptions(std::span<const std::string> arguments,
-                                        Options& options);
+// Fills `options` from the arguments after the program name. Refuses an
+// argument it cannot take, with a one-line German message.
+Status ParseOptions(std::span<const std::string> arguments, Options& options);
 
 // The German usage text for --help, naming `current_directory` as the
 // place where durvo.cfg is looked for.

@@ -18,9 +18,8 @@ struct OwnFile {
 
 }  // namespace
 
-std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
-                                            const Options& options,
-                                            int listing_fd) {
+Status FindOwnFileClash(FileSystem& file_system, const Options& options,
+                        int listing_fd) {
   std::vector<OwnFile> files;
   const auto add_path = [&](std::string_view role, const std::string& path) {
     files.push_back(
@@ -37,8 +36,11 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
   add_path("die Vorwahltabelle", std::string(kConfigFileName));
   add_path("der Bericht", std::string(kReportFileName));
   add_path("der Index", std::string(kIndexFileName));
-  if (options.csv_path) add_path("die CSV-Datei", *options.csv_path);
-  if (options.html_path) add_path("die Seite", *options.html_path);
+  for (const OutputRequest& output : options.outputs) {
+    if (output.path != kStandardOutputName) {
+      add_path(output.kind->role, output.path);
+    }
+  }
   if (listing_fd >= 0) {
     files.push_back(
         {"die Standardausgabe", LocateDescriptor(file_system, listing_fd)});
@@ -46,11 +48,11 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (SameFile(files[i].location, files[j].location)) {
-        return ClashSentence(files[i].name, files[j].name);
+        return Status::Refused(ClashSentence(files[i].name, files[j].name));
       }
     }
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 std::string ClashSentence(const std::string& first, const std::string& second) {
@@ -67,17 +69,17 @@ bool SameFileKey(const FileKey& a, const FileKey& b) {
   return a == b;
 }
 
-std::optional<std::string> OwnFiles::Find(const std::string& name,
-                                          const FileKey& key) const {
+Status OwnFiles::Find(const std::string& name, const FileKey& key) const {
   for (const Known& known : files_) {
-    if (SameFileKey(known.key, key)) return ClashSentence(known.name, name);
+    if (SameFileKey(known.key, key)) {
+      return Status::Refused(ClashSentence(known.name, name));
+    }
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-std::optional<std::string> OwnFiles::Add(std::string name,
-                                         const FileKey& key) {
-  std::optional<std::string> clash = Find(name, key);
+Status OwnFiles::Add(std::string name, const FileKey& key) {
+  Status clash = Find(name, key);
   files_.push_back({std::move(name), key});
   return clash;
 }

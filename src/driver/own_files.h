@@ -1,10 +1,10 @@
 #ifndef DURVO_DRIVER_OWN_FILES_H_
 #define DURVO_DRIVER_OWN_FILES_H_
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "driver/options.h"
 #include "platform/file_identity.h"
 
@@ -12,16 +12,15 @@ namespace durvo {
 
 class FileSystem;
 
-// The files a run reads and writes: the log, durvo.cfg, kosten.txt,
-// delme.txt, the CSV, and standard output (`listing_fd`, or -1 when the
-// listing goes to no descriptor). Two of them that are one file, by any
-// spelling of its path, a hard link or a symbolic link (one that dangles
-// too), would have the run overwrite one with the other. Returns the German
-// sentence that names both, or nothing when every file is a file of its
-// own.
-std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
-                                            const Options& options,
-                                            int listing_fd);
+// The files a run reads and writes, by their paths, before anything is
+// opened: the logs, durvo.cfg, kosten.txt, delme.txt, the outputs' files,
+// and standard output (`listing_fd`, or -1 when the listing goes to no
+// descriptor). Two of them that are one file, by any spelling of its path,
+// a hard link or a symbolic link (one that dangles too), would have the run
+// overwrite one with the other: refused, with the German sentence that
+// names both.
+Status FindOwnFileClash(FileSystem& file_system, const Options& options,
+                        int listing_fd);
 
 // The same, by identity, as the run opens its files: every file the run
 // reads or writes (a log, standard input, the table, the report, the index,
@@ -32,13 +31,12 @@ std::optional<std::string> FindOwnFileClash(FileSystem& file_system,
 class OwnFiles {
  public:
   // `name` is the file's role and path as the user gave it ("das Log
-  // mailer.log"). Returns the German sentence naming both when the file is
-  // one that joined before; it joins all the same.
-  std::optional<std::string> Add(std::string name, const FileKey& key);
-  // The same sentence, for a file that does not join (a file the run is
-  // about to replace).
-  std::optional<std::string> Find(const std::string& name,
-                                  const FileKey& key) const;
+  // mailer.log"). Refused, with the German sentence naming both, when the
+  // file is one that joined before; it joins all the same.
+  Status Add(std::string name, const FileKey& key);
+  // The same, for a file that does not join (a file the run is about to
+  // replace).
+  Status Find(const std::string& name, const FileKey& key) const;
 
  private:
   struct Known {

@@ -14,6 +14,7 @@ class TonePlayer;
 constexpr int kExitOk = 0;
 constexpr int kExitUsageOrInput = 1;  // a start-up check or the table failed
 constexpr int kExitUsage = 2;  // a wrong option, or one file in two roles
+constexpr int kExitFileFailed = 216;  // a file operation failed
 
 // What a run works through: the files, the screen, the tune and standard
 // error. A test hands in its own.
@@ -29,7 +30,7 @@ struct RunEnvironment {
 
 // The whole run: start-up checks, index build, one pass per call, the
 // total and the closing steps. Returns the exit status; a failing file
-// operation ends the run at once with FileError::kExitCode.
+// operation ends the run at once with kExitFileFailed.
 int RunProgram(const RunEnvironment& environment, const Options& options);
 
 }  // namespace durvo

@@ -4,22 +4,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "calendar/day_type.h"
-#include "driver/file_names.h"
+#include "driver/area_code_file.h"
+#include "driver/index_file.h"
 #include "driver/options.h"
 #include "driver/own_files.h"
 #include "driver/program.h"
 #include "log/scan_counts.h"
-#include "output/csv_export.h"
-#include "output/html_page.h"
+#include "output/file_output.h"
 #include "output/listing.h"
+#include "output/output.h"
 #include "output/report.h"
 #include "output/tally.h"
 #include "platform/atomic_file.h"
-#include "platform/text_file.h"
-#include "zones/area_code_table.h"
+#include "platform/file_handle.h"
 
 namespace durvo {
 
@@ -35,51 +37,80 @@ struct LogSource {
   }
 
   std::string name;  // as given; "-" is standard input
-  TextFile file;
+  FileHandle file;
   ScanCounts scan;  // what the scan saw of its dial-outs
 };
 
-// What a run holds from its start to its closing steps: the files, the
-// area-code table, the calendar, the outputs and the total. Nothing of a
-// single call.
-struct Run {
-  Run(const RunEnvironment& environment_in, const Options& options_in)
-      : environment(environment_in),
-        options(options_in),
-        index(environment.file_system, std::string(kIndexFileName)),
-        area_codes(environment.file_system, std::string(kConfigFileName)),
-        report(environment.file_system, std::string(kReportFileName)),
-        listing(environment.console),
-        csv(environment.file_system, options.csv_path.value_or("")),
-        page(environment.file_system, options.html_path.value_or("")),
-        tally(/*detailed=*/options.summary || options.html_path.has_value(),
-              /*by_year=*/options.year.has_value()) {
-    for (const std::string& log : options.logs) {
-      logs.push_back(std::make_unique<LogSource>(environment.file_system, log));
-    }
-  }
+// An output written to a file the user names, and where that file lands.
+struct FileOutputOf {
+  const FileOutputKind* kind;
+  std::string path;  // as given; "-" is standard output
+  OutputTarget target;
+  std::unique_ptr<FileOutput> output;
+};
 
-  const RunEnvironment& environment;
-  const Options& options;
-  std::vector<std::unique_ptr<LogSource>> logs;
-  TextFile index;  // one descriptor from the lock to the closing steps
-  AreaCodeTable area_codes;
-  Calendar calendar;
-  // Every file the run reads or writes, once open, by identity.
-  OwnFiles own_files;
-  Report report;
-  Listing listing;
-  CsvExport csv;  // open with --csv only
-  HtmlPage page;  // made with --html only
-  // Where the CSV and the page land, as start-up found it.
-  OutputTarget csv_target;
-  OutputTarget page_target;
-  Tally tally;    // for the summary, the page and the warnings
-  double total_cost = 0;
+// A run, once it holds its directory's lock, to its closing steps. The
+// files, the table, the outputs and what each log's scan saw are its own;
+// start-up makes them ready, the calls add up in its tally, and the closing
+// steps leave the index empty. Nothing of a single call.
+class Run {
+ public:
+  // `targets`: where each output of `options` lands, as the checks before
+  // the lock found it.
+  Run(const RunEnvironment& environment, const Options& options,
+      std::vector<OutputTarget> targets);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Start-up, the scan of every log, one pass per call, the totals and the
+  // closing steps. Stopped: a start-up check or the table failed, and the
+  // closing steps have run. Refused: the run touched nothing. A file
+  // failure ends the run at once.
+  Status Execute();
+
+ private:
+  // start_up.cc: the checks, and every output made ready.
+  Status StartUp();
+  Status CheckTable();
+  Status CheckLogs();
+  Status PrepareOutputs();
+  Status PrepareReplacement(FileOutputOf& file_output);
+  // Joins an open file to the run's own files.
+  Status Join(std::string name, const FileHandle& file);
+  // Looks once more at where an output lands before its file is made
+  // (`follow_path`: its links followed anew) or renamed.
+  Status RecheckTarget(FileOutputOf& file_output, bool follow_path);
+
+  // charge_calls.cc: the scan, and one pass per call.
+  Status ScanLogs();
+  Status ChargeAllCalls();
+
+  // run.cc
+  Status Finish();
+  RunFacts Facts() const;
+  void ReportWarnings() const;
+  Status CloseRun();
+
+  const RunEnvironment& environment_;
+  const Options& options_;
+  OwnFiles own_files_;
+  IndexFile index_;
+  AreaCodeFile area_codes_;
+  Calendar calendar_;
+  std::vector<std::unique_ptr<LogSource>> logs_;
+  Report report_;
+  Listing listing_;
+  std::vector<FileOutputOf> file_outputs_;
+  std::unique_ptr<Output> summary_;  // with --summary only
+  // Every output, in the order they are told of each call and finished.
+  std::vector<Output*> outputs_;
+  Tally tally_;  // the run's one sum, and what the summaries show
   // With --jahr: the first and the last calendar year of the calls the run
   // looked at.
-  std::optional<int> first_year;
-  std::optional<int> last_year;
+  std::optional<int> first_year_;
+  std::optional<int> last_year_;
+  // An output that may not replace what came to stand where it lands.
+  bool outputs_refused_ = false;
 };
 
 }  // namespace durvo

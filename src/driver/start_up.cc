@@ -1,63 +1,52 @@
-#include "driver/start_up.h"
-
-#include <cerrno>
-#include <filesystem>
+// Start-up: the checks of the user's files, then every output made ready,
+// each compared with every file of the run before anything is written.
 #include <string>
-#include <system_error>
 
 #include "base/month.h"
+#include "driver/file_names.h"
 #include "driver/run.h"
 #include "output/diagnostics.h"
 #include "platform/file_error.h"
-#include "platform/file_identity.h"
-#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace durvo {
 namespace {
 
-// The file the run has just opened joins its own files; false, with the
-// message shown, when it is one of them already.
-bool Join(Run& run, std::string name, const TextFile& file) {
+// Where the user's file is looked for, for the message: the current
+// directory, as the file system names it.
+std::string InCurrentDirectory(FileSystem& file_system,
+                               std::string_view name) {
+  std::string here;
+  if (file_system.CurrentDirectory(here) != 0) return std::string(name);
+  if (!here.empty() && here.back() != '/') here += '/';
+  return here + std::string(name);
+}
+
+}  // namespace
+
+Status Run::Join(std::string name, const FileHandle& file) {
   FileKey key;
-  if (const int error = file.Identify(key); error != 0) {
-    throw FileError(file.path(), error);
-  }
-  if (const auto clash = run.own_files.Add(std::move(name), key)) {
-    ReportClash(run.environment.errors, *clash);
-    return false;
-  }
-  return true;
+  DURVO_RETURN_IF_ERROR(file.Identify(key));
+  return own_files_.Add(std::move(name), key);
 }
 
 // durvo.cfg must be there, readable, a regular file, and complete.
-StartUpResult CheckTable(Run& run) {
-  TextFile config(run.environment.file_system, std::string(kConfigFileName));
-  config.RequireRegularFile();
-  if (const int error = config.OpenForReadingWithResult(); error != 0) {
-    run.listing.ShowConfigMissing();
-    std::error_code unknown;
-    const std::filesystem::path table =
-        std::filesystem::absolute(kConfigFileName, unknown);
+Status Run::CheckTable() {
+  FileHandle config(environment_.file_system);
+  if (const Status opened = config.Open(std::string(kConfigFileName),
+                                        FileSystem::Access::kReadRegular);
+      !opened.ok()) {
+    listing_.ShowConfigMissing();
     ReportTableUnreadable(
-        run.environment.errors,
-        unknown ? std::string(kConfigFileName) : table.string(), error);
-    return StartUpResult::kStopped;
+        environment_.errors,
+        InCurrentDirectory(environment_.file_system, kConfigFileName),
+        opened.error());
+    return Status::Stopped();
   }
-  if (!Join(run, "die Vorwahltabelle " + std::string(kConfigFileName),
-            config)) {
-    return StartUpResult::kRefused;
-  }
-  config.Close();
-  run.area_codes.Refresh();  // an incomplete table stops the run here
-  return StartUpResult::kReady;
-}
-
-// Standard input is checked like any log: a closed one, one open for
-// writing only, or a directory cannot be read.
-int OpenStandardInput(LogSource& log) {
-  if (StandardInputWasClosed()) return kClosedAtStart;
-  return log.file.OpenStandardInput();
+  DURVO_RETURN_IF_ERROR(
+      Join("die Vorwahltabelle " + std::string(kConfigFileName), config));
+  DURVO_RETURN_IF_ERROR(config.Close());
+  return area_codes_.Refresh();  // an incomplete table stops the run here
 }
 
 // Every log must open. A log that can be read once only (a FIFO, a device,
@@ -65,151 +54,123 @@ int OpenStandardInput(LogSource& log) {
 // ever, or find nothing. A regular file after the first is closed again and
 // opened for its own scan, so that a run over hundreds of logs needs no
 // more descriptors than a run over one.
-StartUpResult CheckLogs(Run& run) {
-  for (std::size_t i = 0; i < run.logs.size(); ++i) {
-    LogSource& log = *run.logs[i];
+Status Run::CheckLogs() {
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    LogSource& log = *logs_[i];
     if (log.standard_input()) {
-      if (const int error = OpenStandardInput(log); error != 0) {
-        run.listing.ShowLogNotFound();
-        ReportStandardInputUnreadable(run.environment.errors, error);
-        return StartUpResult::kStopped;
+      // Checked like any log: a closed one, one open for writing only, or
+      // a directory cannot be read.
+      const Status opened = StandardInputWasClosed()
+                                ? Status::FileFailed(log.name, kClosedAtStart)
+                                : log.file.OpenStandardInput(log.name);
+      if (!opened.ok()) {
+        listing_.ShowLogNotFound();
+        ReportStandardInputUnreadable(environment_.errors, opened.error());
+        return Status::Stopped();
       }
-      if (!Join(run, log.shown_name(), log.file)) {
-        return StartUpResult::kRefused;
-      }
+      DURVO_RETURN_IF_ERROR(Join(log.shown_name(), log.file));
       continue;
     }
-    log.file.Bind(log.name);
-    if (const int error = log.file.OpenForReadingWithResult(); error != 0) {
-      run.listing.ShowLogNotFound();
-      ReportLogUnreadable(run.environment.errors, log.name, error);
-      return StartUpResult::kStopped;
+    if (const Status opened = log.file.Open(log.name, FileSystem::Access::kRead);
+        !opened.ok()) {
+      listing_.ShowLogNotFound();
+      ReportLogUnreadable(environment_.errors, log.name, opened.error());
+      return Status::Stopped();
     }
-    if (!Join(run, "das Log " + log.name, log.file)) {
-      return StartUpResult::kRefused;
+    DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
+    if (i > 0 && log.file.kind() == FileKind::kRegular) {
+      DURVO_RETURN_IF_ERROR(log.file.Close());
     }
-    if (i > 0 && log.file.kind() == FileKind::kRegular) log.file.Close();
   }
-  return StartUpResult::kReady;
+  return Status::Ok();
 }
 
-// An output written under a temporary name (the CSV, the page): its target
-// is looked at once more, now that the report exists (a bind mount or a
-// link can make them one), then its temporary file is made. It joins the
-// run's own files.
-template <typename Output>
-StartUpResult PrepareReplacement(Run& run, Output& output,
-                                 std::string_view role, const std::string& path,
-                                 OutputTarget& target) {
-  if (!RecheckTarget(run, role, path, target, Output::Recognises,
-                     /*follow_path=*/true)) {
-    return StartUpResult::kRefused;
-  }
-  output.Create(target);
-  if (const auto clash = run.own_files.Add(std::string(role) + " " + path,
-                                           output.file().temporary_key())) {
-    ReportClash(run.environment.errors, *clash);
-    return StartUpResult::kRefused;
-  }
-  return StartUpResult::kReady;
-}
-
-// The report, the page and the CSV are opened, each compared with every
-// file of the run before the first byte goes into any of them; only then is
-// the report cut and given its header. A failure leaves an earlier report
-// as it was, and removes one the run made.
-StartUpResult PrepareOutputs(Run& run) {
-  const Options& options = run.options;
-  if (const int error = run.report.Open(); error != 0) {
-    throw FileError(std::string(kReportFileName), error);
-  }
-  try {
-    StartUpResult result = StartUpResult::kReady;
-    if (const auto clash = run.own_files.Add(
-            "der Bericht " + std::string(kReportFileName), run.report.key())) {
-      ReportClash(run.environment.errors, *clash);
-      result = StartUpResult::kRefused;
-    }
-    if (result == StartUpResult::kReady && options.html_path) {
-      result = PrepareReplacement(run, run.page, "die Seite",
-                                  *options.html_path, run.page_target);
-    }
-    if (result == StartUpResult::kReady && options.csv_path) {
-      result = PrepareReplacement(run, run.csv, "die CSV-Datei",
-                                  *options.csv_path, run.csv_target);
-    }
-    if (result != StartUpResult::kReady) {
-      run.report.Abandon();
-      return result;
-    }
-  } catch (...) {
-    run.report.Abandon();
-    throw;
-  }
-  run.report.Start();
-  return StartUpResult::kReady;
-}
-
-}  // namespace
-
-bool RecheckTarget(Run& run, std::string_view role, const std::string& path,
-                   OutputTarget& target, Recognises ours, bool follow_path) {
+Status Run::RecheckTarget(FileOutputOf& file_output, bool follow_path) {
+  if (file_output.path == kStandardOutputName) return Status::Ok();
+  OutputTarget& target = file_output.target;
   const std::optional<FileKey> seen = target.existing;
+  FileSystem& file_system = environment_.file_system;
   if (follow_path) {
-    if (const int error =
-            LocateOutputTarget(run.environment.file_system, path, target);
-        error != 0) {
-      throw FileError(path, error);
-    }
+    DURVO_RETURN_IF_ERROR(
+        LocateOutputTarget(file_system, file_output.path, target));
   } else {
     FileIdentity identity;
-    const int error = RetryOnInterrupt([&] {
-      return run.environment.file_system.Identify(target.path, identity);
-    });
-    if (error != 0 && error != ENOENT) throw FileError(path, error);
+    const int error = file_system.Identify(target.path, identity);
+    if (error != 0 && error != ENOENT) {
+      return Status::FileFailed(file_output.path, error);
+    }
     target.existing.reset();
     if (error == 0) target.existing = identity.key;
   }
-  if (!target.existing) return true;
+  if (!target.existing) return Status::Ok();
+  const std::string name =
+      std::string(file_output.kind->role) + " " + file_output.path;
   if (target.existing != seen) {
-    if (const int refused =
-            CheckReplaceable(run.environment.file_system, target, ours);
-        refused != 0) {
-      ReportOutputRefused(run.environment.errors, role, path, target.path,
-                          refused, target.existing->kind);
-      return false;
+    if (const Status replaceable = CheckReplaceable(
+            file_system, target, file_output.kind->recognises);
+        !replaceable.ok()) {
+      return Status::Refused(OutputRefusalText(
+          file_output.kind->role, file_output.path, target.path,
+          replaceable.error(), target.existing->kind));
     }
   }
-  if (const auto clash = run.own_files.Find(std::string(role) + " " + path,
-                                            *target.existing)) {
-    ReportClash(run.environment.errors, *clash);
-    return false;
-  }
-  return true;
+  return own_files_.Find(name, *target.existing);
 }
 
-StartUpResult StartUp(Run& run) {
-  const Options& options = run.options;
-  if (options.logs.empty()) {
-    run.listing.ShowNoLogGiven();
-    ReportNoLogGiven(run.environment.errors);
-    return StartUpResult::kStopped;
-  }
-  for (StartUpResult (*check)(Run&) : {CheckTable, CheckLogs, PrepareOutputs}) {
-    if (const StartUpResult result = check(run);
-        result != StartUpResult::kReady) {
-      return result;
+// An output written under a temporary name: its target is looked at once
+// more, now that the report exists (a bind mount or a link can make them
+// one), then its temporary file is made. It joins the run's own files.
+Status Run::PrepareReplacement(FileOutputOf& file_output) {
+  DURVO_RETURN_IF_ERROR(RecheckTarget(file_output, /*follow_path=*/true));
+  FileOutput& output = *file_output.output;
+  DURVO_RETURN_IF_ERROR(output.Create(file_output.target));
+  if (file_output.path == kStandardOutputName) return Status::Ok();
+  return own_files_.Add(
+      std::string(file_output.kind->role) + " " + file_output.path,
+      output.file().temporary_key());
+}
+
+// The report and the outputs' files are opened, each compared with every
+// file of the run before the first byte goes into any of them; only then is
+// the report cut and given its header. A failure leaves an earlier report
+// as it was, and removes one the run made.
+Status Run::PrepareOutputs() {
+  DURVO_RETURN_IF_ERROR(report_.Open());
+  Status prepared =
+      own_files_.Add("der Bericht " + std::string(kReportFileName),
+                     report_.key());
+  for (const FileOutputKind& kind : FileOutputKinds()) {
+    for (FileOutputOf& file_output : file_outputs_) {
+      if (prepared.ok() && file_output.kind == &kind) {
+        prepared = PrepareReplacement(file_output);
+      }
     }
   }
+  if (!prepared.ok()) {
+    report_.Abandon();
+    return prepared;
+  }
+  return report_.Start();
+}
 
-  run.listing.ShowIndexBuilding();
+Status Run::StartUp() {
+  if (options_.logs.empty()) {
+    listing_.ShowNoLogGiven();
+    ReportNoLogGiven(environment_.errors);
+    return Status::Stopped();
+  }
+  DURVO_RETURN_IF_ERROR(CheckTable());
+  DURVO_RETURN_IF_ERROR(CheckLogs());
+  DURVO_RETURN_IF_ERROR(PrepareOutputs());
+
+  listing_.ShowIndexBuilding();
   // A report of one month, or of some days, must never pass for one of
   // the whole log.
-  if (options.month) {
-    run.listing.ShowMonthNote(kMonthAbbreviations[*options.month - 1]);
+  if (options_.month) {
+    listing_.ShowMonthNote(kMonthAbbreviations[*options_.month - 1]);
   }
-  if (!options.range.empty()) run.listing.ShowNote(options.range.Note());
-  return StartUpResult::kReady;
+  if (!options_.range.empty()) listing_.ShowNote(options_.range.Note());
+  return Status::Ok();
 }
 
 }  // namespace durvo

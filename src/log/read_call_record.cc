@@ -8,7 +8,6 @@
 #include "base/destination_kind.h"
 #include "base/line_columns.h"
 #include "log/log_columns.h"
-#include "platform/text_file.h"
 
 // Index records are copies of log lines, and mailer logs get damaged (the
 // rules below are listed with the other choices in docs/decisions.md). Lines
@@ -125,20 +124,22 @@ DateText LineDate(std::string_view line) {
                     DateColumn(line, kMonth + 2)}};
 }
 
-CallRecord ReadCallRecord(TextFile& index) {
+CallRecord ReadCallRecord(const IndexRecord& lines) {
+  // Each line counts with its first 120 characters, as the index keeps it.
+  const auto cut = [](std::string_view line) { return line.substr(0, 120); };
   CallRecord record;
-  record.mailing_line = index.ReadLine();
+  record.mailing_line = cut(lines.mailing);
   record.mailing_date = LineDate(record.mailing_line);
   record.mailing_time = Columns(record.mailing_line, log_columns::kHour, 8);
 
-  TakeDialledNumber(record, BoundedString<120>(index.ReadLine()));
+  TakeDialledNumber(record, cut(lines.dialling));
 
-  const BoundedString<120> connected_line = index.ReadLine();
+  const std::string_view connected_line = cut(lines.connected);
   record.hour_tens = Column(connected_line, log_columns::kHour).value_or(' ');
   record.hour_units =
       Column(connected_line, log_columns::kHour + 1).value_or(' ');
 
-  const BoundedString<120> closing_line = index.ReadLine();
+  const std::string_view closing_line = cut(lines.closing);
   record.duration_seconds = ConnectionSeconds(closing_line);
   record.closing_date = LineDate(closing_line);
   return record;

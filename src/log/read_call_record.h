@@ -5,14 +5,12 @@
 
 #include "calendar/date_text.h"
 #include "log/call_record.h"
+#include "log/index_record.h"
 
 namespace durvo {
 
-class TextFile;
-
-// Reads the next four-line index record from `index`, which is open for
-// reading.
-CallRecord ReadCallRecord(TextFile& index);
+// What the four lines of one index record say about the call.
+CallRecord ReadCallRecord(const IndexRecord& lines);
 
 // The day and month columns of a log line, blanks where it ends earlier.
 DateText LineDate(std::string_view line);

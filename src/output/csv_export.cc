@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/line_columns.h"
 #include "base/number_text.h"
-#include "calendar/calendar_date.h"
 #include "console/cp437.h"
-#include "output/call_outcome.h"
-#include "output/tally.h"
+#include "output/call_row.h"
 
 namespace durvo {
 namespace {
@@ -22,18 +19,6 @@ constexpr std::string_view kHeaderStart =
 constexpr std::string_view kColumns[] = {
     "datum", "uhrzeit",  "wochentag", "nummer",    "vorwahl", "zone",
     "tarif", "sekunden", "einheiten", "kosten_dm", "status",  "kosten_eur"};
-
-std::string_view StatusText(Destination::Kind kind) {
-  switch (kind) {
-    case Destination::Kind::kTariffZone:
-      return "berechnet";
-    case Destination::Kind::kAreaCodeMissing:
-      return "vorwahl-fehlt";
-    case Destination::Kind::kPassedOver:
-      break;
-  }
-  return "uebergangen";
-}
 
 }  // namespace
 
@@ -54,15 +39,11 @@ bool RunsAsFormula(std::string_view field) {
   }
 }
 
+CsvExport::CsvExport(FileSystem& file_system, std::string path)
+    : FileOutput(file_system, std::move(path)) {}
+
 bool CsvExport::Recognises(std::string_view head) {
   return head.starts_with(kHeaderStart);
-}
-
-void CsvExport::Create(const OutputTarget& target) {
-  file_.Create(target);
-  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    WriteField(kColumns[i], i + 1 == std::size(kColumns));
-  }
 }
 
 void CsvExport::WriteField(std::string_view text, bool last) {
@@ -85,42 +66,42 @@ void CsvExport::WriteField(std::string_view text, bool last) {
   }
 }
 
-void CsvExport::Add(const CallOutcome& outcome) {
-  const CallRecord& record = outcome.record;
-  char date[32] = "";
-  if (const std::optional<CalendarDate> when =
-          ReadDate(record.mailing_date, outcome.year)) {
-    std::snprintf(date, sizeof date, "%04u-%02u-%02u", when->year, when->month,
-                  when->day);
+void CsvExport::WriteHeaderOnce() {
+  if (header_written_) return;
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    WriteField(kColumns[i], i + 1 == std::size(kColumns));
   }
-  // A country code keeps its "00", so that 0033 and a domestic 033 cannot
-  // be taken for each other.
-  BoundedString<122> code = record.area_code.view();
-  if (record.destination_kind != kDomestic) {
-    code = "00";
-    code.append(record.country_code_text);
-  }
-  const Charge* charge = outcome.charge ? &*outcome.charge : nullptr;
-  const TariffZone* zone = outcome.destination.tariff_zone;
-  WriteField(date);
-  WriteField(record.mailing_time);
-  WriteField(outcome.day ? outcome.day->weekday_name : std::string_view());
-  WriteField(record.dialled_number());
-  WriteField(code);
-  WriteField(zone != nullptr ? zone->name : std::string_view());
-  WriteField(charge != nullptr ? charge->tariff_name : std::string_view());
-  WriteField(NumberText(record.duration_seconds, 0, 0).view());
-  WriteField(
-      NumberText(charge != nullptr ? static_cast<double>(charge->units) : 0, 0,
-                 0)
-          .view());
-  WriteField(NumberText(outcome.cost(), 0, 2).view());
-  WriteField(StatusText(outcome.destination.kind));
-  // Appended last, so that readers that go by the header's names, or by
-  // the place of the columns before it, keep working.
-  WriteField(NumberText(ToEuro(outcome.cost()), 0, 2).view(), /*last=*/true);
+  header_written_ = true;
 }
 
-void CsvExport::Finish() { file_.Commit(); }
+Status CsvExport::Add(const CallOutcome& outcome) {
+  WriteHeaderOnce();
+  const CallRow row = RowOf(outcome);
+  char date[32] = "";
+  if (row.date) {
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", row.date->year,
+                  row.date->month, row.date->day);
+  }
+  WriteField(date);
+  WriteField(row.time);
+  WriteField(row.weekday);
+  WriteField(row.number);
+  WriteField(row.code);
+  WriteField(row.zone);
+  WriteField(row.tariff);
+  WriteField(NumberText(row.seconds, 0, 0).view());
+  WriteField(NumberText(static_cast<double>(row.units), 0, 0).view());
+  WriteField(NumberText(row.cost_dm, 0, 2).view());
+  WriteField(row.status);
+  // Appended last, so that readers that go by the header's names, or by
+  // the place of the columns before it, keep working.
+  WriteField(NumberText(row.cost_eur, 0, 2).view(), /*last=*/true);
+  return file_.status();
+}
+
+Status CsvExport::Finish(const RunFacts&) {
+  WriteHeaderOnce();
+  return file_.Commit();
+}
 
 }  // namespace durvo

@@ -4,40 +4,31 @@
 #include <string>
 #include <string_view>
 
-#include "platform/atomic_file.h"
+#include "output/file_output.h"
 
 namespace durvo {
 
-struct CallOutcome;
-
-// Every call the run looks at, as a CSV file a spreadsheet reads: UTF-8,
-// comma-separated, '.' as the decimal point, CR LF line ends, fields quoted
-// where they hold a comma, a quote or a line end. A field that a
+// --csv: every call the run looks at, as a CSV file a spreadsheet reads:
+// UTF-8, comma-separated, '.' as the decimal point, CR LF line ends, fields
+// quoted where they hold a comma, a quote or a line end. A field that a
 // spreadsheet would run as a formula gets an apostrophe in front, so that it
-// stays text. The file is written whole under a temporary name and takes
-// its name at the end: a failed run leaves the earlier CSV as it was.
-class CsvExport {
+// stays text.
+class CsvExport : public FileOutput {
  public:
-  CsvExport(FileSystem& file_system, std::string path)
-      : file_(file_system, std::move(path)) {}
+  CsvExport(FileSystem& file_system, std::string path);
 
   // Whether `head`, the first bytes of a file, begin as this export's files
   // do, those of earlier versions included: such a file may be replaced.
   static bool Recognises(std::string_view head);
 
-  // Makes the temporary file beside `target` and writes the header row.
-  // Throws FileError.
-  void Create(const OutputTarget& target);
-  void Add(const CallOutcome& outcome);
-  // Gives the file its name. Throws FileError.
-  void Finish();
-  bool is_open() const { return file_.is_open(); }
-  const AtomicFile& file() const { return file_; }
+  Status Add(const CallOutcome& outcome) override;
+  Status Finish(const RunFacts& run) override;
 
  private:
+  void WriteHeaderOnce();
   void WriteField(std::string_view text, bool last = false);
 
-  AtomicFile file_;
+  bool header_written_ = false;
   std::string utf8_;  // one field as UTF-8, the buffer kept for the next
 };
 

@@ -94,60 +94,56 @@ void ReportLockUnavailable(Messages& errors, const std::string& directory,
           "Leserecht geben (chmod u+r)."));
 }
 
-void ReportIndexIsLink(Messages& errors, std::string_view index_name) {
-  errors.Line(Line(kPrefix, std::string(index_name) +
-                                " ist ein symbolischer Link. Der Index wird "
-                                "nur als eigene Datei geschrieben, nie durch "
-                                "einen Link; bitte den Link entfernen."));
-}
-
-void ReportOutputRefused(Messages& errors, std::string_view role,
-                         const std::string& path, const std::string& target,
-                         int error, FileKind kind) {
-  std::string file = std::string(role) + " " + path;
-  if (target != path) file += " (ein Link auf " + target + ")";
-  std::string text;
-  if (error == kNotRegularFile) {
-    text = file + " ist keine gewoehnliche Datei, sondern " + KindName(kind) +
-           "; durvo2 schreibt nur gewoehnliche Dateien.";
-  } else if (error == EEXIST) {
-    text = file +
-           " ist nicht von durvo2 geschrieben und wird nicht ersetzt. "
-           "Bitte einen anderen Namen angeben oder die Datei selbst "
-           "entfernen.";
-  } else {
-    text = file + " laesst sich nicht lesen (" + ErrorReason(error) +
-           "); ob sie von durvo2 ist, bleibt offen, und sie wird nicht "
-           "ersetzt.";
-  }
+void ReportRefused(Messages& errors, std::string_view text) {
   errors.Line(Line(kPrefix, text));
 }
 
-void ReportClash(Messages& errors, std::string_view clash) {
-  errors.Line(Line(kPrefix, clash));
+std::string IndexIsLinkText(std::string_view index_name) {
+  return std::string(index_name) +
+         " ist ein symbolischer Link. Der Index wird nur als eigene Datei "
+         "geschrieben, nie durch einen Link; bitte den Link entfernen.";
 }
 
-void ReportFileError(Messages& errors, const FileError& error) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " + error.path() +
-                                ": " + error.reason()));
-  if (const std::optional<std::int64_t> whole = error.whole_bytes()) {
+std::string OutputRefusalText(std::string_view role, const std::string& path,
+                              const std::string& target, int error,
+                              FileKind kind) {
+  std::string file = std::string(role) + " " + path;
+  if (target != path) file += " (ein Link auf " + target + ")";
+  if (error == kNotRegularFile) {
+    return file + " ist keine gewoehnliche Datei, sondern " + KindName(kind) +
+           "; durvo2 schreibt nur gewoehnliche Dateien.";
+  }
+  if (error == EEXIST) {
+    return file +
+           " ist nicht von durvo2 geschrieben und wird nicht ersetzt. "
+           "Bitte einen anderen Namen angeben oder die Datei selbst "
+           "entfernen.";
+  }
+  return file + " laesst sich nicht lesen (" + ErrorReason(error) +
+         "); ob sie von durvo2 ist, bleibt offen, und sie wird nicht "
+         "ersetzt.";
+}
+
+void ReportFileError(Messages& errors, const Status& failure) {
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " + failure.text() +
+                                ": " + ErrorReason(failure.error())));
+  if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
     errors.Line(Line(
-        kPrefix, error.path() + " ist nur bis Byte " + std::to_string(*whole) +
+        kPrefix, failure.text() + " ist nur bis Byte " +
+                     std::to_string(*whole) +
                      " vollstaendig; dahinter steht ein unvollstaendiges "
                      "Stueck, das nicht abgeschnitten werden konnte (" +
-                     ErrorReason(error.cut_error()) + ")."));
+                     ErrorReason(failure.cut_error()) + ")."));
   }
-  errors.Line(
-      Line(kPrefix, "Laufzeitfehler " + std::to_string(FileError::kExitCode)));
+  errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
   errors.Flush();
 }
 
 void ReportListingLost(Messages& errors, int error) {
   errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei der Standardausgabe: " +
                                 ErrorReason(error)));
-  errors.Line(
-      Line(kPrefix, "Laufzeitfehler " + std::to_string(FileError::kExitCode)));
+  errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
   errors.Flush();
 }
 

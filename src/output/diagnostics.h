@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "console/messages.h"
 #include "platform/file_identity.h"
 
 namespace durvo {
 
-class FileError;
 class Tally;
 struct ScanCounts;
 
@@ -36,19 +36,19 @@ void ReportBusy(Messages& errors);
 // rather than risk a second one beside it.
 void ReportLockUnavailable(Messages& errors, const std::string& directory,
                            int error);
+// What the run refuses to do, in the words of the refusal.
+void ReportRefused(Messages& errors, std::string_view text);
 // delme.txt is a symbolic link, which the run does not write through.
-void ReportIndexIsLink(Messages& errors, std::string_view index_name);
+std::string IndexIsLinkText(std::string_view index_name);
 // An output path the run may not replace. `role` names the output ("die
 // CSV-Datei"), `path` as given and `target` where its links lead; `error`
 // is kNotRegularFile (with `kind`), EEXIST for a file the tool did not
 // write, or why the file could not be read to tell.
-void ReportOutputRefused(Messages& errors, std::string_view role,
-                         const std::string& path, const std::string& target,
-                         int error, FileKind kind);
-// One file in two roles, as the own-file check words it.
-void ReportClash(Messages& errors, std::string_view clash);
+std::string OutputRefusalText(std::string_view role, const std::string& path,
+                              const std::string& target, int error,
+                              FileKind kind);
 // A failing file operation, before exit status 216.
-void ReportFileError(Messages& errors, const FileError& error);
+void ReportFileError(Messages& errors, const Status& failure);
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 

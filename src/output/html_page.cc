@@ -114,14 +114,14 @@ std::int64_t NotCharged(const Tally& tally, const ScanCounts& scan) {
          tally.passed_over_otherwise() + scan.dropped;
 }
 
-std::string Header(const PageFacts& facts) {
+std::string Header(const RunFacts& facts) {
   const Tally& tally = *facts.tally;
-  const std::int64_t not_charged = NotCharged(tally, *facts.scan);
+  const std::int64_t not_charged = NotCharged(tally, facts.scan);
   std::string html = "<header>\n<h1>Telefonkosten</h1>\n<dl class=\"facts\">\n";
   html += "<dt>" + std::string(facts.logs.size() == 1 ? "Log" : "Logs") +
           "</dt><dd>";
   for (std::size_t i = 0; i < facts.logs.size(); ++i) {
-    html += (i > 0 ? ", " : "") + ForeignText(facts.logs[i]);
+    html += (i > 0 ? ", " : "") + ForeignText(facts.logs[i].name);
   }
   html += "</dd>\n<dt>Zeitraum</dt><dd>";
   if (tally.first_date() && tally.last_date()) {
@@ -143,8 +143,8 @@ std::string Header(const PageFacts& facts) {
     html += "<dt>Auswahl</dt><dd>" + Escaped(facts.selection) + "</dd>\n";
   }
   html += "<dt>Gesamtkosten</dt><dd><span class=\"total\">" +
-          GermanAmount(facts.total_cost) + " DM</span> (" +
-          Euro(facts.total_cost) +
+          GermanAmount(facts.tally->charged().cost) + " DM</span> (" +
+          Euro(facts.tally->charged().cost) +
           " EUR, umgerechnet zum festen Kurs 1 EUR = 1,95583 DM)</dd>\n";
   html += "<dt>Anrufe</dt><dd>" + Count(tally.charged().calls) +
           " berechnet, " + Count(not_charged) + " nicht berechnet</dd>\n";
@@ -162,7 +162,7 @@ std::string MonthSection(const Tally& tally) {
     std::string name = "???";  // a month the log garbled
     if (month.month != 0) {
       name = kGermanMonths[month.month - 1];
-      if (month.year) name += " " + std::to_string(*month.year);
+      if (month.year) name += ' ' + std::to_string(*month.year);
     }
     bars.push_back({Escaped(name), month.totals.cost,
                     GermanAmount(month.totals.cost) + " DM (" +
@@ -306,7 +306,7 @@ std::string NotChargedSection(const Tally& tally, const ScanCounts& scan) {
 
 }  // namespace
 
-std::string PageText(const PageFacts& facts) {
+std::string PageText(const RunFacts& facts) {
   const Tally& tally = *facts.tally;
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -323,7 +323,7 @@ std::string PageText(const PageFacts& facts) {
   html += NumberSection(tally);
   html += HeatMapSection(tally);
   html += MissingCodeSection(tally);
-  html += NotChargedSection(tally, *facts.scan);
+  html += NotChargedSection(tally, facts.scan);
   html +=
       "</main>\n<footer><p class=\"note\">Erstellt mit durvo2. Die "
       "Tarife sind die von 1996; EUR-Betr&#228;ge sind umgerechnet zum "
@@ -337,11 +337,9 @@ bool HtmlPage::Recognises(std::string_view head) {
          head.find(kEarlierTitle) != std::string_view::npos;
 }
 
-void HtmlPage::Create(const OutputTarget& target) { file_.Create(target); }
-
-void HtmlPage::Finish(const PageFacts& facts) {
-  file_.Write(PageText(facts));
-  file_.Commit();
+Status HtmlPage::Finish(const RunFacts& run) {
+  file_.Write(PageText(run));
+  return file_.Commit();
 }
 
 }  // namespace durvo

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "output/call_outcome.h"
+#include "output/tally.h"
 
 namespace durvo {
 
@@ -74,7 +75,7 @@ void Listing::ShowCalendarNote(int first_year, int last_year) {
   console_.EndLine();
 }
 
-void Listing::Add(const CallOutcome& outcome) {
+Status Listing::Add(const CallOutcome& outcome) {
   const Destination& destination = outcome.destination;
   switch (destination.kind) {
     case Destination::Kind::kTariffZone:
@@ -90,6 +91,7 @@ void Listing::Add(const CallOutcome& outcome) {
       }
       break;
   }
+  return Status::Ok();
 }
 
 void Listing::ShowEntry(const CallOutcome& outcome) {
@@ -124,13 +126,17 @@ void Listing::ShowMissingAreaCode(const CallOutcome& outcome) {
   console_.EndLine();
 }
 
-void Listing::ShowTotal(double total_cost) {
+Status Listing::Finish(const RunFacts& run) {
   console_.Write(
       "Die Gesamtkosten betragen --------------------------------->  ");
-  console_.WriteNumber(total_cost, 4, 2);
+  console_.WriteNumber(run.tally->charged().cost, 4, 2);
   console_.Write(" DM");
   console_.EndLine();
   console_.EndLine();
+  if (run.first_year) {
+    ShowCalendarNote(*run.first_year, run.last_year.value_or(*run.first_year));
+  }
+  return Status::Ok();
 }
 
 }  // namespace durvo

@@ -3,15 +3,16 @@
 
 #include <string_view>
 
+#include "output/output.h"
+
 namespace durvo {
 
 class Console;
-struct CallOutcome;
 
 // Everything the run shows on the console: the start-up messages, one
 // coloured entry per call (in the same order as the report's), and the
 // total. A file or a pipe gets the same texts without colours.
-class Listing {
+class Listing : public Output {
  public:
   explicit Listing(Console& console) : console_(console) {}
 
@@ -28,16 +29,17 @@ class Listing {
   void ShowMonthNote(std::string_view month);
   // A line of its own, as it stands.
   void ShowNote(std::string_view note);
-  // The calendar years a run with --jahr used, and that the tariffs are
-  // those of 1996 all the same.
-  void ShowCalendarNote(int first_year, int last_year);
-
-  void Add(const CallOutcome& outcome);
-  void ShowTotal(double total_cost);
+  // The screen cannot fail the run: a listing nobody receives is noticed
+  // at the end (Console::OutputError).
+  Status Add(const CallOutcome& outcome) override;
+  // The total, and for a run with --jahr the calendar years it used, and
+  // that the tariffs are those of 1996 all the same.
+  Status Finish(const RunFacts& run) override;
 
  private:
   void ShowEntry(const CallOutcome& outcome);
   void ShowMissingAreaCode(const CallOutcome& outcome);
+  void ShowCalendarNote(int first_year, int last_year);
 
   Console& console_;
 };

@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "output/call_outcome.h"
-#include "platform/file_error.h"
+#include "output/tally.h"
 
 namespace durvo {
 namespace {
@@ -19,45 +20,42 @@ constexpr std::array<std::string_view, 4> kHeader = {
 
 }  // namespace
 
-int Report::Open() {
+Status Report::Open() {
   // Made new where nothing stands yet, so that Abandon knows it is the
   // run's own; a name taken (a file, a link) is opened as it is.
-  int error = file_.CreateNewWithResult();
-  made_by_open_ = error == 0;
-  if (error == EEXIST) error = file_.OpenForWritingWithResult();
-  if (error != 0) return error;
-  error = file_.Identify(key_);
-  if (error != 0) Abandon();
-  return error;
-}
-
-void Report::Create() {
-  if (const int error = Open(); error != 0) {
-    throw FileError(file_.path(), error);
+  Status opened = handle_.Open(path_, FileSystem::Access::kCreateNew);
+  made_by_open_ = opened.ok();
+  if (opened.error() == EEXIST) {
+    opened = handle_.Open(path_, FileSystem::Access::kWrite);
   }
-  Start();
+  DURVO_RETURN_IF_ERROR(opened);
+  if (Status identified = handle_.Identify(key_); !identified.ok()) {
+    Abandon();
+    return identified;
+  }
+  return Status::Ok();
 }
 
 void Report::Abandon() {
-  file_.Discard();
-  if (made_by_open_) file_.file_system().Remove(file_.path());
+  handle_.Discard();
+  if (made_by_open_) handle_.file_system().Remove(path_);
   made_by_open_ = false;
 }
 
-void Report::Start() {
+Status Report::Start() {
   made_by_open_ = false;
   // A device (a link to /dev/null, say) has nothing to cut.
-  if (key_.kind == FileKind::kRegular) file_.Empty();
+  if (key_.kind == FileKind::kRegular) DURVO_RETURN_IF_ERROR(file_.Empty());
   for (std::string_view line : kHeader) {
     file_.Write(line);
     file_.EndLine();
   }
   file_.Write(" ");
   file_.EndLine();
-  file_.Commit();
+  return file_.Commit();
 }
 
-void Report::Add(const CallOutcome& outcome) {
+Status Report::Add(const CallOutcome& outcome) {
   switch (outcome.destination.kind) {
     case Destination::Kind::kTariffZone:
       WriteEntry(outcome);
@@ -66,8 +64,10 @@ void Report::Add(const CallOutcome& outcome) {
       WriteMissingAreaCodeNotice(outcome);
       break;
     case Destination::Kind::kPassedOver:
-      break;
+      return Status::Ok();
   }
+  // One piece, so the report is whole up to this call at any moment.
+  return file_.Commit();
 }
 
 void Report::WriteEntry(const CallOutcome& outcome) {
@@ -87,15 +87,13 @@ void Report::WriteEntry(const CallOutcome& outcome) {
   file_.Write(charge.tariff_name);
   file_.EndLine();
   file_.Write("Dauer");
-  file_.WriteNumber(outcome.record.duration_seconds, 5, 0);
+  file_.Write(NumberText(outcome.record.duration_seconds, 5, 0).view());
   file_.Write(" sec ");
   file_.Write("Kosten --> ");
-  file_.WriteNumber(charge.cost, 4, 2);
+  file_.Write(NumberText(charge.cost, 4, 2).view());
   file_.Write(" DM");
   file_.EndLine();
   file_.EndLine();
-  // One piece, so the report is whole up to this call at any moment.
-  file_.Commit();
 }
 
 void Report::WriteMissingAreaCodeNotice(const CallOutcome& outcome) {
@@ -109,17 +107,17 @@ void Report::WriteMissingAreaCodeNotice(const CallOutcome& outcome) {
   file_.EndLine();
   file_.Write(" ");
   file_.EndLine();
-  file_.Commit();  // one piece: the report never holds half a notice
 }
 
-void Report::WriteTotal(double total_cost) {
+Status Report::Finish(const RunFacts& run) {
   file_.Write(" ");
   file_.EndLine();
   file_.Write("Die Gesamtkosten betragen --->  ");
-  file_.WriteNumber(total_cost, 4, 2);
+  file_.Write(NumberText(run.tally->charged().cost, 4, 2).view());
   file_.Write(" DM");
   file_.EndLine();
-  file_.Commit();
+  DURVO_RETURN_IF_ERROR(file_.Commit());
+  return handle_.Close();
 }
 
 }  // namespace durvo

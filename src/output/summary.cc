@@ -127,7 +127,7 @@ void ShowMonths(Table& table, const Tally& tally) {
     std::string name = "???";  // a month the log garbled
     if (month.month != 0) {
       name = kMonthAbbreviations[month.month - 1];
-      if (month.year) name += " " + std::to_string(*month.year);
+      if (month.year) name += ' ' + std::to_string(*month.year);
     }
     rows.push_back({std::move(name), Count(month.totals.calls),
                     Money(month.totals.cost),

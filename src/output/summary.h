@@ -1,11 +1,12 @@
 #ifndef DURVO_OUTPUT_SUMMARY_H_
 #define DURVO_OUTPUT_SUMMARY_H_
 
+#include "output/output.h"
+
 namespace durvo {
 
 class Console;
 class Tally;
-struct ScanCounts;
 
 // Where the money went, on the console after the total (the report keeps
 // its format): calls, units, time and cost by zone with a grand total,
@@ -13,6 +14,21 @@ struct ScanCounts;
 // lacks, the calls not charged and what the scan saw of the dial-outs.
 // Amounts in DM, and in euro at the fixed rate, marked as converted.
 void ShowSummary(Console& console, const Tally& tally, const ScanCounts& scan);
+
+// --summary: the summary as one of the run's outputs, shown when it is
+// finished; the calls count through the run's tally.
+class Summary : public Output {
+ public:
+  explicit Summary(Console& console) : console_(console) {}
+  Status Add(const CallOutcome&) override { return Status::Ok(); }
+  Status Finish(const RunFacts& run) override {
+    ShowSummary(console_, *run.tally, run.scan);
+    return Status::Ok();
+  }
+
+ private:
+  Console& console_;
+};
 
 }  // namespace durvo
 

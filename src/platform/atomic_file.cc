@@ -17,6 +17,8 @@ constexpr int kMaxLinks = 40;
 // Of the target's name, in the temporary name: with the suffix it stays
 // well below the 255 bytes most file systems allow.
 constexpr std::size_t kMaxNameKept = 200;
+// The path that stands for standard output.
+constexpr std::string_view kStandardOutputName = "-";
 // Names tried before giving up: each one taken means another process, or
 // a run killed before it could clean up, used it.
 constexpr int kNamesToTry = 100;
@@ -57,77 +59,77 @@ std::string TemporaryName(const std::string& target_path, bool with_name) {
 
 }  // namespace
 
-int LocateOutputTarget(FileSystem& file_system, const std::string& path,
-                       OutputTarget& target) {
+Status LocateOutputTarget(FileSystem& file_system, const std::string& path,
+                          OutputTarget& target) {
   std::string place = path;
   for (int links = 0;; ++links) {
     std::string link;
-    const int error =
-        RetryOnInterrupt([&] { return file_system.ReadLink(place, link); });
+    const int error = file_system.ReadLink(place, link);
     // No link: the file itself, or nothing yet, to be made right here.
     if (error == EINVAL || error == ENOENT) break;
-    if (error != 0) return error;
-    if (links == kMaxLinks) return ELOOP;
+    if (error != 0) return Status::FileFailed(path, error);
+    if (links == kMaxLinks) return Status::FileFailed(path, ELOOP);
     place = IsAbsolute(link) ? link : DirectoryPart(place) + link;
   }
   target.path = place;
   target.existing.reset();
   FileIdentity identity;
-  const int error =
-      RetryOnInterrupt([&] { return file_system.Identify(place, identity); });
+  const int error = file_system.Identify(place, identity);
   if (error == 0) target.existing = identity.key;
-  return error == ENOENT ? 0 : error;
+  if (error != 0 && error != ENOENT) return Status::FileFailed(path, error);
+  return Status::Ok();
 }
 
-int CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
-                     Recognises ours) {
-  if (!target.existing) return 0;
-  if (target.existing->kind != FileKind::kRegular) return kNotRegularFile;
-  int fd = -1;
-  if (const int error = RetryOnInterrupt([&] {
-        return file_system.Open(target.path, FileSystem::Access::kReadRegular,
-                                fd);
-      });
-      error != 0) {
-    return error;
+Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
+                        Recognises ours) {
+  if (!target.existing) return Status::Ok();
+  if (target.existing->kind != FileKind::kRegular) {
+    return Status::FileFailed(target.path, kNotRegularFile);
   }
-  FileKey key;
-  int error =
-      RetryOnInterrupt([&] { return file_system.IdentifyOpen(fd, key); });
-  if (error == 0 && key.kind != FileKind::kRegular) error = kNotRegularFile;
+  // Opened without waiting for a FIFO put there meanwhile, and refused if
+  // it is one.
+  FileHandle file(file_system);
+  DURVO_RETURN_IF_ERROR(
+      file.Open(target.path, FileSystem::Access::kReadRegular));
   char head[kHeadBytes];
   std::size_t size = 0;
-  while (error == 0 && size < sizeof head) {
+  while (size < sizeof head) {
     std::size_t done = 0;
-    error = RetryOnInterrupt([&] {
-      return file_system.Read(fd, head + size, sizeof head - size, done);
-    });
+    if (const int error = file_system.Read(file.fd(), head + size,
+                                           sizeof head - size, done);
+        error != 0) {
+      return Status::FileFailed(target.path, error);
+    }
     if (done == 0) break;
     size += done;
   }
-  file_system.Close(fd);
-  if (error != 0) return error;
-  if (size == 0 || ours(std::string_view(head, size))) return 0;
-  return EEXIST;
+  if (size == 0 || ours(std::string_view(head, size))) return Status::Ok();
+  return Status::FileFailed(target.path, EEXIST);
 }
 
 AtomicFile::AtomicFile(FileSystem& file_system, std::string shown_path)
     : file_system_(file_system),
       shown_path_(std::move(shown_path)),
-      file_(file_system) {}
+      handle_(file_system),
+      file_(handle_) {}
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-void AtomicFile::Create(const OutputTarget& target) {
+Status AtomicFile::Create(const OutputTarget& target) {
+  if (shown_path_ == kStandardOutputName) {
+    handle_.UseStandardOutput(shown_path_);
+    return Status::Ok();
+  }
   target_path_ = target.path;
   bool with_name = true;
   int error = EEXIST;
   for (int attempt = 0; attempt < kNamesToTry && error == EEXIST; ++attempt) {
-    file_.Bind(TemporaryName(target_path_, with_name));
+    const std::string name = TemporaryName(target_path_, with_name);
     // Held until the file is kept for removal: a signal between the two
     // would leave it behind.
     TerminatingSignalsHeld held;
-    error = file_.CreateNewWithResult();
+    const Status created = handle_.Open(name, FileSystem::Access::kCreateNew);
+    error = created.error();
     if (error == ENAMETOOLONG && with_name) {
       with_name = false;
       error = EEXIST;  // once more, under the short name
@@ -135,51 +137,29 @@ void AtomicFile::Create(const OutputTarget& target) {
     }
     if (error == 0) {
       created_ = true;
-      kept_slot_ = KeepTemporaryFile(file_.path());
+      kept_slot_ = KeepTemporaryFile(name);
     }
   }
-  if (error != 0) throw FileError(shown_path_, error);
-  if (const int identified = file_.Identify(temporary_key_); identified != 0) {
-    throw FileError(shown_path_, identified);
-  }
+  if (error != 0) return Status::FileFailed(shown_path_, error);
+  return handle_.Identify(temporary_key_).OfFile(shown_path_);
 }
 
-void AtomicFile::Write(std::string_view text) {
-  try {
-    file_.Write(text);
-  } catch (const FileError& error) {
-    throw AsShown(error);
-  }
-}
-
-void AtomicFile::EndLine() { Write("\r\n"); }
-
-void AtomicFile::Flush() {
-  try {
-    file_.Commit();
-  } catch (const FileError& error) {
-    throw AsShown(error);
-  }
-}
-
-void AtomicFile::Commit() {
-  try {
-    file_.Close();
-  } catch (const FileError& error) {
-    throw AsShown(error);
-  }
-  if (const int error = RetryOnInterrupt(
-          [&] { return file_system_.Rename(file_.path(), target_path_); });
+Status AtomicFile::Commit() {
+  DURVO_RETURN_IF_ERROR(file_.Commit().OfFile(shown_path_));
+  if (!created_) return handle_.Close();  // standard output: nothing to name
+  DURVO_RETURN_IF_ERROR(handle_.Close().OfFile(shown_path_));
+  if (const int error = file_system_.Rename(handle_.path(), target_path_);
       error != 0) {
-    throw FileError(shown_path_, error);
+    return Status::FileFailed(shown_path_, error);
   }
   Forget();
+  return Status::Ok();
 }
 
 void AtomicFile::Abandon() {
   if (!created_) return;
-  file_.Discard();  // closed first: Windows removes no open file
-  file_system_.Remove(file_.path());
+  handle_.Discard();  // closed first: Windows removes no open file
+  file_system_.Remove(handle_.path());
   Forget();
 }
 
@@ -187,13 +167,6 @@ void AtomicFile::Forget() {
   created_ = false;
   ForgetTemporaryFile(kept_slot_);
   kept_slot_ = -1;
-}
-
-// The user knows the file by the name given, not by its temporary one. A
-// temporary file that ends in part of a piece is removed with the failure,
-// and the file of that name stays as it was: nothing to say of the part.
-FileError AtomicFile::AsShown(const FileError& error) const {
-  return FileError(shown_path_, error.error());
 }
 
 }  // namespace durvo

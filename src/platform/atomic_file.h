@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_error.h"
+#include "base/status.h"
+#include "platform/file_handle.h"
 #include "platform/file_identity.h"
-#include "platform/text_file.h"
+#include "platform/output_file.h"
 
 namespace durvo {
 
@@ -22,10 +23,9 @@ struct OutputTarget {
   std::optional<FileKey> existing;  // what stands there now, if anything
 };
 
-// Follows `path` through at most 40 symbolic links. Returns 0 or the
-// system's error number (ELOOP past 40 links).
-int LocateOutputTarget(FileSystem& file_system, const std::string& path,
-                       OutputTarget& target);
+// Follows `path` through at most 40 symbolic links (ELOOP beyond).
+Status LocateOutputTarget(FileSystem& file_system, const std::string& path,
+                          OutputTarget& target);
 
 // The first bytes of a file, enough for a mark at its head; Recognises
 // says whether they are the head of a file of a kind this tool writes.
@@ -33,14 +33,16 @@ constexpr std::size_t kHeadBytes = 4096;
 using Recognises = bool (*)(std::string_view head);
 
 // Whether the file at `target` may be replaced: when nothing stands there,
-// or a regular file that is empty or that `ours` recognises. Returns 0 when
-// it may; kNotRegularFile for a directory, a FIFO, a device or a socket;
-// EEXIST for a file of someone else's; or why the file could not be read.
-int CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
-                     Recognises ours);
+// or a regular file that is empty or that `ours` recognises. Otherwise the
+// failure says why not, by its error: kNotRegularFile for a directory, a
+// FIFO, a device or a socket; EEXIST for a file of someone else's; or why
+// the file could not be read to tell.
+Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
+                        Recognises ours);
 
 // An output written whole under a temporary name beside its target and
-// renamed over it at the end, so that a reader finds the earlier file or
+// renamed over it at the end (or, for the path "-", to standard output as it
+// goes), so that a reader finds the earlier file or
 // the whole new one, never part of one, and a failed run leaves the earlier
 // file as it was. The temporary file is the run's own: made new (no file of
 // that name, no link followed), under a name no other running process
@@ -54,36 +56,35 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Makes the temporary file in the directory of `target`. Throws
-  // FileError naming the path as given.
-  void Create(const OutputTarget& target);
-  bool is_open() const { return file_.is_open(); }
+  // Makes the temporary file in the directory of `target`. A failure names
+  // the path as given.
+  Status Create(const OutputTarget& target);
+  bool is_open() const { return handle_.is_open(); }
   const std::string& shown_path() const { return shown_path_; }
   const std::string& target_path() const { return target_path_; }
   // What the temporary file is, for the own-file check.
   const FileKey& temporary_key() const { return temporary_key_; }
 
-  // Writing, as to any text file. Throws FileError naming the path as
-  // given.
-  void Write(std::string_view text);
-  void EndLine();
-  // Hands what was written so far to the kernel.
-  void Flush();
+  // Writing, as to any output file; the first failure shows at Commit.
+  void Write(std::string_view text) { file_.Write(text); }
+  void EndLine() { file_.EndLine(); }
+  // Ok, or the first failure of a write, said of the path as given.
+  Status status() const { return file_.status().OfFile(shown_path_); }
 
-  // Closes the temporary file and gives it the target's name in one step.
-  // Throws FileError naming the path as given.
-  void Commit();
+  // Writes out what is left, closes the temporary file and gives it the
+  // target's name in one step. A failure names the path as given.
+  Status Commit();
   // Closes and removes the temporary file.
   void Abandon();
 
  private:
-  FileError AsShown(const FileError& error) const;
   void Forget();  // the temporary file is gone, or has its final name
 
   FileSystem& file_system_;
   std::string shown_path_;
   std::string target_path_;
-  TextFile file_;  // under the temporary name, open from Create on
+  FileHandle handle_;  // under the temporary name, open from Create on
+  OutputFile file_;
   FileKey temporary_key_;
   bool created_ = false;  // the temporary file exists
   int kept_slot_ = -1;    // in the registry of temporary files, if kept

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/status.h"
+
 namespace durvo {
 
 enum class FileKind : std::uint8_t {
@@ -40,8 +42,9 @@ struct FileIdentity {
 
 class FileSystem;
 
-// Throws FileError when the file cannot be examined.
-FileIdentity IdentifyFile(FileSystem& file_system, const std::string& path);
+// The identity of the file at `path`, or why it cannot be had.
+Status IdentifyFile(FileSystem& file_system, const std::string& path,
+                    FileIdentity& identity);
 
 }  // namespace durvo
 

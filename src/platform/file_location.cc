@@ -1,6 +1,7 @@
 #include "platform/file_location.h"
 
-#include <system_error>
+#include <cerrno>
+#include <deque>
 
 #include "platform/file_system.h"
 
@@ -13,35 +14,57 @@ namespace fs = std::filesystem;
 // itself gives up at 40.
 constexpr int kMaxLinks = 40;
 
-// The place `path` leads to: every link followed, the ones that dangle
-// included, since writing through a dangling link creates its target.
-fs::path FollowLinks(const std::string& path) {
-  std::error_code error;
-  fs::path place = fs::absolute(path, error).lexically_normal();
-  if (error) return fs::path(path).lexically_normal();
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    if (!place.has_filename()) place = place.parent_path();
-    // The directories on the way, as far as they exist, without links.
-    const fs::path directory = fs::weakly_canonical(place.parent_path(), error);
-    if (!error) place = directory / place.filename();
-    const fs::file_status status = fs::symlink_status(place, error);
-    if (error || !fs::is_symlink(status)) break;
-    const fs::path target = fs::read_symlink(place, error);
-    if (error) break;
-    place = (target.is_absolute() ? target : place.parent_path() / target)
-                .lexically_normal();
+// The place `path` leads to, the way the system walks it: component by
+// component from the current directory, every link on the way followed
+// (one that dangles too, since writing through it creates its target), and
+// ".." taken after the links before it. Paths are taken apart as text; the
+// file system is asked only what each name is.
+fs::path FollowLinks(FileSystem& file_system, const std::string& path) {
+  std::string here;
+  if (!fs::path(path).is_absolute() &&
+      file_system.CurrentDirectory(here) != 0) {
+    return fs::path(path).lexically_normal();
   }
-  return place;
+  std::deque<fs::path> rest;
+  for (const fs::path& part : fs::path(path)) rest.push_back(part);
+  fs::path place = fs::path(path).is_absolute() ? fs::path(path).root_path()
+                                                : fs::path(here);
+  if (!rest.empty() && fs::path(path).is_absolute()) rest.pop_front();
+  int links = 0;
+  while (!rest.empty()) {
+    const fs::path part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      place = place.parent_path();
+      continue;
+    }
+    const fs::path next = place / part;
+    std::string target;
+    if (links < kMaxLinks &&
+        file_system.ReadLink(next.string(), target) == 0) {
+      ++links;
+      const fs::path link(target);
+      std::deque<fs::path> parts(link.begin(), link.end());
+      if (link.is_absolute()) {
+        place = link.root_path();
+        if (!parts.empty()) parts.pop_front();
+      }
+      rest.insert(rest.begin(), parts.begin(), parts.end());
+      continue;
+    }
+    place = next;
+  }
+  return place.lexically_normal();
 }
 
 }  // namespace
 
 FileLocation LocatePath(FileSystem& file_system, const std::string& path) {
   FileLocation location;
-  location.place = FollowLinks(path);
+  location.place = FollowLinks(file_system, path);
   FileIdentity identity;
-  if (RetryOnInterrupt([&] { return file_system.Identify(path, identity); }) ==
-      0) {
+  if (file_system.Identify(path, identity) == 0) {
     location.file = identity.key;
   }
   return location;
@@ -50,10 +73,7 @@ FileLocation LocatePath(FileSystem& file_system, const std::string& path) {
 FileLocation LocateDescriptor(FileSystem& file_system, int fd) {
   FileLocation location;
   FileKey key;
-  if (RetryOnInterrupt([&] { return file_system.IdentifyOpen(fd, key); }) ==
-      0) {
-    location.file = key;
-  }
+  if (file_system.IdentifyOpen(fd, key) == 0) location.file = key;
   return location;
 }
 

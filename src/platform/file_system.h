@@ -1,7 +1,6 @@
 #ifndef DURVO_PLATFORM_FILE_SYSTEM_H_
 #define DURVO_PLATFORM_FILE_SYSTEM_H_
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,14 +9,18 @@
 
 namespace durvo {
 
-// The few calls on files that the tool makes. Every file of a run goes
-// through one FileSystem, so that a test can put a fault-injecting one in
-// its place and fail any single call without a real full disk or a tracer.
+// The calls on files that the tool makes. Every file of a run goes through
+// one FileSystem, so that a test can put a fault-injecting one in its place
+// and fail any single call without a real full disk or a tracer.
 //
 // Each method is one system call and returns 0 or an errno value, the same
 // numbers on every system, so that callers report failures alike
-// everywhere. EINTR comes back as it is; RetryOnInterrupt is for callers.
-// Files are bytes: no system translates line ends on the way.
+// everywhere: this is the one place where the system's error numbers are
+// spoken; the layers above turn them into a Status that names the file. A
+// call interrupted by a signal (a stop and continue, Ctrl-Z and fg) is made
+// again here, and only here; Close is not, since an interrupted close has
+// given its descriptor back already. Files are bytes: no system translates
+// line ends on the way.
 class FileSystem {
  public:
   enum class Access {
@@ -74,22 +77,14 @@ class FileSystem {
   // What the symbolic link `path` points to, as written in the link; EINVAL
   // when `path` is no link (and everywhere on a system without links).
   virtual int ReadLink(const std::string& path, std::string& target) = 0;
+  // The current directory, absolute: where durvo.cfg is looked for.
+  virtual int CurrentDirectory(std::string& path) = 0;
+  // Whether the descriptor is a terminal, where a user reads and types.
+  virtual bool IsTerminal(int fd) = 0;
 
   // The system's own files.
   static FileSystem& Default();
 };
-
-// Repeats `call` while a signal interrupts it; the tool's handlers end the
-// process, but a stop and continue (Ctrl-Z, fg) must not fail a file call.
-// Not for Close: an interrupted close has given its descriptor back.
-template <typename Call>
-int RetryOnInterrupt(Call call) {
-  int error = 0;
-  do {
-    error = call();
-  } while (error == EINTR);
-  return error;
-}
 
 }  // namespace durvo
 

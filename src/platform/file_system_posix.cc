@@ -15,6 +15,17 @@
 namespace durvo {
 namespace {
 
+// Makes `call` again while a signal interrupts it; returns its result, or
+// -1 with errno set.
+template <typename Call>
+auto Uninterrupted(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result == -1 && errno == EINTR);
+  return result;
+}
+
 FileKey KeyOf(const struct stat& info) {
   FileKey key;
   key.device = static_cast<std::uint64_t>(info.st_dev);
@@ -40,7 +51,7 @@ class PosixFileSystem : public FileSystem {
       case Access::kReadWrite: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
       case Access::kDirectory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
-    fd = ::open(path.c_str(), flags, 0666);
+    fd = Uninterrupted([&] { return ::open(path.c_str(), flags, 0666); });
     return fd < 0 ? errno : 0;
   }
 
@@ -49,7 +60,7 @@ class PosixFileSystem : public FileSystem {
   int Close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
 
   int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
-    const ssize_t n = ::read(fd, data, size);
+    const ssize_t n = Uninterrupted([&] { return ::read(fd, data, size); });
     if (n < 0) return errno;
     done = static_cast<std::size_t>(n);
     return 0;
@@ -57,22 +68,30 @@ class PosixFileSystem : public FileSystem {
 
   int Write(int fd, const char* data, std::size_t size,
             std::size_t& done) override {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = Uninterrupted([&] { return ::write(fd, data, size); });
     if (n < 0) return errno;
     done = static_cast<std::size_t>(n);
     return 0;
   }
 
   int Truncate(int fd, std::int64_t size) override {
-    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    return Uninterrupted([&] {
+             return ::ftruncate(fd, static_cast<off_t>(size));
+           }) == 0
+               ? 0
+               : errno;
   }
 
   int Seek(int fd, std::int64_t offset) override {
-    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+    return Uninterrupted([&] {
+             return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET);
+           }) < 0
+               ? errno
+               : 0;
   }
 
   int SeekToEnd(int fd, std::int64_t& size) override {
-    const off_t end = ::lseek(fd, 0, SEEK_END);
+    const off_t end = Uninterrupted([&] { return ::lseek(fd, 0, SEEK_END); });
     if (end < 0) return errno;
     size = end;
     return 0;
@@ -80,25 +99,29 @@ class PosixFileSystem : public FileSystem {
 
   int IdentifyOpen(int fd, FileKey& key) override {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return errno;
+    if (Uninterrupted([&] { return ::fstat(fd, &info); }) != 0) return errno;
     key = KeyOf(info);
     return 0;
   }
 
   int CheckReadable(int fd) override {
-    const int flags = ::fcntl(fd, F_GETFL);
+    const int flags = Uninterrupted([&] { return ::fcntl(fd, F_GETFL); });
     if (flags == -1) return errno;
     return (flags & O_ACCMODE) == O_WRONLY ? kNotOpenForReading : 0;
   }
 
   int LockExclusive(int fd) override {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (Uninterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) {
+      return 0;
+    }
     return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
   }
 
   int Identify(const std::string& path, FileIdentity& identity) override {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno;
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &info); }) != 0) {
+      return errno;
+    }
     // The modification time through the standard library, which knows
     // where each system keeps its nanoseconds; the plain POSIX fields hold
     // seconds.
@@ -116,22 +139,37 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Rename(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return Uninterrupted([&] {
+             return ::rename(from.c_str(), to.c_str());
+           }) == 0
+               ? 0
+               : errno;
   }
 
   int Remove(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    return Uninterrupted([&] { return ::unlink(path.c_str()); }) == 0 ? 0
+                                                                    : errno;
   }
 
   int ReadLink(const std::string& path, std::string& target) override {
     char buffer[4096];
-    const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    const ssize_t n = Uninterrupted(
+        [&] { return ::readlink(path.c_str(), buffer, sizeof buffer); });
     if (n < 0) return errno;
     // A target that fills the buffer may have been cut: not a path to go by.
     if (static_cast<std::size_t>(n) == sizeof buffer) return ENAMETOOLONG;
     target.assign(buffer, static_cast<std::size_t>(n));
     return 0;
   }
+
+  int CurrentDirectory(std::string& path) override {
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return errno;
+    path = buffer;
+    return 0;
+  }
+
+  bool IsTerminal(int fd) override { return ::isatty(fd) == 1; }
 };
 
 }  // namespace

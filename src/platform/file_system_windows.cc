@@ -212,6 +212,16 @@ class WindowsFileSystem : public FileSystem {
   // taken as the file it names.
   int ReadLink(const std::string&, std::string&) override { return EINVAL; }
 
+  int CurrentDirectory(std::string& path) override {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error) return EACCES;
+    path = here.string();
+    return 0;
+  }
+
+  bool IsTerminal(int fd) override { return ::_isatty(fd) != 0; }
+
  private:
   // durvo.cfg is identified every millisecond of a run: its path is
   // converted once, not at every check.

@@ -1,70 +1,61 @@
 #include "platform/output_file.h"
 
 #include <cerrno>
-#include <cstring>
-
-#include "platform/file_system.h"
 
 namespace durvo {
 
-OutputFile::OutputFile(FileSystem& file_system, int fd, std::size_t capacity)
-    : file_system_(file_system), fd_(fd), buffer_(capacity > 0 ? capacity : 1) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+void OutputFile::Write(std::string_view text) {
+  if (!status_.ok()) return;
+  // Room for a whole block and the piece that fills it: a file written in
+  // blocks grows its buffer once, not with every doubling on the way.
+  if (pending_.capacity() < kBlockSize) pending_.reserve(2 * kBlockSize);
+  pending_.append(text);
+  if (pending_.size() >= kBlockSize) Flush();
 }
 
-OutputFile::~OutputFile() { Drain(); }
+Status OutputFile::Commit() {
+  if (status_.ok()) Flush();
+  return status_;
+}
 
-void OutputFile::WriteAll(const char* text, std::size_t size) {
-  while (size > 0 && error_ == 0) {
+Status OutputFile::Empty() {
+  pending_.clear();
+  if (!status_.ok()) return status_;
+  FileSystem& file_system = file_.file_system();
+  int error = file_system.Truncate(file_.fd(), 0);
+  if (error == 0) error = file_system.Seek(file_.fd(), 0);
+  if (error != 0) {
+    status_ = Status::FileFailed(file_.path(), error);
+    return status_;
+  }
+  written_ = 0;
+  return Status::Ok();
+}
+
+void OutputFile::Flush() {
+  FileSystem& file_system = file_.file_system();
+  std::size_t done = 0;
+  while (done < pending_.size()) {
     std::size_t n = 0;
-    const int error = RetryOnInterrupt(
-        [&] { return file_system_.Write(fd_, text, size, n); });
-    if (error != 0 || n == 0) {
-      error_ = error != 0 ? error : EIO;
-    } else {
-      text += n;
-      size -= n;
+    int error = file_system.Write(file_.fd(), pending_.data() + done,
+                                  pending_.size() - done, n);
+    if (error == 0 && n > 0) {
+      done += n;
+      continue;
     }
+    if (error == 0) error = EIO;
+    // A full disk can take part of a piece and refuse the rest: cut the
+    // part off again, so that the file ends with the last whole piece.
+    const int cut_error =
+        done > 0 ? file_system.Truncate(file_.fd(), written_) : 0;
+    status_ = cut_error != 0
+                  ? Status::FileFailed(file_.path(), error, written_, cut_error)
+                  : Status::FileFailed(file_.path(), error);
+    pending_.clear();
+    return;
   }
+  written_ += static_cast<std::int64_t>(done);
+  pending_.clear();
 }
-
-bool OutputFile::Drain() {
-  WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return error_ == 0;
-}
-
-OutputFile::int_type OutputFile::overflow(int_type ch) {
-  if (!Drain()) return traits_type::eof();
-  if (traits_type::eq_int_type(ch, traits_type::eof())) {
-    return traits_type::not_eof(ch);
-  }
-  *pptr() = traits_type::to_char_type(ch);
-  pbump(1);
-  return ch;
-}
-
-std::streamsize OutputFile::xsputn(const char* text, std::streamsize count) {
-  if (error_ != 0) return 0;
-  const auto size = static_cast<std::size_t>(count);
-  const auto room = static_cast<std::size_t>(epptr() - pptr());
-  if (size <= room) {
-    std::memcpy(pptr(), text, size);
-    pbump(static_cast<int>(size));
-    return count;
-  }
-  // Larger than what is left: out with the buffer, and a text that would
-  // not fit an empty one goes straight through.
-  if (!Drain()) return 0;
-  if (size >= buffer_.size()) {
-    WriteAll(text, size);
-    return error_ == 0 ? count : 0;
-  }
-  std::memcpy(pptr(), text, size);
-  pbump(static_cast<int>(size));
-  return count;
-}
-
-int OutputFile::sync() { return Drain() ? 0 : -1; }
 
 }  // namespace durvo

@@ -2,44 +2,60 @@
 #define DURVO_PLATFORM_OUTPUT_FILE_H_
 
 #include <cstddef>
-#include <streambuf>
-#include <vector>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+#include "platform/file_handle.h"
 
 namespace durvo {
 
-class FileSystem;
-
-// A stream buffer over a file descriptor (standard output) that writes in
-// large blocks: a listing of a long log is written in a few hundred calls,
-// not one per line. The first failed write is remembered and ends the
-// output, so that a listing nobody can receive does not hold up the run;
-// the caller asks error() at the end.
-class OutputFile : public std::streambuf {
+// Text written to an open file in pieces. A piece is collected in memory
+// and handed to the kernel by Commit in a single write call (retried only
+// for a short write). A piece that cannot be written whole is cut off
+// again, so the file never keeps part of one: a report whose entries are
+// committed one by one is whole up to its last entry at any moment, even if
+// the process is killed. Text beyond 64 KiB goes out in blocks before the
+// commit; only bulk files (the index, an output under a temporary name)
+// write that much at once.
+//
+// Write does not fail: the first failure is kept, nothing more is written,
+// and the next Commit or Empty reports it.
+class OutputFile {
  public:
-  static constexpr std::size_t kDefaultCapacity = 1 << 16;
+  static constexpr std::size_t kBlockSize = 1 << 16;
 
-  OutputFile(FileSystem& file_system, int fd,
-             std::size_t capacity = kDefaultCapacity);
-  ~OutputFile() override;
+  // Writes to `file`, from where its descriptor stands; `written` is the
+  // size of what the file holds there (an appended file's size). The
+  // handle must outlive the writer.
+  explicit OutputFile(const FileHandle& file, std::int64_t written = 0)
+      : file_(file), written_(written) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // The system's error number of the first failed write, or 0.
-  int error() const { return error_; }
-
- protected:
-  int_type overflow(int_type ch) override;
-  std::streamsize xsputn(const char* text, std::streamsize count) override;
-  int sync() override;
+  void Write(std::string_view text);
+  void EndLine() { Write("\r\n"); }  // CR LF
+  // Hands what was written since the last commit to the kernel as one
+  // piece.
+  Status Commit();
+  // Cuts the file to nothing; it is written from its start again.
+  Status Empty();
+  // What the file holds as this writer made it.
+  std::int64_t written() const { return written_; }
+  // Ok, or the first failure, which ends the writing.
+  const Status& status() const { return status_; }
 
  private:
-  bool Drain();  // writes out the buffer; false once a write has failed
-  void WriteAll(const char* text, std::size_t size);
+  // Writes what is pending. A piece the
+  // file took only in part is cut off again; where that fails too, the
+  // failure says from which byte on the file is damaged.
+  void Flush();
 
-  FileSystem& file_system_;
-  int fd_;
-  std::vector<char> buffer_;
-  int error_ = 0;
+  const FileHandle& file_;
+  std::string pending_;       // output not yet written
+  std::int64_t written_ = 0;  // the file's size as this writer made it
+  Status status_;             // the first failure, kept for the next commit
 };
 
 }  // namespace durvo

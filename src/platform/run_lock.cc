@@ -15,14 +15,10 @@ int RunLock::TryLock(const std::string& path, bool directory) {
   int fd = -1;
   const FileSystem::Access access = directory ? FileSystem::Access::kDirectory
                                               : FileSystem::Access::kReadWrite;
-  if (const int error =
-          RetryOnInterrupt([&] { return file_system_.Open(path, access, fd); });
-      error != 0) {
+  if (const int error = file_system_.Open(path, access, fd); error != 0) {
     return error;
   }
-  if (const int error =
-          RetryOnInterrupt([&] { return file_system_.LockExclusive(fd); });
-      error != 0) {
+  if (const int error = file_system_.LockExclusive(fd); error != 0) {
     file_system_.Close(fd);
     return error;
   }
@@ -31,16 +27,23 @@ int RunLock::TryLock(const std::string& path, bool directory) {
 }
 
 std::string RunLock::DirectoryOf(const std::string& index_path) {
+  // Taken apart as text: no system call.
   const std::filesystem::path parent =
       std::filesystem::path(index_path).parent_path();
   return parent.empty() ? "." : parent.string();
 }
 
-int RunLock::TryAcquire(const std::string& index_path) {
-  if (fd_ >= 0) return 0;
-  const int on_directory = TryLock(DirectoryOf(index_path), /*directory=*/true);
-  if (on_directory != ENOSYS) return on_directory;
-  return TryLock(index_path, /*directory=*/false);
+Status RunLock::TryAcquire(const std::string& index_path) {
+  if (fd_ >= 0) return Status::Ok();
+  const std::string directory = DirectoryOf(index_path);
+  int error = TryLock(directory, /*directory=*/true);
+  if (error == ENOSYS) {
+    error = TryLock(index_path, /*directory=*/false);
+    if (error != 0) return Status::FileFailed(index_path, error);
+    return Status::Ok();
+  }
+  if (error != 0) return Status::FileFailed(directory, error);
+  return Status::Ok();
 }
 
 }  // namespace durvo

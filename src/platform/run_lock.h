@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace durvo {
 
 class FileSystem;
@@ -26,9 +28,9 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // Takes the lock for the directory of `index_path`. Returns 0, or
-  // EWOULDBLOCK when another run holds it, or why it cannot be had.
-  int TryAcquire(const std::string& index_path);
+  // Takes the lock for the directory of `index_path`. Fails with
+  // EWOULDBLOCK when another run holds it, or says why it cannot be had.
+  Status TryAcquire(const std::string& index_path);
   // The directory that is locked, as TryAcquire names it.
   static std::string DirectoryOf(const std::string& index_path);
 

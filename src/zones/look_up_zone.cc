@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
-#include "zones/area_code_table.h"
+#include "zones/area_code_index.h"
 #include "zones/classify_foreign.h"
 
 namespace durvo {
 
 std::optional<ZoneCode> LookUpZone(DestinationKindCode kind,
                                    std::string_view area_code,
-                                   AreaCodeTable& table) {
+                                   const AreaCodeIndex& table) {
   if (kind != kDomestic) return kAusland;  // the table is not consulted
-  table.Refresh();
-  const AreaCodeTable::Match match = table.LookUp(area_code);
+  const AreaCodeIndex::Match match = table.LookUp(area_code);
   const KeywordLines& lines = match.lines;
   const std::int64_t match_line_no = match.MatchLineNo;
 
@@ -33,7 +32,8 @@ std::optional<ZoneCode> LookUpZone(DestinationKindCode kind,
 
 Destination ClassifyCall(DestinationKindCode kind, std::string_view area_code,
                          std::string_view country_code_text,
-                         AreaCodeTable& table, ZoneCode zone_left_behind) {
+                         const AreaCodeIndex& table,
+                         ZoneCode zone_left_behind) {
   Destination destination;
   destination.zone =
       LookUpZone(kind, area_code, table).value_or(zone_left_behind);

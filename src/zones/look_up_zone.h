@@ -10,16 +10,16 @@
 
 namespace durvo {
 
-class AreaCodeTable;
+class AreaCodeIndex;
 
 // The zone of a call from its destination: kAusland for a foreign number
-// (the table is not consulted), otherwise the section of durvo.cfg that
+// (the table is not consulted), otherwise the section of the table that
 // lists the area code, or kAreaCodeMissing. Nothing when the area code
 // equals the "R50", "R200", "FERN" or "ENDE" line itself: that assigns no
 // zone, and the call keeps the zone of the call before.
 std::optional<ZoneCode> LookUpZone(DestinationKindCode kind,
                                    std::string_view area_code,
-                                   AreaCodeTable& table);
+                                   const AreaCodeIndex& table);
 
 // The destination of a call, from its zone lookup and, for a foreign
 // number, its country code. `zone_left_behind` is the zone the call before
@@ -27,7 +27,8 @@ std::optional<ZoneCode> LookUpZone(DestinationKindCode kind,
 // assigns no zone is dispatched on it.
 Destination ClassifyCall(DestinationKindCode kind, std::string_view area_code,
                          std::string_view country_code_text,
-                         AreaCodeTable& table, ZoneCode zone_left_behind);
+                         const AreaCodeIndex& table,
+                         ZoneCode zone_left_behind);
 
 }  // namespace durvo
 

@@ -64,13 +64,13 @@ TEST(CappedTextMapTest, EveryKeyFoundAgainAfterGrowing) {
   constexpr int kKeys = 50'000;
   CappedTextMap<int> map(kKeys);
   for (int i = 0; i < kKeys; ++i) {
-    int* value = map.FindOrAdd("0" + std::to_string(i * 7919));
+    int* value = map.FindOrAdd('0' + std::to_string(i * 7919));
     ASSERT_NE(value, nullptr);
     *value = i;
   }
   EXPECT_EQ(map.size(), static_cast<std::size_t>(kKeys));
   for (int i = 0; i < kKeys; ++i) {
-    const int* value = map.FindOrAdd("0" + std::to_string(i * 7919));
+    const int* value = map.FindOrAdd('0' + std::to_string(i * 7919));
     ASSERT_NE(value, nullptr);
     ASSERT_EQ(*value, i);
   }

@@ -1,10 +1,12 @@
 // A log can hold millions of calls: charging them must not touch the heap,
 // or a long log pays for it millions of times. Every allocation of this
-// test program is counted, and charging a log of 600 calls must make
-// exactly as many as charging the same kinds of calls 300 times. The log
-// is the bundled example, which holds every kind of call a run meets:
-// domestic and foreign ones, missing area codes, calls passed over and
-// calls after midnight.
+// test program is counted over a whole run, and a run over 600 calls may
+// make no more than a handful more than one over the same kinds of calls
+// 300 times: the totals' texts grow with their figures (a page's "626,7"
+// against "313,3" minutes), but an allocation for every call, or every
+// tenth, would show as hundreds. The log is the bundled example, which
+// holds every kind of call a run meets: domestic and foreign ones, missing
+// area codes, calls passed over and calls after midnight.
 
 // GCC sees the free() below meet the counting new inlined into library
 // code and takes them for a mismatched pair; they are the pair.
@@ -31,13 +33,10 @@
 #include "console/plain_console.h"
 #include "console/terminal_console.h"
 #include "console/tone.h"
-#include "driver/charge_calls.h"
 #include "driver/options.h"
 #include "driver/program.h"
-#include "driver/run.h"
-#include "driver/start_up.h"
 #include "platform/file_system.h"
-#include "platform/output_file.h"
+#include "platform/file_stream_buffer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -99,9 +98,11 @@ std::string LogOfCopies(int copies) {
   return log;
 }
 
-// The allocations made while the calls of the log are scanned, charged
-// and written to every output, in a fresh directory. The listing goes to a
-// file, as standard output often does: collected in memory it would grow.
+// The allocations of a whole run, in a fresh directory: start-up and the
+// totals cost the same whatever the number of calls, so that two runs that
+// differ only in how often the log repeats itself allocate the same, unless
+// something allocates per call. The listing goes to a file, as standard
+// output often does: collected in memory it would grow.
 long AllocationsWhileCharging(const fs::path& dir, int copies,
                               std::vector<std::string> arguments,
                               Screen screen) {
@@ -111,7 +112,7 @@ long AllocationsWhileCharging(const fs::path& dir, int copies,
   WriteFile("mailer.log", LogOfCopies(copies));
   arguments.push_back("mailer.log");
   Options options;
-  EXPECT_EQ(ParseOptions(arguments, options), std::nullopt);
+  EXPECT_TRUE(ParseOptions(arguments, options).ok());
 
   FileSystem& file_system = FileSystem::Default();
   int listing_fd = -1;
@@ -120,7 +121,7 @@ long AllocationsWhileCharging(const fs::path& dir, int copies,
       0);
   long made = -1;
   {
-    OutputFile listing_file(file_system, listing_fd);
+    FileStreamBuffer listing_file(file_system, listing_fd);
     std::ostream listing(&listing_file);
     std::istringstream no_input;
     const std::unique_ptr<Console> console =
@@ -130,15 +131,9 @@ long AllocationsWhileCharging(const fs::path& dir, int copies,
     Messages messages(errors, /*utf8=*/false);
     const RunEnvironment environment{file_system, *console, silence, messages,
                                      listing_fd};
-    Run run(environment, options);
-    run.index.OpenForReadingAndWriting();
-    EXPECT_EQ(StartUp(run), StartUpResult::kReady) << errors.str();
-
     const long at_start = allocations.load();
-    ChargeAllCalls(run);
+    EXPECT_EQ(RunProgram(environment, options), kExitOk) << errors.str();
     made = allocations.load() - at_start;
-
-    EXPECT_GT(run.total_cost, 0);
   }
   file_system.Close(listing_fd);
   return made;
@@ -170,7 +165,8 @@ TEST(AllocationTest, NoAllocationPerCall) {
     allocations_for(1);  // first uses in the library
     const long for_300_calls = allocations_for(10);
     const long for_600_calls = allocations_for(20);
-    EXPECT_EQ(for_600_calls, for_300_calls);
+    EXPECT_GE(for_600_calls, for_300_calls);
+    EXPECT_LT(for_600_calls - for_300_calls, 300 / 10);
   }
 }
 

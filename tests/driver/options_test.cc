@@ -12,6 +12,20 @@
 namespace durvo {
 namespace {
 
+// Nothing for arguments the parser takes, or the message main() prints.
+std::optional<std::string> Parse(const std::vector<std::string>& arguments,
+                                 Options& options) {
+  const Status parsed = ParseOptions(arguments, options);
+  if (parsed.ok()) return std::nullopt;
+  EXPECT_EQ(parsed.code(), Status::Code::kRefused);
+  return "durvo2: " + parsed.text();
+}
+
+std::optional<std::string> CsvPath(const Options& options) {
+  if (const std::string* path = options.OutputPath("--csv")) return *path;
+  return std::nullopt;
+}
+
 TEST(ParseOptionsTest, OptionsStandBeforeBetweenOrAfterTheLogs) {
   struct Case {
     std::vector<std::string> arguments;
@@ -47,7 +61,7 @@ TEST(ParseOptionsTest, OptionsStandBeforeBetweenOrAfterTheLogs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(Parse(c.arguments, options), std::nullopt);
     EXPECT_EQ(options.help, c.help);
     EXPECT_EQ(options.version, c.version);
     EXPECT_EQ(options.logs, c.logs);
@@ -86,9 +100,9 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(Parse(c.arguments, options), std::nullopt);
     EXPECT_EQ(options.month, c.month);
-    EXPECT_EQ(options.csv_path, c.csv_path);
+    EXPECT_EQ(CsvPath(options), c.csv_path);
     EXPECT_EQ(options.summary, c.summary);
     EXPECT_EQ(options.logs, c.logs);
   }
@@ -116,7 +130,7 @@ TEST(ParseOptionsTest, BadOptionValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), c.error);
+    EXPECT_EQ(Parse(c.arguments, options), c.error);
   }
 }
 
@@ -141,7 +155,7 @@ TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options),
+    EXPECT_EQ(Parse(c.arguments, options),
               "durvo2: " + c.option +
                   " darf nur einmal stehen (Hilfe: durvo2 --help)");
   }
@@ -157,7 +171,7 @@ TEST(ParseOptionsTest, StandardInputOnceAtMost) {
   for (const auto& arguments : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(arguments, options),
+    EXPECT_EQ(Parse(arguments, options),
               "durvo2: - (die Standardeingabe) darf nur einmal als Logdatei "
               "stehen");
   }
@@ -178,7 +192,7 @@ TEST(ParseOptionsTest, CalendarYear) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(Parse(c.arguments, options), std::nullopt);
     EXPECT_EQ(options.year, c.year);
   }
 }
@@ -193,7 +207,7 @@ TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
     for (const std::string option : {"--jahr", "--year"}) {
       Options options;
       const std::vector<std::string> arguments = {option, year, "a.log"};
-      EXPECT_EQ(ParseOptions(arguments, options),
+      EXPECT_EQ(Parse(arguments, options),
                 "durvo2: ungueltiges Jahr '" + year + "' fuer " + option +
                     " (1970 ... 2099)");
     }
@@ -250,7 +264,7 @@ TEST(ParseOptionsTest, DateRangeForms) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), std::nullopt);
+    EXPECT_EQ(Parse(c.arguments, options), std::nullopt);
     EXPECT_EQ(Bound(options.range.from), c.from);
     EXPECT_EQ(Bound(options.range.until), c.until);
     EXPECT_EQ(options.range.with_year, c.with_year);
@@ -331,7 +345,7 @@ TEST(ParseOptionsTest, DateRangeErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
-    EXPECT_EQ(ParseOptions(c.arguments, options), c.error);
+    EXPECT_EQ(Parse(c.arguments, options), c.error);
   }
 }
 
@@ -339,7 +353,7 @@ TEST(ParseOptionsTest, UnknownOptionIsNamedInOneGermanLine) {
   for (const std::string bad : {"-x", "--helpme", "--Help", "-hV", "---"}) {
     Options options;
     const std::vector<std::string> arguments = {bad, "mailer.log"};
-    const auto error = ParseOptions(arguments, options);
+    const auto error = Parse(arguments, options);
     ASSERT_TRUE(error.has_value()) << bad;
     EXPECT_EQ(*error,
               "durvo2: unbekannte Option '" + bad + "' (Hilfe: durvo2 --help)");

@@ -254,15 +254,17 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
 
         if ((kind.call == Call::kIdentifyOpen &&
              (file == "mailer.log" || file == "durvo.cfg" ||
-              file == kListing)) ||
-            (kind.call == Call::kIdentify && n == 1) ||
+              file == kListing || file == kPage || file == kCsv)) ||
+            ((kind.call == Call::kIdentify || kind.call == Call::kReadLink) &&
+             n == 1) ||
             (kind.call == Call::kClose &&
              (file == lock_target || file == kPage || file == kCsv) &&
              n == calls)) {
           // Looks that only refuse what they recognise: a directory or a
-          // FIFO opened for reading, one file in two roles by its path. A
-          // file read that cannot be examined is used, and any real fault
-          // shows then. A close after reading, or of the lock, loses nothing.
+          // FIFO opened for reading, one file in two roles by its path (its
+          // links and its identity, where they can be told). A file read
+          // that cannot be examined is used, and any real fault shows then.
+          // A close after reading, or of the lock, loses nothing.
           EXPECT_EQ(run.status, 0) << run.errors;
           EXPECT_EQ(outcome.report, complete);
           continue;
@@ -308,8 +310,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           continue;
         }
         if ((file == kPage || file == kCsv) &&
-            (kind.call == Call::kOpen || kind.call == Call::kRead ||
-             kind.call == Call::kIdentifyOpen)) {
+            (kind.call == Call::kOpen || kind.call == Call::kRead)) {
           // The earlier page or CSV cannot be read to tell whether the tool
           // wrote it: it is not replaced, and nothing else is touched.
           EXPECT_EQ(run.status, 2) << run.errors;
@@ -377,7 +378,7 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
   EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
 }
 
-// Short writes and interrupted calls are the system's everyday manners, not
+// Short writes and interrupted closes are the system's everyday manners, not
 // failures: the run must come out exactly as without them.
 TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
   FaultInjectingFileSystem watched;
@@ -391,33 +392,12 @@ TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
   const Manner manners[] = {
       {"writes of 3 bytes at most",
        [](FaultInjectingFileSystem& f) { f.LimitWrites(3); }},
-      {"every read interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kRead, 2); }},
-      {"every write interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kWrite, 2); }},
-      {"the lock interrupted once",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kLock, 1); }},
-      {"every open interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kOpen, 2); }},
-      {"every stat interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kIdentify, 2); }},
-      {"every seek and cut interrupted once",
-       [](FaultInjectingFileSystem& f) {
-         f.Interrupt(Call::kSeek, 1);
-         f.Interrupt(Call::kTruncate, 1);
-       }},
       // An interrupted close has closed its descriptor all the same, as on
       // Linux: the run must neither close it again nor call it a failure.
+      // (Every other interrupted call is made again below the file system
+      // the run sees.)
       {"every close interrupted",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kClose, 1); }},
-      {"the renames interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kRename, 2); }},
-      {"every look at a link interrupted twice",
-       [](FaultInjectingFileSystem& f) { f.Interrupt(Call::kReadLink, 2); }},
-      {"every fstat interrupted twice",
-       [](FaultInjectingFileSystem& f) {
-         f.Interrupt(Call::kIdentifyOpen, 2);
-       }},
+       [](FaultInjectingFileSystem& f) { f.FailEvery(Call::kClose, EINTR); }},
   };
   int runs = 0;
   for (const Manner& manner : manners) {
@@ -472,8 +452,9 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
       EXPECT_EQ(outcome.csv, reference.csv);
       continue;
     }
-    // Nothing is written after the page is renamed.
-    EXPECT_EQ(outcome.page, kEarlierPage);
+    // Each output is the earlier one or the whole new one: one that was
+    // given its name before the disk ran full is whole.
+    EXPECT_TRUE(outcome.page == kEarlierPage || outcome.page == reference.page);
     EXPECT_TRUE(outcome.csv == kEarlierCsv || outcome.csv == reference.csv);
     if (run.errors.find("Datei " + std::string(kPage) + ":") != std::string::npos) {
       ++full_in_page;

@@ -343,7 +343,7 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     };
     const int month = std::stoi(row[kDatum].substr(5, 2));
     add(months[std::string(kMonths[month - 1]) +
-               (calendar_years ? " " + row[kDatum].substr(0, 4) : "")]);
+               (calendar_years ? ' ' + row[kDatum].substr(0, 4) : "")]);
     add(zones[row[kZone]]);
     add(numbers[row[kNummer]]);
     zone_seconds[row[kZone]] += Number(row[kSekunden]);

@@ -74,7 +74,7 @@ TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
 
   std::string table = "Vorwahlen\r\nCITY\r\n";
   for (int i = 0; i < 1'500'000; ++i) {
-    table += "9" + std::to_string(1'000'000 + i) + "\r\n";  // no real code
+    table += '9' + std::to_string(1'000'000 + i) + "\r\n";  // no real code
   }
   WriteFile("durvo.cfg", table + keywords_and_0221);
   const RunResult huge = RunDurvo(dir.path(), {"mailer.log"});

@@ -2,55 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "log/log_lines.h"
-#include "platform/file_error.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
-#include "support/temp_dir.h"
 
 namespace durvo {
 namespace {
 
 using testing::Event;
 using testing::Joined;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using testing::MemoryIndex;
+using testing::MemoryLines;
 
-constexpr const char* kLogName = "mailer.log";
-constexpr const char* kIndexName = "index.txt";
-
-// A log opened for reading, as the driver's start-up check leaves it for
-// the scan, and the index open for reading and writing, as the driver keeps
-// it through the whole run.
-struct Files {
-  Files() {
-    log.OpenForReading();
-    index.OpenForReadingAndWriting();
-  }
-
-  TextFile log{FileSystem::Default(), kLogName};
-  TextFile index{FileSystem::Default(), kIndexName};
-};
-
-// Runs the extractor over a log of the given bytes and returns the index.
-std::string IndexOf(const std::string& log_bytes) {
-  TempDir dir;
-  WriteFile(kLogName, log_bytes);
-  Files files;
-  ExtractCalls(files.log, files.index);
-  EXPECT_FALSE(files.log.is_open());
-  // Left open for the per-call loop, with every record already written.
-  EXPECT_TRUE(files.index.is_open());
-  return ReadFile(kIndexName);
-}
-
-std::string IndexOf(const std::vector<std::string>& log_lines) {
-  return IndexOf(Joined(log_lines));
+// Runs the scan over the lines of a log and returns the index.
+std::string IndexOf(const std::vector<std::string>& log_lines,
+                    ScanCounts* counts_out = nullptr) {
+  MemoryLines log(log_lines);
+  MemoryIndex index;
+  ScanCounts counts;
+  EXPECT_TRUE(ExtractCalls(log, index, counts).ok());
+  EXPECT_TRUE(log.AtEnd());
+  if (counts_out != nullptr) *counts_out = counts;
+  return index.text;
 }
 
 const std::string kMailing = Event("Mailing to 2:240/5");
@@ -161,38 +135,6 @@ TEST(ExtractCallsTest, ScanTable) {
   }
 }
 
-TEST(ExtractCallsTest, LineEndsAndEndMark) {
-  const std::vector<std::string> call = {kMailing, kDialling, kConnected,
-                                         kClosed};
-  const std::string index = Joined(call);
-  struct Case {
-    const char* name;
-    std::string log;
-    std::string index;
-  };
-  const Case cases[] = {
-      {"LF only", Joined(call, "\n"), index},
-      {"CR only", Joined(call, "\r"), index},
-      {"no end after the last line",
-       kMailing + "\n" + kDialling + "\r" + kConnected + "\r\n" + kClosed,
-       index},
-      {"0x1A after a call hides the rest",
-       Joined(call) + "\x1A" +
-           Joined({kMailing2, kDialling2, kConnected2, kFailed}),
-       index},
-      {"0x1A before the closing line ends the log there",
-       Joined({kMailing, kDialling, kConnected}) + "\x1A" + kClosed + "\r\n",
-       Joined({kMailing, kDialling, kConnected, ""})},
-      {"0x1A inside the closing line cuts it",
-       Joined({kMailing, kDialling, kConnected}) + kClosed + "\x1A" +
-           "garbage\r\n",
-       index},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IndexOf(c.log), c.index) << c.name;
-  }
-}
-
 TEST(ExtractCallsTest, LongLinesAreCutTo120Characters) {
   std::string long_mailing = Event("Mailing ");
   long_mailing.resize(200, 'm');
@@ -205,43 +147,19 @@ TEST(ExtractCallsTest, LongLinesAreCutTo120Characters) {
                     long_connected.substr(0, 120), kClosed}));
 }
 
-TEST(ExtractCallsTest, IndexOfAnEarlierRunIsEmptiedFirst) {
-  TempDir dir;
-  const std::string stale =
-      Joined({kMailing2, kDialling2, kConnected2, kFailed});
-  WriteFile(kIndexName, stale);
-  WriteFile(kLogName, Joined({kMailing, kDialling, kOther}));
-  {
-    Files files;
-    ExtractCalls(files.log, files.index);
-  }
-  EXPECT_EQ(ReadFile(kIndexName), "");
-
-  WriteFile(kIndexName, stale);
-  WriteFile(kLogName, Joined({kMailing, kDialling, kConnected, kClosed}));
-  {
-    Files files;
-    ExtractCalls(files.log, files.index);
-  }
-  EXPECT_EQ(ReadFile(kIndexName),
-            Joined({kMailing, kDialling, kConnected, kClosed}));
-}
-
-TEST(ExtractCallsTest, FileFailuresThrow) {
-  TempDir dir;
-  {
-    // Never opened: nothing to read.
-    TextFile log(FileSystem::Default(), kLogName);
-    TextFile index(FileSystem::Default(), kIndexName);
-    EXPECT_THROW(ExtractCalls(log, index), FileError);
-  }
-
-  WriteFile(kLogName, Joined({kMailing, kDialling, kConnected, kClosed}));
-  // An index that was never opened cannot be written.
-  TextFile log(FileSystem::Default(), kLogName);
-  log.OpenForReading();
-  TextFile index(FileSystem::Default(), kIndexName);
-  EXPECT_THROW(ExtractCalls(log, index), FileError);
+// A record the index cannot take ends the scan with the index's failure,
+// and no record after it is written.
+TEST(ExtractCallsTest, AFailureOfTheIndexEndsTheScan) {
+  MemoryLines log({kMailing, kDialling, kConnected, kClosed, kMailing2,
+                   kDialling2, kConnected2, kFailed, kMailing, kDialling,
+                   kConnected, kClosed2});
+  MemoryIndex index;
+  index.fail_at = 2;
+  ScanCounts counts;
+  const Status status = ExtractCalls(log, index, counts);
+  EXPECT_EQ(status.code(), Status::Code::kFileFailed);
+  EXPECT_EQ(index.records, 2);
+  EXPECT_EQ(index.text, Joined({kMailing, kDialling, kConnected, kClosed}));
 }
 
 }  // namespace

@@ -2,11 +2,50 @@
 #define DURVO_TESTS_LOG_LOG_LINES_H_
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+#include "log/index_record.h"
+
 namespace durvo::testing {
+
+// A log's lines from memory, handed out as a reader hands them out: each
+// at most 255 characters, an empty line past the end.
+class MemoryLines {
+ public:
+  explicit MemoryLines(std::vector<std::string> lines)
+      : lines_(std::move(lines)) {}
+
+  std::string_view ReadLine() {
+    if (next_ == lines_.size()) return {};
+    return std::string_view(lines_[next_++]).substr(0, 255);
+  }
+  bool AtEnd() const { return next_ == lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+// The index as text, its records' lines ended by CR LF as the index file
+// has them; or a failure for every record from the `fail_at`-th on.
+struct MemoryIndex {
+  Status Add(const IndexRecord& record) {
+    if (++records == fail_at) return Status::FileFailed("index", 28);
+    for (std::string_view line : {record.mailing, record.dialling,
+                                  record.connected, record.closing}) {
+      text += std::string(line) + "\r\n";
+    }
+    return Status::Ok();
+  }
+
+  std::string text;
+  int records = 0;
+  int fail_at = 0;  // 0: none
+};
 
 // A mailer log line: day, month and hour in columns 3-11 (`stamp` is
 // "DD Mon HH"), the event text from column 24 on.

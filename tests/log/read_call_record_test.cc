@@ -11,18 +11,14 @@
 #include "calendar/date_text.h"
 #include "calendar/day_type.h"
 #include "log/call_record.h"
+#include "log/index_record.h"
 #include "log/log_lines.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
-#include "support/temp_dir.h"
 
 namespace durvo {
 namespace {
 
 using testing::Event;
-using testing::Joined;
 using testing::LogLineAt;
-using testing::WriteFile;
 
 const std::string kMailing = Event("Mailing to 2:240/5");
 const std::string kDialling = Event("Dialling 0221-1234567");
@@ -34,26 +30,16 @@ std::string Text(const DateText& date) {
   return std::string(date.day_view()) + " " + std::string(date.month_view());
 }
 
-// Every record of a table is read from one index, one after the other, so
-// that a record read with more or fewer than its four lines shows in the
-// ones behind it.
+CallRecord Read(const std::vector<std::string>& lines) {
+  return ReadCallRecord({lines.at(0), lines.at(1), lines.at(2), lines.at(3)});
+}
+
 class ReadCallRecordTest : public ::testing::Test {
  protected:
-  // Writes the records as the index and reads them all back.
   std::vector<CallRecord> ReadAll(
       const std::vector<std::vector<std::string>>& records) {
-    std::vector<std::string> lines;
-    for (const auto& record : records) {
-      lines.insert(lines.end(), record.begin(), record.end());
-    }
-    WriteFile("index.txt", Joined(lines));
-    TextFile index(FileSystem::Default(), "index.txt");
-    index.OpenForReading();
     std::vector<CallRecord> read;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      read.push_back(ReadCallRecord(index));
-    }
-    EXPECT_TRUE(index.AtEnd());
+    for (const auto& record : records) read.push_back(Read(record));
     return read;
   }
 
@@ -65,17 +51,12 @@ class ReadCallRecordTest : public ::testing::Test {
       const std::string& closing_line) {
     return {kMailing, kDialling, kConnected, closing_line};
   }
-
-  testing::TempDir dir_;
 };
 
 TEST_F(ReadCallRecordTest, ExampleRecords) {
   const std::vector<std::string> index = testing::ExampleIndexLines();
-  WriteFile("index.txt", Joined(index));
-  TextFile file(FileSystem::Default(), "index.txt");
-  file.OpenForReading();
 
-  const CallRecord foreign = ReadCallRecord(file);
+  const CallRecord foreign = Read({index.begin(), index.begin() + 4});
   EXPECT_EQ(foreign.mailing_line.view(), index[0]);
   EXPECT_EQ(Text(foreign.mailing_date), "17 Jun");
   EXPECT_EQ(foreign.number.view(), "00-33-1-23456789.(.....)");
@@ -87,7 +68,7 @@ TEST_F(ReadCallRecordTest, ExampleRecords) {
   EXPECT_EQ(foreign.duration_seconds, 135);
   EXPECT_EQ(Text(foreign.closing_date), "17 Jun");
 
-  const CallRecord domestic = ReadCallRecord(file);
+  const CallRecord domestic = Read({index.begin() + 4, index.end()});
   EXPECT_EQ(domestic.mailing_line.view(), index[4]);
   EXPECT_EQ(Text(domestic.mailing_date), "17 Jun");
   EXPECT_EQ(domestic.number.view(), "0221-1234567");
@@ -99,8 +80,6 @@ TEST_F(ReadCallRecordTest, ExampleRecords) {
   EXPECT_EQ(domestic.duration_seconds, 727);
   // The call ended after midnight.
   EXPECT_EQ(Text(domestic.closing_date), "18 Jun");
-
-  EXPECT_TRUE(file.AtEnd());
 }
 
 TEST_F(ReadCallRecordTest, MailingLineGivesDateAndTime) {

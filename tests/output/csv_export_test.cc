@@ -38,9 +38,9 @@ TEST(CsvExportTest, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   WriteFile("out.csv", earlier);
   EXPECT_TRUE(CsvExport::Recognises(earlier));
   CsvExport csv(FileSystem::Default(), "out.csv");
-  csv.Create({.path = "out.csv"});
+  ASSERT_TRUE(csv.Create({.path = "out.csv"}).ok());
   EXPECT_EQ(ReadFile("out.csv"), earlier);
-  csv.Finish();
+  ASSERT_TRUE(csv.Finish({}).ok());
   EXPECT_EQ(ReadFile("out.csv"), kHeaderRow);
 }
 
@@ -80,16 +80,16 @@ TEST(CsvExportTest, FormulasStayTextNumbersStayNumbers) {
 TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
   testing::TempDir dir;
   CsvExport csv(FileSystem::Default(), "out.csv");
-  csv.Create({.path = "out.csv"});
-  csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
+  ASSERT_TRUE(csv.Create({.path = "out.csv"}).ok());
+  EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711")).ok());
   // The EURO1 left behind by the call before is no zone of this call's.
-  csv.Add(
-      PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4712"));
+  EXPECT_TRUE(csv.Add(
+      PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4712")).ok());
   // A number field that a spreadsheet would run keeps its text behind an
   // apostrophe.
-  csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
-                     "=HYPERLINK(0)"));
-  csv.Finish();
+  EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
+                     "=HYPERLINK(0)")).ok());
+  ASSERT_TRUE(csv.Finish({}).ok());
 
   const testing::CsvTable table = testing::ParseCsv(ReadFile("out.csv"));
   ASSERT_EQ(table.error, "");

@@ -71,7 +71,7 @@ TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
             "in durvo.cfg fehlt: 0441.\n");
 
   for (int code = 10; code < 22; ++code) {
-    tally.Add(MissingAreaCode("0" + std::to_string(code) + "-1"));
+    tally.Add(MissingAreaCode('0' + std::to_string(code) + "-1"));
   }
   tally.Add(MissingAreaCode("0441-2"));  // 0441 now has the most calls
   tally.Add(ChargedCall(kCity, "0221-1", 60));

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/plain_console.h"
 #include "output/call_outcome.h"
+#include "output/tally.h"
 
 namespace durvo {
 namespace {
@@ -39,7 +40,7 @@ class ListingTest : public ::testing::Test {
 };
 
 TEST_F(ListingTest, ChargedCallShowsItsMailingLineDurationAndCost) {
-  listing_.Add(ChargedCall(kCity, "0221-4711", 125));
+  EXPECT_TRUE(listing_.Add(ChargedCall(kCity, "0221-4711", 125)).ok());
   EXPECT_EQ(Text(),
             "+ 17 Jun 14:02:11  XENIA  Mailing to 2:2450/10\n"
             "Montag   Dauer   125 sec  Kosten 0.24 DM\n"
@@ -67,7 +68,9 @@ TEST_F(ListingTest, WeekdayIsCutAtColumnNine) {
     std::ostringstream out;
     std::istringstream in;
     PlainConsole console(out, in);
-    Listing(console).Add(ChargedCall(kCity, "0221-4711", 125, c.day_month));
+    EXPECT_TRUE(Listing(console)
+                    .Add(ChargedCall(kCity, "0221-4711", 125, c.day_month))
+                    .ok());
     EXPECT_EQ(out.str(), MailingLine(c.day_month, "14") + "\n" + c.row +
                              "\n"
                              "\n");
@@ -93,15 +96,17 @@ TEST_F(ListingTest, WideNumbersAreNeverCut) {
     std::ostringstream out;
     std::istringstream in;
     PlainConsole console(out, in);
-    Listing(console).Add(
-        ChargedCall(c.zone, "0221-4711", c.seconds, "17 Jun", c.hour));
+    EXPECT_TRUE(
+        Listing(console)
+            .Add(ChargedCall(c.zone, "0221-4711", c.seconds, "17 Jun", c.hour))
+            .ok());
     EXPECT_EQ(out.str(), MailingLine("17 Jun", c.hour) + "\n" + c.row + "\n\n");
   }
 }
 
 TEST_F(ListingTest, MissingAreaCodeGetsOneNoticePerCall) {
   for (const char* number : {"040-4711", "040-4712", "0711-4711"}) {
-    listing_.Add(MissingAreaCode(number));
+    EXPECT_TRUE(listing_.Add(MissingAreaCode(number)).ok());
   }
   EXPECT_EQ(Text(),
             "\n\n               Die Vorwahl 040 ist nicht bekannt\n\n\n"
@@ -110,7 +115,7 @@ TEST_F(ListingTest, MissingAreaCodeGetsOneNoticePerCall) {
 }
 
 TEST_F(ListingTest, MissingAreaCodeNoticeKeepsTheColourItFinds) {
-  listing_.Add(MissingAreaCode("040-4711"));
+  EXPECT_TRUE(listing_.Add(MissingAreaCode("040-4711")).ok());
   EXPECT_TRUE(console_.colours_set.empty());
 }
 
@@ -133,32 +138,51 @@ TEST_F(ListingTest, OnlyACallWithNoZoneAtAllAsksForTheAuthor) {
     std::ostringstream out;
     std::istringstream in;
     PlainConsole console(out, in);
-    Listing(console).Add(PassedOver(c.reason, c.zone, c.number));
+    EXPECT_TRUE(
+        Listing(console).Add(PassedOver(c.reason, c.zone, c.number)).ok());
     EXPECT_EQ(out.str(), c.text);
   }
 }
 
 TEST_F(ListingTest, TotalLine) {
+  // Charged calls of so many units each, at 90 s a unit.
   struct Case {
-    double total;
+    std::vector<int> units;
+    std::optional<int> first_year;
     const char* text;
   };
   const Case cases[] = {
-      {0,
+      {{},
+       std::nullopt,
        "Die Gesamtkosten betragen --------------------------------->  "
        "0.00 DM\n\n"},
-      {116.76,
+      {{973},
+       std::nullopt,
        "Die Gesamtkosten betragen --------------------------------->  "
        "116.76 DM\n\n"},
-      {16384.08,
+      {{136534},
+       std::nullopt,
        "Die Gesamtkosten betragen --------------------------------->  "
        "16384.08 DM\n\n"},
+      // With --jahr the calendar years follow the total.
+      {{1},
+       1999,
+       "Die Gesamtkosten betragen --------------------------------->  "
+       "0.12 DM\n\n"
+       "Kalenderjahr 1999 (--jahr); die Tarife sind die von 1996.\n\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
     std::istringstream in;
     PlainConsole console(out, in);
-    Listing(console).ShowTotal(c.total);
+    Tally tally(/*detailed=*/false);
+    for (const int units : c.units) {
+      tally.Add(ChargedCall(kCity, "0221-4711", (units - 1) * 90.0));
+    }
+    RunFacts facts;
+    facts.tally = &tally;
+    facts.first_year = c.first_year;
+    EXPECT_TRUE(Listing(console).Finish(facts).ok());
     EXPECT_EQ(out.str(), c.text);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "call_outcomes.h"
 #include "output/call_outcome.h"
+#include "output/tally.h"
 #include "platform/file_system.h"
 #include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
@@ -36,6 +37,18 @@ const std::string kChosen =
     "Gew\x84"
     "hlte Vorwahl: ";
 
+// The facts of a run whose charged calls took `units` each, on a working
+// day at 14:00 in CITY (90 s a unit), added up one by one as a run adds
+// them.
+RunFacts ChargedUnits(Tally& tally, std::initializer_list<int> units) {
+  for (const int call : units) {
+    tally.Add(ChargedCall(kCity, "0221-4711", (call - 1) * 90.0));
+  }
+  RunFacts facts;
+  facts.tally = &tally;
+  return facts;
+}
+
 class ReportTest : public ::testing::Test {
  protected:
   // What the report holds after its header, as it stands on disk now: every
@@ -56,13 +69,13 @@ TEST_F(ReportTest, CreateReplacesAnEarlierReportWithTheHeader) {
       CrLf({"Kostenberechnung eines frueheren Laufs, laenger als der "
             "Kopf der neuen",
             "", "", "", "", "", "Die Gesamtkosten betragen --->  9.99 DM"}));
-  report_.Create();
+  ASSERT_TRUE(report_.Create().ok());
   EXPECT_EQ(ReadFile("kosten.txt"), kHeader);
 }
 
 TEST_F(ReportTest, ChargedCallGetsAFourLineEntry) {
-  report_.Create();
-  report_.Add(ChargedCall(kCity, "0221-4711", 125));
+  ASSERT_TRUE(report_.Create().ok());
+  EXPECT_TRUE(report_.Add(ChargedCall(kCity, "0221-4711", 125)).ok());
   EXPECT_EQ(Entries(),
             CrLf({"Montag + 17 Jun 14:02:11  XENIA  Mailing to 2:2450/10",
                   kChosen + "0221 Tarif: CITY Werktag",
@@ -70,15 +83,17 @@ TEST_F(ReportTest, ChargedCallGetsAFourLineEntry) {
 }
 
 TEST_F(ReportTest, EachEntryFollowsThoseBefore) {
-  report_.Create();
+  ASSERT_TRUE(report_.Create().ok());
   // 22:00 on a working day: 240 s a unit.
-  report_.Add(ChargedCall(kCity, "0221-4711", 0, "17 Jun", "22"));
+  EXPECT_TRUE(
+      report_.Add(ChargedCall(kCity, "0221-4711", 0, "17 Jun", "22")).ok());
   const std::string first = CrLf({"Montag " + MailingLine("17 Jun", "22"),
                                   kChosen + "0221 Tarif: CITY Werktag",
                                   "Dauer    0 sec Kosten --> 0.12 DM", ""});
   EXPECT_EQ(Entries(), first);
 
-  report_.Add(ChargedCall(kCity, "089-4711", 240, "17 Jun", "22"));
+  EXPECT_TRUE(
+      report_.Add(ChargedCall(kCity, "089-4711", 240, "17 Jun", "22")).ok());
   EXPECT_EQ(Entries(), first + CrLf({"Montag " + MailingLine("17 Jun", "22"),
                                      kChosen + "089 Tarif: CITY Werktag",
                                      "Dauer  240 sec Kosten --> 0.24 DM", ""}));
@@ -119,8 +134,9 @@ TEST_F(ReportTest, EveryZoneIsNamedWithItsTariff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tariff_line);
     Report report(FileSystem::Default(), "kosten.txt");
-    report.Create();  // in place of the case before
-    report.Add(ChargedCall(c.zone, c.number, 60));
+    // In place of the case before.
+    ASSERT_TRUE(report.Create().ok());
+    EXPECT_TRUE(report.Add(ChargedCall(c.zone, c.number, 60)).ok());
     EXPECT_EQ(Entries(), CrLf({"Montag " + MailingLine("17 Jun", "14"),
                                c.tariff_line, c.cost_line, ""}));
   }
@@ -153,8 +169,12 @@ TEST_F(ReportTest, WeekdayAndWideNumbersAreNeverCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cost_line);
     Report report(FileSystem::Default(), "kosten.txt");
-    report.Create();  // in place of the case before
-    report.Add(ChargedCall(c.zone, c.number, c.seconds, c.day_month, c.hour));
+    // In place of the case before.
+    ASSERT_TRUE(report.Create().ok());
+    EXPECT_TRUE(
+        report
+            .Add(ChargedCall(c.zone, c.number, c.seconds, c.day_month, c.hour))
+            .ok());
     const std::string entries = Entries();
     EXPECT_TRUE(entries.starts_with(c.first_line + "\r\n")) << entries;
     EXPECT_TRUE(entries.ends_with("\r\n" + c.cost_line + "\r\n\r\n"))
@@ -163,9 +183,9 @@ TEST_F(ReportTest, WeekdayAndWideNumbersAreNeverCut) {
 }
 
 TEST_F(ReportTest, MissingAreaCodeGetsOneNoticePerCall) {
-  report_.Create();
+  ASSERT_TRUE(report_.Create().ok());
   for (const char* number : {"040-4711", "040-4712", "0711-4711"}) {
-    report_.Add(MissingAreaCode(number));
+    EXPECT_TRUE(report_.Add(MissingAreaCode(number)).ok());
   }
   const std::string notice_040 = CrLf({
       " ",
@@ -184,50 +204,60 @@ TEST_F(ReportTest, MissingAreaCodeGetsOneNoticePerCall) {
 }
 
 TEST_F(ReportTest, PassedOverCallsLeaveNoTrace) {
-  report_.Create();
-  report_.Add(
-      PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
-  report_.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
-                         "00-49-221-4711"));
+  ASSERT_TRUE(report_.Create().ok());
+  EXPECT_TRUE(report_
+                  .Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
+                                  "0221-4711"))
+                  .ok());
+  EXPECT_TRUE(report_
+                  .Add(PassedOver(Destination::PassReason::kUnknownCountryCode,
+                                  kAusland, "00-49-221-4711"))
+                  .ok());
   // A foreign zone left behind by the call before charges nothing.
-  report_.Add(
-      PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4711"));
+  EXPECT_TRUE(report_
+                  .Add(PassedOver(Destination::PassReason::kLeftOverZone,
+                                  kEuro1, "0221-4711"))
+                  .ok());
   EXPECT_EQ(Entries(), "");
 }
 
 TEST_F(ReportTest, TotalEndsTheReport) {
   struct Case {
-    double total;
+    std::initializer_list<int> units;
     const char* line;
   };
   // The run adds the costs up call by call: 0.12 seven times is not 0.84
   // in binary, and must still read so.
-  double seven_units = 0;
-  for (int i = 0; i < 7; ++i) seven_units += 0.12;
   const Case cases[] = {
-      {0, "Die Gesamtkosten betragen --->  0.00 DM"},
-      {seven_units, "Die Gesamtkosten betragen --->  0.84 DM"},
-      {116.76, "Die Gesamtkosten betragen --->  116.76 DM"},
-      {16384.08, "Die Gesamtkosten betragen --->  16384.08 DM"},
+      {{}, "Die Gesamtkosten betragen --->  0.00 DM"},
+      {{1, 1, 1, 1, 1, 1, 1}, "Die Gesamtkosten betragen --->  0.84 DM"},
+      {{973}, "Die Gesamtkosten betragen --->  116.76 DM"},
+      {{136534}, "Die Gesamtkosten betragen --->  16384.08 DM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Report report(FileSystem::Default(), "kosten.txt");
-    report.Create();  // in place of the case before
-    report.WriteTotal(c.total);
+    // In place of the case before.
+    ASSERT_TRUE(report.Create().ok());
+    Tally tally(/*detailed=*/false);
+    ASSERT_TRUE(report.Finish(ChargedUnits(tally, c.units)).ok());
     EXPECT_EQ(Entries(), CrLf({" ", c.line}));
   }
 }
 
 TEST_F(ReportTest, WholeReportOfARun) {
-  report_.Create();
-  report_.Add(ChargedCall(kCity, "0221-4711", 125));
-  report_.Add(MissingAreaCode("040-4711"));
-  report_.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
-                         "00-49-221-4711"));
-  report_.Add(ChargedCall(kEuro2, "00-36-1-4711", 60, "22 Jun", "03"));
-  report_.WriteTotal(1.56);
-  report_.Close();
+  ASSERT_TRUE(report_.Create().ok());
+  EXPECT_TRUE(report_.Add(ChargedCall(kCity, "0221-4711", 125)).ok());
+  EXPECT_TRUE(report_.Add(MissingAreaCode("040-4711")).ok());
+  EXPECT_TRUE(report_
+                  .Add(PassedOver(Destination::PassReason::kUnknownCountryCode,
+                                  kAusland, "00-49-221-4711"))
+                  .ok());
+  EXPECT_TRUE(
+      report_.Add(ChargedCall(kEuro2, "00-36-1-4711", 60, "22 Jun", "03"))
+          .ok());
+  Tally tally(/*detailed=*/false);
+  ASSERT_TRUE(report_.Finish(ChargedUnits(tally, {13})).ok());
   EXPECT_EQ(ReadFile("kosten.txt"),
             kHeader + CrLf({
                           "Montag " + MailingLine("17 Jun", "14"),
@@ -256,18 +286,19 @@ TEST_F(ReportTest, EachPieceIsOneWrite) {
   Report report(file_system, "kosten.txt");
   const auto writes = [&] { return file_system.Count(Call::kWrite); };
 
-  report.Create();
+  ASSERT_TRUE(report.Create().ok());
   EXPECT_EQ(writes(), 1);
-  report.Add(ChargedCall(kCity, "0221-4711", 125));
+  EXPECT_TRUE(report.Add(ChargedCall(kCity, "0221-4711", 125)).ok());
   EXPECT_EQ(writes(), 2);
-  report.Add(MissingAreaCode("040-4711"));
+  EXPECT_TRUE(report.Add(MissingAreaCode("040-4711")).ok());
   EXPECT_EQ(writes(), 3);
-  report.Add(
-      PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711"));
+  EXPECT_TRUE(report
+                  .Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
+                                  "0221-4711"))
+                  .ok());
   EXPECT_EQ(writes(), 3);
-  report.WriteTotal(0.24);
-  EXPECT_EQ(writes(), 4);
-  report.Close();
+  Tally tally(/*detailed=*/false);
+  ASSERT_TRUE(report.Finish(ChargedUnits(tally, {2})).ok());
   EXPECT_EQ(writes(), 4);
   EXPECT_EQ(file_system.FilesOf(Call::kWrite),
             std::vector<std::string>{"kosten.txt"});

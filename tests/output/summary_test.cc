@@ -290,7 +290,7 @@ TEST(TallyTest, BeyondItsBoundsTheTallySaysItIsIncomplete) {
             static_cast<std::int64_t>(Tally::kMaxNumbers) + 1);
 
   for (std::size_t i = 0; i <= Tally::kMaxMissingCodes; ++i) {
-    tally.Add(MissingAreaCode("0" + std::to_string(100000 + i) + "-1"));
+    tally.Add(MissingAreaCode('0' + std::to_string(100000 + i) + "-1"));
   }
   EXPECT_FALSE(tally.missing_codes_complete());
   EXPECT_EQ(tally.MissingCodes().size(), Tally::kMaxMissingCodes);

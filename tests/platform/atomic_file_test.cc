@@ -25,7 +25,7 @@ bool StartsWithMark(std::string_view head) { return head.starts_with("mark"); }
 
 OutputTarget Located(const std::string& path) {
   OutputTarget target;
-  EXPECT_EQ(LocateOutputTarget(FileSystem::Default(), path, target), 0);
+  EXPECT_TRUE(LocateOutputTarget(FileSystem::Default(), path, target).ok());
   return target;
 }
 
@@ -63,7 +63,8 @@ TEST(AtomicFileTest, LinksAreFollowedToTheFileThatIsReplaced) {
     EXPECT_EQ(target.existing.has_value(), c.exists);
   }
   OutputTarget target;
-  EXPECT_EQ(LocateOutputTarget(FileSystem::Default(), "loop", target), ELOOP);
+  EXPECT_EQ(LocateOutputTarget(FileSystem::Default(), "loop", target).error(),
+            ELOOP);
 }
 #endif
 
@@ -87,7 +88,8 @@ TEST(AtomicFileTest, OnlyAbsentEmptyOrRecognisedFilesMayBeReplaced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(CheckReplaceable(FileSystem::Default(), Located(c.path),
-                               StartsWithMark),
+                               StartsWithMark)
+                  .error(),
               c.result);
   }
 }
@@ -97,13 +99,12 @@ TEST(AtomicFileTest, TheTargetChangesOnlyWithTheCommit) {
   WriteFile("out.txt", "earlier\n");
   {
     AtomicFile file(FileSystem::Default(), "out.txt");
-    file.Create(Located("out.txt"));
+    ASSERT_TRUE(file.Create(Located("out.txt")).ok());
     file.Write("new");
     file.EndLine();
-    file.Flush();
     EXPECT_EQ(ReadFile("out.txt"), "earlier\n");
     EXPECT_EQ(EntriesIn("."), 2u);  // the target and the temporary file
-    file.Commit();
+    ASSERT_TRUE(file.Commit().ok());
   }
   EXPECT_EQ(ReadFile("out.txt"), "new\r\n");
   EXPECT_EQ(EntriesIn("."), 1u);
@@ -114,7 +115,7 @@ TEST(AtomicFileTest, AFileNotCommittedGoesAgain) {
   WriteFile("out.txt", "earlier\n");
   {
     AtomicFile file(FileSystem::Default(), "out.txt");
-    file.Create(Located("out.txt"));
+    ASSERT_TRUE(file.Create(Located("out.txt")).ok());
     file.Write("half");
   }
   EXPECT_EQ(ReadFile("out.txt"), "earlier\n");
@@ -136,9 +137,9 @@ TEST(AtomicFileTest, TakenAndTooLongNamesArePassedBy) {
     FaultInjectingFileSystem file_system;
     file_system.FailNth(Call::kOpen, "out.txt.durvo2-tmp", 1, c.error);
     AtomicFile file(file_system, "out.txt");
-    file.Create(Located("out.txt"));
+    ASSERT_TRUE(file.Create(Located("out.txt")).ok());
     file.Write("whole");
-    file.Commit();
+    ASSERT_TRUE(file.Commit().ok());
     EXPECT_EQ(ReadFile("out.txt"), "whole");
     EXPECT_EQ(file_system.Count(Call::kOpen), 2);
     const std::vector<std::string> opened = file_system.FilesOf(Call::kOpen);
@@ -153,9 +154,9 @@ TEST(AtomicFileTest, TheLongestNameWorks) {
   testing::TempDir dir;
   const std::string longest = std::string(251, 'x') + ".csv";
   AtomicFile file(FileSystem::Default(), longest);
-  file.Create(Located(longest));
+  ASSERT_TRUE(file.Create(Located(longest)).ok());
   file.Write("whole");
-  file.Commit();
+  ASSERT_TRUE(file.Commit().ok());
   EXPECT_EQ(ReadFile(longest), "whole");
 }
 
@@ -164,14 +165,10 @@ TEST(AtomicFileTest, FailuresNameTheFileAsGiven) {
   FaultInjectingFileSystem file_system;
   file_system.FailNth(Call::kRename, "out.txt.durvo2-tmp", 1, EACCES);
   AtomicFile file(file_system, "shown/out.txt");
-  file.Create(Located("out.txt"));
-  try {
-    file.Commit();
-    ADD_FAILURE() << "the rename did not fail";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.path(), "shown/out.txt");
-    EXPECT_EQ(error.error(), EACCES);
-  }
+  ASSERT_TRUE(file.Create(Located("out.txt")).ok());
+  const Status committed = file.Commit();
+  EXPECT_EQ(committed.text(), "shown/out.txt");
+  EXPECT_EQ(committed.error(), EACCES);
   file.Abandon();
   EXPECT_EQ(EntriesIn("."), 0u);
 }

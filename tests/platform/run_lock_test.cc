@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/file_system.h"
-#include "platform/text_file.h"
+#include "platform/file_handle.h"
 #include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
 
@@ -20,13 +20,13 @@ TEST(RunLockTest, OneRunPerDirectory) {
   testing::TempDir dir;
   {
     RunLock first(FileSystem::Default());
-    ASSERT_EQ(first.TryAcquire(kIndex), 0);
+    ASSERT_TRUE(first.TryAcquire(kIndex).ok());
     RunLock second(FileSystem::Default());
-    EXPECT_EQ(second.TryAcquire(kIndex), EWOULDBLOCK);
+    EXPECT_EQ(second.TryAcquire(kIndex).error(), EWOULDBLOCK);
   }
   // Given back with the first: the next run may start.
   RunLock next(FileSystem::Default());
-  EXPECT_EQ(next.TryAcquire(kIndex), 0);
+  EXPECT_TRUE(next.TryAcquire(kIndex).ok());
 }
 
 // The lock must not hang on the index file's name: a run's index deleted,
@@ -34,9 +34,10 @@ TEST(RunLockTest, OneRunPerDirectory) {
 TEST(RunLockTest, IndexDeletedDuringTheRunLetsNoSecondRunIn) {
   testing::TempDir dir;
   RunLock first(FileSystem::Default());
-  ASSERT_EQ(first.TryAcquire(kIndex), 0);
-  TextFile index(FileSystem::Default(), kIndex);
-  index.OpenForReadingAndWriting();  // as the run keeps it
+  ASSERT_TRUE(first.TryAcquire(kIndex).ok());
+  FileHandle index(FileSystem::Default());
+  // As the run keeps it.
+  ASSERT_TRUE(index.Open(kIndex, FileSystem::Access::kReadWrite).ok());
 
   std::error_code error;
   std::filesystem::remove(kIndex, error);
@@ -47,7 +48,7 @@ TEST(RunLockTest, IndexDeletedDuringTheRunLetsNoSecondRunIn) {
   EXPECT_FALSE(error) << error.message();
 #endif
   RunLock second(FileSystem::Default());
-  EXPECT_EQ(second.TryAcquire(kIndex), EWOULDBLOCK);
+  EXPECT_EQ(second.TryAcquire(kIndex).error(), EWOULDBLOCK);
 }
 
 #ifndef _WIN32
@@ -59,7 +60,7 @@ TEST(RunLockTest, DirectoryThatCannotBeLockedIsNoReasonToLockTheIndex) {
   file_system.FailNth(testing::FaultInjectingFileSystem::Call::kOpen, ".", 1,
                       EACCES);
   RunLock lock(file_system);
-  EXPECT_EQ(lock.TryAcquire(kIndex), EACCES);
+  EXPECT_EQ(lock.TryAcquire(kIndex).error(), EACCES);
   EXPECT_EQ(file_system.Count(testing::FaultInjectingFileSystem::Call::kOpen),
             1)
       << "the index was opened in its place";

@@ -21,10 +21,6 @@ std::string LastPart(const std::string& path) {
   return name;
 }
 
-std::size_t Index(FaultInjectingFileSystem::Call call) {
-  return static_cast<std::size_t>(call);
-}
-
 }  // namespace
 
 std::string_view FaultInjectingFileSystem::CallName(Call call) {
@@ -57,6 +53,8 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "readlink";
     case Call::kCheckReadable:
       return "fcntl";
+    case Call::kCurrentDirectory:
+      return "getcwd";
   }
   return "?";
 }
@@ -64,6 +62,10 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
 void FaultInjectingFileSystem::FailNth(Call call, std::string file, int n,
                                        int error) {
   faults_.push_back({call, std::move(file), n, error});
+}
+
+void FaultInjectingFileSystem::FailEvery(Call call, int error) {
+  every_[call] = error;
 }
 
 void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes,
@@ -74,10 +76,6 @@ void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes,
 
 void FaultInjectingFileSystem::LimitWrites(std::size_t bytes) {
   write_limit_ = bytes;
-}
-
-void FaultInjectingFileSystem::Interrupt(Call call, int times) {
-  interruptions_[Index(call)] = times;
 }
 
 void FaultInjectingFileSystem::Name(int fd, std::string name) {
@@ -109,16 +107,14 @@ std::string FaultInjectingFileSystem::FileOf(int fd) const {
 }
 
 int FaultInjectingFileSystem::Intercept(Call call, const std::string& file) {
-  int& interrupted = interrupted_[Index(call)];
-  if (interrupted < interruptions_[Index(call)]) {
-    ++interrupted;
-    return EINTR;
-  }
-  interrupted = 0;
   const auto key = std::make_pair(call, file);
   if (!counts_.contains(key)) first_uses_.push_back(key);
   const int on_file = ++counts_[key];
   const int on_any = Count(call);
+  if (const auto every = every_.find(call); every != every_.end()) {
+    injected_ = true;
+    return every->second;
+  }
   for (const Fault& fault : faults_) {
     if (fault.call != call) continue;
     const bool hit = fault.file.empty()
@@ -226,6 +222,11 @@ int FaultInjectingFileSystem::Rename(const std::string& from,
 int FaultInjectingFileSystem::Remove(const std::string& path) {
   if (const int error = Intercept(Call::kRemove, LastPart(path))) return error;
   return target_.Remove(path);
+}
+
+int FaultInjectingFileSystem::CurrentDirectory(std::string& path) {
+  if (const int error = Intercept(Call::kCurrentDirectory, ".")) return error;
+  return target_.CurrentDirectory(path);
 }
 
 int FaultInjectingFileSystem::ReadLink(const std::string& path,

@@ -16,8 +16,9 @@ namespace durvo::testing {
 
 // A FileSystem that hands every call on to a real one, except the calls it
 // was told to spoil: the n-th call of a kind on a file fails with a given
-// error, a disk fills up after so many bytes, writes come back short, or a
-// call is interrupted by a signal first. Every call is counted, per kind and
+// error, a disk fills up after so many bytes, or writes come back short.
+// (A call interrupted by a signal never comes back up here: the system's
+// file system makes it again.) Every call is counted, per kind and
 // per file, so that a test can first watch a run and then fail each call it
 // saw, one run per call, without a tracer or a full disk of its own.
 //
@@ -42,8 +43,9 @@ class FaultInjectingFileSystem : public FileSystem {
     kRemove,
     kReadLink,
     kCheckReadable,
+    kCurrentDirectory,
   };
-  static constexpr std::size_t kCallKinds = 14;
+  static constexpr std::size_t kCallKinds = 15;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -56,11 +58,11 @@ class FaultInjectingFileSystem : public FileSystem {
   // `bytes` more: a write beyond it is cut short, the next fails with
   // ENOSPC. With a `file`, only that file's writes fill it.
   void FillDiskAfter(std::int64_t bytes, std::string file = {});
+  // Every call of `call` fails with `error` (a close interrupted by a
+  // signal, EINTR, which has closed all the same).
+  void FailEvery(Call call, int error);
   // Every write takes at most `bytes`, as a pipe or a signal may make it.
   void LimitWrites(std::size_t bytes);
-  // Every call of `call` is interrupted `times` times (EINTR) before it is
-  // made.
-  void Interrupt(Call call, int times);
   // Names a descriptor that was not opened through this file system.
   void Name(int fd, std::string name);
 
@@ -90,6 +92,8 @@ class FaultInjectingFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int ReadLink(const std::string& path, std::string& target) override;
+  int CurrentDirectory(std::string& path) override;
+  bool IsTerminal(int fd) override { return target_.IsTerminal(fd); }
 
  private:
   struct Fault {
@@ -106,8 +110,7 @@ class FaultInjectingFileSystem : public FileSystem {
 
   FileSystem& target_;
   std::vector<Fault> faults_;
-  std::array<int, kCallKinds> interruptions_{};
-  std::array<int, kCallKinds> interrupted_{};  // of the call in hand
+  std::map<Call, int> every_;  // calls that always fail, with their error
   std::int64_t room_ = -1;                     // -1: no limit
   std::string room_file_;                      // empty: every file
   std::size_t write_limit_ = 0;                // 0: no limit

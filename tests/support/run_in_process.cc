@@ -10,7 +10,7 @@
 #include "console/tone.h"
 #include "driver/options.h"
 #include "driver/program.h"
-#include "platform/output_file.h"
+#include "platform/file_stream_buffer.h"
 
 namespace durvo::testing {
 
@@ -19,17 +19,17 @@ InProcessRun RunInProcess(FileSystem& file_system,
                           int listing_fd) {
   InProcessRun run;
   Options options;
-  if (const auto error = ParseOptions(arguments, options)) {
-    run.errors = *error + "\n";
+  if (const Status parsed = ParseOptions(arguments, options); !parsed.ok()) {
+    run.errors = "durvo2: " + parsed.text() + "\n";
     run.status = kExitUsage;
     return run;
   }
   std::ostringstream listing;
-  std::unique_ptr<OutputFile> output_file;
+  std::unique_ptr<FileStreamBuffer> output_file;
   std::unique_ptr<std::ostream> output_stream;
   std::ostream* out = &listing;
   if (listing_fd >= 0) {
-    output_file = std::make_unique<OutputFile>(file_system, listing_fd);
+    output_file = std::make_unique<FileStreamBuffer>(file_system, listing_fd);
     output_stream = std::make_unique<std::ostream>(output_file.get());
     out = output_stream.get();
   }

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "base/destination_kind.h"
 #include "base/zone_code.h"
-#include "platform/file_system.h"
-#include "support/temp_dir.h"
-#include "zones/area_code_table.h"
+#include "zones/area_code_index.h"
 #include "zones/destination.h"
 #include "zones/look_up_zone.h"
 #include "zones/zone_table.h"
@@ -20,7 +16,6 @@ namespace {
 using Kind = Destination::Kind;
 using PassReason = Destination::PassReason;
 
-constexpr const char* kTableName = "durvo.cfg";
 
 // The row of kTariffZones that the report and the summary know by `name`.
 const TariffZone* Row(std::string_view name) {
@@ -70,15 +65,15 @@ void ExpectDestination(const Destination& destination,
 class ClassifyCallTest : public ::testing::Test {
  protected:
   ClassifyCallTest() {
-    testing::WriteFile(kTableName,
-                       testing::CrLf({"CITY", "0221", "R50", "0228", "R200",
-                                      "0211", "FERN", "089", "ENDE"}));
+    AreaCodeIndexBuilder builder;
+    for (const char* line : {"CITY", "0221", "R50", "0228", "R200", "0211",
+                             "FERN", "089", "ENDE"}) {
+      builder.Add(line);
+    }
+    EXPECT_TRUE(builder.Finish("durvo.cfg", table_).ok());
   }
 
-  testing::TempDir dir_;
-  AreaCodeTable table_{FileSystem::Default(), kTableName,
-                       std::chrono::nanoseconds(0),
-                       AreaCodeTable::kDefaultMemoryBound};
+  AreaCodeIndex table_;
 };
 
 // A domestic call whose area code equals a keyword line gets no zone from
@@ -163,9 +158,9 @@ TEST_F(ClassifyCallTest, CallsWithAZoneOfTheirOwn) {
 }
 
 TEST_F(ClassifyCallTest, ForeignNumberNeedsNoTable) {
-  std::filesystem::remove(kTableName);
+  const AreaCodeIndex none;
   ExpectDestination(
-      ClassifyCall(kForeign, "00-33-1-23456789", "33", table_, kNoZone),
+      ClassifyCall(kForeign, "00-33-1-23456789", "33", none, kNoZone),
       Charged("EURO1", kEuro1));
 }
 

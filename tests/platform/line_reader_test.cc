@@ -1,18 +1,21 @@
-#include "platform/text_file.h"
+#include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/file_handle.h"
+#include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
 
 namespace durvo {
 namespace {
 
-using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -20,15 +23,16 @@ using testing::WriteFile;
 std::vector<std::string> ReadAll(const std::string& content) {
   TempDir dir;
   WriteFile("in.txt", content);
-  TextFile file(FileSystem::Default(), "in.txt");
-  file.OpenForReading();
+  FileHandle file(FileSystem::Default());
+  EXPECT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+  LineReader reader(file);
   std::vector<std::string> lines;
-  while (!file.AtEnd()) lines.emplace_back(file.ReadLine());
-  file.Close();
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  EXPECT_TRUE(reader.status().ok());
   return lines;
 }
 
-TEST(TextFileTest, LineEnds) {
+TEST(LineReaderTest, LineEnds) {
   struct Case {
     const char* name;
     std::string content;
@@ -54,7 +58,7 @@ TEST(TextFileTest, LineEnds) {
 
 // Line ends are searched several bytes at a time: every end must be found
 // at every offset, next to bytes that differ from it in one bit only.
-TEST(TextFileTest, LineEndsAtEveryOffset) {
+TEST(LineReaderTest, LineEndsAtEveryOffset) {
   const std::string fillers[] = {"x", "\x8a", "\x8d", "\x9a", "\x0b", "\x1b",
                                  "\x09", "\x0c", "\x0e", "\x1e"};
   for (const char* end : {"\n", "\r\n", "\r"}) {
@@ -86,7 +90,7 @@ TEST(TextFileTest, LineEndsAtEveryOffset) {
   }
 }
 
-TEST(TextFileTest, LongLineYieldsFirst255AndSkipsRest) {
+TEST(LineReaderTest, LongLineYieldsFirst255AndSkipsRest) {
   std::string long_line(300, 'x');
   long_line[254] = 'y';
   long_line[255] = 'z';
@@ -96,7 +100,7 @@ TEST(TextFileTest, LongLineYieldsFirst255AndSkipsRest) {
   EXPECT_EQ(lines[1], "next");
 }
 
-TEST(TextFileTest, LinesAcrossBlockBoundaries) {
+TEST(LineReaderTest, LinesAcrossBlockBoundaries) {
   // CR LF pairs split across the read blocks must still count once.
   std::string content;
   std::vector<std::string> expected;
@@ -108,7 +112,7 @@ TEST(TextFileTest, LinesAcrossBlockBoundaries) {
   EXPECT_EQ(ReadAll(content), expected);
 }
 
-TEST(TextFileTest, LineEndSplitByTheReadBlock) {
+TEST(LineReaderTest, LineEndSplitByTheReadBlock) {
   // Files are read in 64 KiB blocks. Whatever byte of a CR LF, or of the
   // line before it, falls on the block's edge, the lines come out the same.
   for (std::size_t first = 65530; first <= 65540; ++first) {
@@ -123,7 +127,7 @@ TEST(TextFileTest, LineEndSplitByTheReadBlock) {
 
 // The scan keeps the line it read while it asks whether the file ends: the
 // view must survive AtEnd, also when that reads the next block.
-TEST(TextFileTest, LineOutlivesTheLookAhead) {
+TEST(LineReaderTest, LineOutlivesTheLookAhead) {
   for (const char* end : {"\n", "\r\n", "\r"}) {
     for (std::size_t length = 65530; length <= 65540; ++length) {
       SCOPED_TRACE(::testing::Message() << "line end of " << std::strlen(end)
@@ -133,81 +137,88 @@ TEST(TextFileTest, LineOutlivesTheLookAhead) {
                                std::string(100 - std::strlen(end), 'b');
       WriteFile("in.txt", std::string(99, 'x') + "\n" + line.substr(100) +
                               end + std::string(70000, 'z') + end);
-      TextFile file(FileSystem::Default(), "in.txt");
-      file.OpenForReading();
-      file.ReadLine();
-      const std::string_view read = file.ReadLine();
-      EXPECT_FALSE(file.AtEnd());
+      FileHandle file(FileSystem::Default());
+      ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+      LineReader reader(file);
+      reader.ReadLine();
+      const std::string_view read = reader.ReadLine();
+      EXPECT_FALSE(reader.AtEnd());
       EXPECT_EQ(read, line.substr(100, 255));
     }
   }
 }
 
-TEST(TextFileTest, ReadAtEndGivesEmptyLine) {
+TEST(LineReaderTest, ReadAtEndGivesEmptyLine) {
   TempDir dir;
   WriteFile("in.txt", "only\r\n");
-  TextFile file(FileSystem::Default(), "in.txt");
-  file.OpenForReading();
-  EXPECT_EQ(file.ReadLine(), "only");
-  EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(file.ReadLine(), "");
-  EXPECT_EQ(file.ReadLine(), "");
+  FileHandle file(FileSystem::Default());
+  ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+  LineReader reader(file);
+  EXPECT_EQ(reader.ReadLine(), "only");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "");
 }
 
-TEST(TextFileTest, WritesCrLfAndNumbersAndAppends) {
+// A read that fails ends the lines there, as the end of the file would;
+// the failure names the file, for the one question after the last line.
+TEST(LineReaderTest, AFailedReadEndsTheLinesAndSaysWhy) {
   TempDir dir;
-  TextFile file(FileSystem::Default(), "out.txt");
-  file.CreateOrReplace();
-  file.Write("Dauer");
-  file.WriteNumber(125, 5, 0);
-  file.EndLine();
-  file.Close();
-  file.OpenForAppending();
-  file.Write("x");
-  file.EndLine();
-  file.Close();
-  EXPECT_EQ(ReadFile("out.txt"), "Dauer  125\r\nx\r\n");
-
-  file.CreateOrReplace();
-  file.Close();
-  EXPECT_EQ(ReadFile("out.txt"), "");
+  WriteFile("in.txt", std::string(70000, 'a') + "\r\nnever read\r\n");
+  testing::FaultInjectingFileSystem file_system;
+  file_system.FailNth(testing::FaultInjectingFileSystem::Call::kRead,
+                      "in.txt", 2, EIO);
+  FileHandle file(file_system);
+  ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+  LineReader reader(file);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  EXPECT_EQ(lines, std::vector<std::string>{std::string(255, 'a')});
+  EXPECT_EQ(reader.status().code(), Status::Code::kFileFailed);
+  EXPECT_EQ(reader.status().text(), "in.txt");
+  EXPECT_EQ(reader.status().error(), EIO);
 }
 
-TEST(TextFileTest, OpenWithResultReportsInsteadOfThrowing) {
+TEST(LineReaderTest, RewindReadsFromTheStartAgain) {
   TempDir dir;
-  TextFile missing(FileSystem::Default(), "missing.txt");
-  EXPECT_NE(missing.OpenForReadingWithResult(), 0);
-  TextFile unbound(FileSystem::Default());
-  EXPECT_NE(unbound.OpenForReadingWithResult(), 0);
+  WriteFile("in.txt", "first\r\nsecond\r\n");
+  FileHandle file(FileSystem::Default());
+  ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+  LineReader reader(file);
+  while (!reader.AtEnd()) reader.ReadLine();
+  ASSERT_TRUE(reader.Rewind().ok());
+  EXPECT_EQ(reader.ReadLine(), "first");
+}
+
+// Opening tells what cannot be read before a byte is read, naming the
+// file as given.
+TEST(FileHandleTest, OpeningForReadingRefusesWhatCannotBeRead) {
+  TempDir dir;
   std::filesystem::create_directory("a-directory");
-  TextFile directory(FileSystem::Default(), "a-directory");
-  EXPECT_NE(directory.OpenForReadingWithResult(), 0);
   WriteFile("there.txt", "x");
-  TextFile there(FileSystem::Default(), "there.txt");
-  EXPECT_EQ(there.OpenForReadingWithResult(), 0);
-}
-
-TEST(TextFileTest, FailuresThrowFileErrorNamingThePath) {
-  TempDir dir;
-  TextFile missing(FileSystem::Default(), "missing.txt");
-  try {
-    missing.OpenForReading();
-    FAIL() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.path(), "missing.txt");
-    EXPECT_FALSE(error.reason().empty());
+  struct Case {
+    const char* path;
+    FileSystem::Access access;
+    int error;
+  };
+  const Case cases[] = {
+      {"missing.txt", FileSystem::Access::kRead, ENOENT},
+      {"", FileSystem::Access::kRead, ENOENT},
+      {"a-directory", FileSystem::Access::kRead, EISDIR},
+      {"a-directory", FileSystem::Access::kReadRegular, EISDIR},
+      {"/dev/null", FileSystem::Access::kReadRegular, kNotRegularFile},
+      {"there.txt", FileSystem::Access::kRead, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FileHandle file(FileSystem::Default());
+    const Status opened = file.Open(c.path, c.access);
+    EXPECT_EQ(opened.error(), c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(opened.text(), c.path);
+      EXPECT_FALSE(file.is_open());
+    }
   }
-  EXPECT_THROW(missing.OpenForAppending(), FileError);  // append needs the file
-
-  TextFile full(FileSystem::Default(), "/dev/full");
-  full.OpenForAppending();
-  full.Write("lost");
-  EXPECT_THROW(full.Close(), FileError);
-  EXPECT_FALSE(full.is_open());
-
-  TextFile closed(FileSystem::Default(), "x.txt");
-  EXPECT_THROW(closed.ReadLine(), FileError);
-  EXPECT_THROW(closed.Write("x"), FileError);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "driver/run.h"
+
+#include <array>
+#include <string>
+
+#include "base/month.h"
+#include "console/console.h"
+#include "console/tone.h"
+#include "driver/file_names.h"
+#include "output/diagnostics.h"
+#include "output/summary.h"
+
+namespace durvo {
+namespace {
+
+// Nine rising and falling tones, twice: at the start and at the end.
+// clang-format off
+constexpr std::array<Tone, 18> kSignalTune = {{
+    {220, 200}, {230, 200}, {240, 200}, {250, 200}, {260, 200}, {250, 200},
+    {240, 200}, {230, 200}, {220, 200}, {220, 200}, {230, 200}, {240, 200},
+    {250, 200}, {260, 200}, {250, 200}, {240, 200}, {230, 200}, {220, 200},
+}};
+// clang-format on
+
+// Whether any output of the run shows what only some do: the totals by
+// number and the span of the call dates.
+bool NeedsDetails(const Options& options) {
+  if (options.summary) return true;
+  for (const OutputRequest& request : options.outputs) {
+    if (request.kind->needs_details) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Run::Run(const RunEnvironment& environment, const Options& options,
+         std::vector<OutputTarget> targets)
+    : environment_(environment),
+      options_(options),
+      index_(environment.file_system, std::string(kIndexFileName)),
+      area_codes_(environment.file_system, std::string(kConfigFileName)),
+      report_(environment.file_system, std::string(kReportFileName)),
+      listing_(environment.console),
+      tally_(NeedsDetails(options), /*by_year=*/options.year.has_value()) {
+  for (const std::string& log : options.logs) {
+    logs_.push_back(std::make_unique<LogSource>(environment.file_system, log));
+  }
+  outputs_ = {&report_, &listing_};
+  for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+    const OutputRequest& request = options.outputs[i];
+    file_outputs_.push_back(
+        {request.kind, request.path, std::move(targets[i]),
+         request.kind->make(environment.file_system, request.path)});
+  }
+  // Files are made and finished in the registry's order, whatever the
+  // order on the command line.
+  for (const FileOutputKind& kind : FileOutputKinds()) {
+    for (FileOutputOf& file_output : file_outputs_) {
+      if (file_output.kind == &kind)
+        outputs_.push_back(file_output.output.get());
+    }
+  }
+  if (options.summary) {
+    summary_ = std::make_unique<Summary>(environment.console);
+    outputs_.push_back(summary_.get());
+  }
+}
+
+Status Run::Execute() {
+  // The listing is no file of the tool's: one that cannot be told is
+  // written all the same.
+  if (environment_.listing_fd >= 0) {
+    FileKey listing;
+    if (environment_.file_system.IdentifyOpen(environment_.listing_fd,
+                                              listing) == 0) {
+      DURVO_RETURN_IF_ERROR(own_files_.Add("die Standardausgabe", listing));
+    }
+  }
+  // Kept open from here to the closing steps, and never opened again by
+  // name: a delme.txt that another program puts in its place meanwhile is
+  // left alone.
+  if (const Status opened = index_.Open(); opened.error() == ELOOP) {
+    return Status::Refused(IndexIsLinkText(kIndexFileName));
+  } else {
+    DURVO_RETURN_IF_ERROR(opened);
+  }
+  DURVO_RETURN_IF_ERROR(
+      own_files_.Add("der Index " + std::string(kIndexFileName), index_.key()));
+  environment_.console.Clear();
+  environment_.tone_player.Play(kSignalTune);
+
+  Status status = StartUp();
+  if (status.ok()) status = ChargeAllCalls();
+  if (status.ok()) status = Finish();
+  switch (status.code()) {
+    case Status::Code::kOk:
+    case Status::Code::kStopped:
+      if (!status.text().empty()) {
+        // A fault in the user's own files (an incomplete durvo.cfg), in
+        // its own words.
+        listing_.ShowAbort(status.text());
+        ReportAbort(environment_.errors, status.text());
+      }
+      DURVO_RETURN_IF_ERROR(CloseRun());
+      break;
+    case Status::Code::kRefused:
+    case Status::Code::kFileFailed:
+      // Nothing more: the index may be the very file another role named.
+      break;
+  }
+  // An output that could not take its file at the end has said so; the
+  // run is whole otherwise.
+  if (status.ok() && outputs_refused_) return Status::Refused();
+  return status;
+}
+
+RunFacts Run::Facts() const {
+  RunFacts facts;
+  for (const auto& log : logs_) {
+    facts.logs.push_back({log->shown_name(), log->scan});
+    facts.scan += log->scan;
+  }
+  if (options_.year) {
+    facts.first_year = first_year_.value_or(*options_.year);
+    facts.last_year = last_year_.value_or(*facts.first_year);
+  }
+  if (options_.month) {
+    facts.selection = "Nur die Anrufe aus dem Monat " +
+                      std::string(kMonthAbbreviations[*options_.month - 1]);
+  }
+  if (!options_.range.empty()) {
+    facts.selection +=
+        (facts.selection.empty() ? "" : "; ") + options_.range.Note();
+  }
+  facts.tally = &tally_;
+  return facts;
+}
+
+Status Run::Finish() {
+  const RunFacts facts = Facts();
+  for (Output* output : outputs_) {
+    for (FileOutputOf& file_output : file_outputs_) {
+      if (file_output.output.get() != output) continue;
+      // Looked at once more before the rename: a file put there during the
+      // run may not be one the tool may replace.
+      if (Status recheck = RecheckTarget(file_output, /*follow_path=*/false);
+          !recheck.ok()) {
+        if (recheck.code() != Status::Code::kRefused) return recheck;
+        ReportRefused(environment_.errors, recheck.text());
+        outputs_refused_ = true;
+        output = nullptr;
+      }
+    }
+    if (output != nullptr) DURVO_RETURN_IF_ERROR(output->Finish(facts));
+  }
+  if (!options_.quiet) ReportWarnings();
+  return Status::Ok();
+}
+
+void Run::ReportWarnings() const {
+  std::vector<std::string> names;
+  for (const auto& log : logs_) names.push_back(log->shown_name());
+  std::vector<ScannedLog> logs;
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    logs.push_back({names[i], logs_[i]->scan});
+  }
+  environment_.console.Flush();  // the listing comes first
+  ::durvo::ReportWarnings(environment_.errors, logs, tally_);
+}
+
+// Leaves the index empty, plays the tune and waits for the user to take
+// notice.
+Status Run::CloseRun() {
+  DURVO_RETURN_IF_ERROR(index_.EmptyAndClose());
+  environment_.console.EndLine();
+  environment_.tone_player.Play(kSignalTune);
+  environment_.console.WaitForEnter();
+  return Status::Ok();
+}
+
+}  // namespace durvo

@@ -1,0 +1,44 @@
+#ifndef DURVO_OUTPUT_CALL_ROW_H_
+#define DURVO_OUTPUT_CALL_ROW_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/bounded_string.h"
+#include "calendar/calendar_date.h"
+
+namespace durvo {
+
+struct CallOutcome;
+
+// One call as a row of figures, the same wherever calls are listed one by
+// one (the CSV): so that every list says the same of a call. Texts are the
+// log's bytes (code page 437) or the tool's own.
+struct CallRow {
+  // The Mailing line's day in its calendar year; nothing when the line
+  // names no date plainly.
+  std::optional<CalendarDate> date;
+  std::string_view time;     // "hh:mm:ss", as the Mailing line has it
+  std::string_view weekday;  // the weekday the report names; empty unless
+                             // charged
+  std::string_view number;   // the dialled number, up to its first blank
+  // The area code; a foreign call's country code with its "00" (0033), so
+  // that it cannot be taken for a domestic one (033).
+  BoundedString<122> code;
+  std::string_view zone;    // empty unless charged
+  std::string_view tariff;  // "Werktag", "Wochenende" or empty
+  double seconds = 0;
+  std::int64_t units = 0;  // 0 unless charged
+  double cost_dm = 0;      // 0 unless charged
+  double cost_eur = 0;     // at the fixed rate, rounded by whoever writes it
+  // "berechnet", "vorwahl-fehlt" (the notice of a missing area code) or
+  // "uebergangen" (passed over).
+  std::string_view status;
+};
+
+CallRow RowOf(const CallOutcome& outcome);
+
+}  // namespace durvo
+
+#endif  // DURVO_OUTPUT_CALL_ROW_H_

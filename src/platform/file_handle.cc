@@ -1,0 +1,104 @@
+#include "platform/file_handle.h"
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+
+namespace durvo {
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+
+}  // namespace
+
+Status FileHandle::Open(const std::string& path, FileSystem::Access access) {
+  Discard();
+  path_ = path;
+  key_.reset();
+  if (path.empty()) return Status::FileFailed(path, ENOENT);
+  int fd = -1;
+  if (const int error = file_system_.Open(path, access, fd); error != 0) {
+    return Status::FileFailed(path, error);
+  }
+  const bool reading = access == FileSystem::Access::kRead ||
+                       access == FileSystem::Access::kReadRegular;
+  if (reading) {
+    // A file whose kind cannot be told is read, and any real fault shows
+    // then.
+    FileKey key;
+    if (file_system_.IdentifyOpen(fd, key) == 0) {
+      const bool refused = key.kind == FileKind::kDirectory ||
+                           (access == FileSystem::Access::kReadRegular &&
+                            key.kind != FileKind::kRegular);
+      if (refused) {
+        file_system_.Close(fd);
+        return Status::FileFailed(
+            path, key.kind == FileKind::kDirectory ? EISDIR : kNotRegularFile);
+      }
+      key_ = key;
+    }
+  }
+  fd_ = fd;
+  borrowed_ = false;
+  return Status::Ok();
+}
+
+Status FileHandle::OpenStandardInput(const std::string& shown_name) {
+  Discard();
+  path_ = shown_name;
+  key_.reset();
+  if (const int error = file_system_.CheckReadable(kStandardInput);
+      error != 0) {
+    return Status::FileFailed(shown_name, error);
+  }
+  FileKey key;
+  if (file_system_.IdentifyOpen(kStandardInput, key) == 0) {
+    if (key.kind == FileKind::kDirectory) {
+      return Status::FileFailed(shown_name, EISDIR);
+    }
+    key_ = key;
+  }
+  fd_ = kStandardInput;
+  borrowed_ = true;
+  return Status::Ok();
+}
+
+void FileHandle::UseStandardOutput(const std::string& shown_name) {
+  Discard();
+  path_ = shown_name;
+  key_.reset();
+  fd_ = kStandardOutput;
+  borrowed_ = true;
+}
+
+Status FileHandle::Close() {
+  if (!is_open()) return Status::Ok();
+  const int fd = fd_;
+  fd_ = -1;
+  if (borrowed_) return Status::Ok();
+  // An interrupted close has given the descriptor back all the same.
+  if (const int error = file_system_.Close(fd); error != 0 && error != EINTR) {
+    return Status::FileFailed(path_, error);
+  }
+  return Status::Ok();
+}
+
+void FileHandle::Discard() {
+  if (is_open() && !borrowed_) file_system_.Close(fd_);
+  fd_ = -1;
+}
+
+Status FileHandle::Identify(FileKey& key) const {
+  if (key_) {
+    key = *key_;
+    return Status::Ok();
+  }
+  if (!is_open()) return Status::FileFailed(path_, EBADF);
+  if (const int error = file_system_.IdentifyOpen(fd_, key); error != 0) {
+    return Status::FileFailed(path_, error);
+  }
+  return Status::Ok();
+}
+
+}  // namespace durvo

@@ -1,0 +1,62 @@
+#ifndef DURVO_PLATFORM_LINE_READER_H_
+#define DURVO_PLATFORM_LINE_READER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+#include "platform/file_handle.h"
+
+namespace durvo {
+
+// The lines of an open file of single-byte text, read in large blocks:
+// logs can be gigabytes. A line ends at CR LF, LF or CR; ReadLine returns
+// at most its first kMaxLineLength characters and skips the rest. The byte
+// 0x1A ends the file. A read at the end yields an empty line.
+//
+// A read that fails ends the lines as the end of the file does: AtEnd is
+// true from then on, and status() says why. Whoever reads to the end asks
+// status() once, not after every line.
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLineLength = 255;
+  static constexpr std::size_t kBlockSize = 1 << 16;
+
+  // Reads `file` from where its descriptor stands. The handle must outlive
+  // the reader.
+  explicit LineReader(const FileHandle& file);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The returned view stays valid until the next ReadLine or Rewind, AtEnd
+  // included: most lines are handed out straight from the read block, and a
+  // line that ends with the block is copied first.
+  std::string_view ReadLine();
+  // True when only the end of the file is left, or a 0x1A was met, or a
+  // read failed.
+  bool AtEnd();
+  // Ok, or why a read failed.
+  const Status& status() const { return status_; }
+
+  // Reads from the file's start again.
+  Status Rewind();
+
+ private:
+  bool Fill();  // reads the next block; false at the end
+  bool PeekByte(unsigned char& byte);
+  void AppendUpToMax(std::string_view piece);  // to line_, at most 255
+
+  const FileHandle& file_;
+  std::unique_ptr<char[]> block_;  // the block being read
+  std::size_t pos_ = 0;            // next unread byte in block_
+  std::size_t end_ = 0;            // bytes held in block_
+  bool hit_end_ = false;           // the system reported the end, or 0x1A met
+  Status status_;
+  std::string line_;  // a line that must outlive its block
+};
+
+}  // namespace durvo
+
+#endif  // DURVO_PLATFORM_LINE_READER_H_

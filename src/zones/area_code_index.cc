@@ -1,0 +1,100 @@
+#include "zones/area_code_index.h"
+
+#include <array>
+
+#include "base/bounded_string.h"
+
+namespace durvo {
+namespace {
+
+constexpr std::array<std::string_view, 5> kKeywords = {"CITY", "R50", "R200",
+                                                       "FERN", "ENDE"};
+
+// FNV-1a over the lines, each ended by a byte no line holds.
+constexpr std::uint64_t kDigestStart = 0xcbf29ce484222325;
+std::uint64_t AddToDigest(std::uint64_t digest, std::string_view line) {
+  const auto mix = [&](unsigned char byte) {
+    digest = (digest ^ byte) * 0x100000001b3;
+  };
+  for (char c : line) mix(static_cast<unsigned char>(c));
+  mix('\n');
+  return digest;
+}
+
+// Names the first keyword that the table lacks, and the one after which it
+// was looked for: a keyword above its predecessor is as good as missing.
+std::string MissingKeywordMessage(const std::string& path,
+                                  std::size_t missing) {
+  std::string message = "Fehler in der Datei " + path + ": ";
+  if (missing == 0) {
+    message += "die Zeile \"";
+  } else {
+    message += "nach der Zeile \"";
+    message += kKeywords[missing - 1];
+    message += "\" fehlt die Zeile \"";
+  }
+  message += kKeywords[missing];
+  message += missing == 0 ? "\" fehlt." : "\".";
+  message +=
+      " Noetig sind die Zeilen CITY, R50, R200, FERN und ENDE in dieser "
+      "Reihenfolge, jede allein in ihrer Zeile.";
+  return message;
+}
+
+}  // namespace
+
+AreaCodeIndexBuilder::AreaCodeIndexBuilder(std::size_t memory_bound,
+                                           std::optional<std::string_view> only)
+    : memory_bound_(memory_bound) {
+  if (only) only_ = std::string(BoundedString<120>(*only).view());
+  index_.digest_ = kDigestStart;
+}
+
+bool AreaCodeIndexBuilder::Add(std::string_view whole_line) {
+  if (next_keyword_ == kKeywords.size()) return true;
+  const std::string_view ConfigLine = whole_line.substr(0, 120);
+  ++line_no_;
+  index_.digest_ = AddToDigest(index_.digest_, ConfigLine);
+  // The first occurrence of a text is the one that counts.
+  if (only_ ? ConfigLine == *only_ : index_.complete_) {
+    if (index_.first_line_of_.try_emplace(std::string(ConfigLine), line_no_)
+            .second &&
+        !only_) {
+      copied_bytes_ += ConfigLine.size() + AreaCodeIndex::kBytesPerCopiedLine;
+      if (copied_bytes_ > memory_bound_) {
+        index_.complete_ = false;
+        index_.first_line_of_ = {};  // gives the memory back
+      }
+    }
+  }
+  // Each keyword is looked for from the line after the one before, so a
+  // keyword above its turn is an ordinary line.
+  if (ConfigLine == kKeywords[next_keyword_]) {
+    keyword_line_[next_keyword_++] = line_no_;
+  }
+  return next_keyword_ == kKeywords.size();
+}
+
+Status AreaCodeIndexBuilder::Finish(const std::string& path,
+                                    AreaCodeIndex& index) {
+  if (next_keyword_ < kKeywords.size()) {
+    return Status::Stopped(MissingKeywordMessage(path, next_keyword_));
+  }
+  index_.keyword_lines_ = {keyword_line_[0], keyword_line_[1], keyword_line_[2],
+                           keyword_line_[3], keyword_line_[4]};
+  if (only_) index_.complete_ = false;
+  index = std::move(index_);
+  return Status::Ok();
+}
+
+AreaCodeIndex::Match AreaCodeIndex::LookUp(std::string_view area_code) const {
+  // Compared as a call record holds it, and as the table's lines are read:
+  // at most 120 characters.
+  const std::string_view wanted = area_code.substr(0, 120);
+  const auto found = first_line_of_.find(wanted);
+  return {keyword_lines_, found == first_line_of_.end()
+                              ? keyword_lines_.EndeLineNo + 1
+                              : found->second};
+}
+
+}  // namespace durvo

@@ -1,0 +1,59 @@
+#include "driver/index_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace durvo {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+
+// Scratch between the scan and the calls: what an earlier run left goes
+// first, the records come back four lines each, and the file is left empty.
+TEST(IndexFileTest, EmptiedWrittenReadBackAndLeftEmpty) {
+  testing::TempDir dir;
+  WriteFile("delme.txt", "stale\r\nstale\r\nstale\r\nstale\r\n");
+  IndexFile index(FileSystem::Default(), "delme.txt");
+  ASSERT_TRUE(index.Open().ok());
+  ASSERT_TRUE(index.Empty().ok());
+  ASSERT_TRUE(index.Add({"m1", "d1", "c1", "x1"}).ok());
+  ASSERT_TRUE(index.Add({"m2", "d2", "c2", ""}).ok());
+  ASSERT_TRUE(index.StartReading().ok());
+  EXPECT_EQ(ReadFile("delme.txt"),
+            "m1\r\nd1\r\nc1\r\nx1\r\nm2\r\nd2\r\nc2\r\n\r\n");
+
+  IndexRecord record;
+  ASSERT_TRUE(index.ReadRecord(record));
+  EXPECT_EQ(record.mailing, "m1");
+  EXPECT_EQ(record.dialling, "d1");
+  EXPECT_EQ(record.connected, "c1");
+  EXPECT_EQ(record.closing, "x1");
+  ASSERT_TRUE(index.ReadRecord(record));
+  EXPECT_EQ(record.mailing, "m2");
+  EXPECT_EQ(record.closing, "");
+  EXPECT_FALSE(index.ReadRecord(record));
+  EXPECT_TRUE(index.status().ok());
+
+  ASSERT_TRUE(index.EmptyAndClose().ok());
+  EXPECT_EQ(ReadFile("delme.txt"), "");
+}
+
+// Never written through a link: the file behind it is no scratch.
+TEST(IndexFileTest, ALinkIsRefused) {
+  testing::TempDir dir;
+  WriteFile("victim.txt", "wertvoll\n");
+  std::filesystem::create_symlink("victim.txt", "delme.txt");
+  IndexFile index(FileSystem::Default(), "delme.txt");
+  EXPECT_EQ(index.Open().error(), ELOOP);
+  EXPECT_EQ(ReadFile("victim.txt"), "wertvoll\n");
+}
+
+}  // namespace
+}  // namespace durvo
