@@ -14,7 +14,7 @@ what it may include besides itself):
     zones      base                        number -> Destination
     charging   base calendar zones         Day, zone, time -> Charge
     output     all of the above            CallOutcome -> report, listing,
-                                           CSV, page, summary
+                                           CSV, page, JSON, summary
     driver     all of the above            options, the run, main()
 
 The four stages (calendar, log, zones, charging) are pure: none of them may

@@ -48,7 +48,7 @@ Status TakeColour(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
-// The file of an output of the registry (--csv, --html); "-" is
+// The file of an output of the registry (--csv, --html, --json); "-" is
 // standard output, for one of them at most.
 Status TakeOutputPath(std::string_view name, const std::string& value,
                       Options& options) {
@@ -120,6 +120,7 @@ constexpr OptionRow kOptions[] = {
     {"--bis", "", 0, nullptr, nullptr, &DateTexts::until},
     {"--csv", "", 0, nullptr, TakeOutputPath, nullptr},
     {"--html", "", 0, nullptr, TakeOutputPath, nullptr},
+    {"--json", "", 0, nullptr, TakeOutputPath, nullptr},
     {"--summary", "", 0, &Options::summary, nullptr, nullptr},
     {"--color", "", 0, nullptr, TakeColour, nullptr},
     {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr},
@@ -254,7 +255,9 @@ std::string UsageText(const std::string& current_directory) {
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
       "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
-      "                  (- bei --csv, --html: die Standardausgabe)\n"
+      "  --json DATEI    alles als ein JSON-Dokument fuer Skripte: Anrufe,\n"
+      "                  Summen nach Zone, Monat und Nummer\n"
+      "                  (- bei --csv, --html, --json: die Standardausgabe)\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
       "                  teuerste Nummern, fehlende Vorwahlen\n"
       "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"

@@ -30,7 +30,7 @@ struct Options {
   // --jahr: the calendar year of the first call, from which the years of
   // the others are counted; without it every date is one of 1996.
   std::optional<int> year;
-  // --csv, --html: the outputs written to files, in the order
+  // --csv, --html, --json: the outputs written to files, in the order
   // given.
   std::vector<OutputRequest> outputs;
   bool summary = false;

@@ -2,6 +2,7 @@
 
 #include "output/csv_export.h"
 #include "output/html_page.h"
+#include "output/json_export.h"
 
 namespace durvo {
 namespace {
@@ -14,6 +15,8 @@ std::unique_ptr<FileOutput> Make(FileSystem& file_system, std::string path) {
 const FileOutputKind kFileOutputKinds[] = {
     {"--csv", "die CSV-Datei", CsvExport::Recognises, false, Make<CsvExport>},
     {"--html", "die Seite", HtmlPage::Recognises, true, Make<HtmlPage>},
+    {"--json", "die JSON-Datei", JsonExport::Recognises, true,
+     Make<JsonExport>},
 };
 
 }  // namespace

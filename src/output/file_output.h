@@ -13,7 +13,7 @@ namespace durvo {
 
 class FileSystem;
 
-// An output written to a file the user names (--csv, --html):
+// An output written to a file the user names (--csv, --html, --json):
 // whole under a temporary name beside its target, and renamed over it when
 // finished. "-" is standard output instead, written as it goes.
 class FileOutput : public Output {

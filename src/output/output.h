@@ -34,8 +34,9 @@ struct RunFacts {
 };
 
 // One of the run's outputs: the report, the console listing, the CSV, the
-// page, the summary. Made at start-up, told of every call the run looks
-// at, in index order, and finished with the run's facts and totals. An output
+// page, the JSON document, the summary. Made at start-up, told of every
+// call the run looks at, in index order, and finished with the run's facts
+// and totals. An output
 // that is never finished is discarded: a file under a temporary name goes, an
 // earlier file of its name stays.
 class Output {

@@ -90,6 +90,10 @@ TEST(OutputSafetyEndToEnd, AFileTheToolDidNotWriteIsNeverReplaced) {
        [] { WriteFile("index.html", "<!DOCTYPE html><title>x</title>\n"); },
        {"--html", "index.html", "mailer1995.log"},
        "durvo2: die Seite index.html" + kRefusedTail},
+      {"a document of someone else's",
+       [] { WriteFile("data.json", "{\"programm\": \"anderes\"}\n"); },
+       {"--json", "data.json", "mailer1995.log"},
+       "durvo2: die JSON-Datei data.json" + kRefusedTail},
       {"a link to a log",
        [] { fs::create_symlink("mailer1994.log", "out.csv"); },
        {"--csv", "out.csv", "mailer1995.log"},
@@ -146,6 +150,11 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
                    "durvo2</title>\n");
        },
        "--html", "page.html", "page.html"},
+      {"a JSON document of the tool's",
+       [] {
+         WriteFile("out.json", "{\n  \"programm\": \"durvo2\",\n}\n");
+       },
+       "--json", "out.json", "out.json"},
       {"a link to a CSV of the tool's",
        [] {
          fs::create_directory("data");
@@ -171,8 +180,10 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(fs::is_symlink(c.path), link);
     const std::string output = ReadFile(c.written);
+    const std::string expected_end =
+        c.option == "--html" ? "</html>\n" : c.option == "--json" ? "}\n" : "";
     EXPECT_TRUE(c.option == "--csv" ? output.starts_with(kCsvHeader)
-                                    : output.ends_with("</html>\n"))
+                                    : output.ends_with(expected_end))
         << output.substr(0, 200);
     EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
   }

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Reads a run's JSON document with Python's own parser and holds it against
+the run's CSV and report: the same calls with the same figures, the same
+totals, the keys in their fixed order.
+
+usage: check_json.py DOCUMENT CSV REPORT
+Exits 0 when everything agrees, 1 with the first disagreement otherwise.
+"""
+import csv
+import json
+import re
+import sys
+
+TOP_KEYS = ["programm", "version", "anrufe", "logs", "zeitraum",
+            "kalenderjahre", "auswahl", "summen", "nicht_berechnet",
+            "fehlende_vorwahlen", "fehlende_vorwahlen_vollstaendig",
+            "gesamtkosten_dm", "gesamtkosten_eur"]
+CALL_KEYS = ["datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone",
+             "tarif", "sekunden", "einheiten", "kosten_dm", "status",
+             "kosten_eur"]
+
+
+def fail(message):
+    print("check_json: " + message)
+    sys.exit(1)
+
+
+def pairs_in_order(pairs):
+    """A JSON object as a list of its keys and values, duplicates refused."""
+    keys = [key for key, _ in pairs]
+    if len(keys) != len(set(keys)):
+        fail("a key stands twice: %s" % keys)
+    return pairs
+
+
+def as_dict(pairs):
+    return dict(pairs)
+
+
+def cents(value):
+    """An amount (a JSON number or the CSV's text) in whole cents."""
+    return round(float(value) * 100)
+
+
+def main():
+    document_path, csv_path, report_path = sys.argv[1:4]
+    with open(document_path, "rb") as f:
+        raw = f.read()
+    try:
+        text = raw.decode("utf-8")
+    except UnicodeDecodeError as error:
+        fail("not UTF-8: %s" % error)
+    document = json.loads(text, object_pairs_hook=pairs_in_order)
+    if [key for key, _ in document] != TOP_KEYS:
+        fail("keys %s" % [key for key, _ in document])
+    top = as_dict(document)
+    if top["programm"] != "durvo2":
+        fail("programm %r" % top["programm"])
+
+    with open(csv_path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    header, rows = rows[0], rows[1:]
+    calls = [as_dict(call) for call in top["anrufe"]]
+    for call in top["anrufe"]:
+        if [key for key, _ in call] != CALL_KEYS:
+            fail("call keys %s" % [key for key, _ in call])
+    if len(calls) != len(rows):
+        fail("%d calls, %d CSV rows" % (len(calls), len(rows)))
+    for number, (call, row) in enumerate(zip(calls, rows), 1):
+        fields = dict(zip(header, row))
+        for key in CALL_KEYS:
+            value = call[key]
+            if key in ("kosten_dm", "kosten_eur"):
+                same = cents(value) == cents(fields[key])
+            elif key in ("sekunden", "einheiten"):
+                same = isinstance(value, int) and str(value) == fields[key]
+            elif key == "datum" and value is None:
+                same = fields[key] == ""
+            else:
+                same = value == fields[key]
+            if not same:
+                fail("call %d, %s: %r against the CSV's %r"
+                     % (number, key, value, fields[key]))
+
+    totals = as_dict(top["summen"])
+    charged = as_dict(totals["berechnet"])
+    charged_calls = [c for c in calls if c["status"] == "berechnet"]
+    if charged["anrufe"] != len(charged_calls):
+        fail("%d charged, %d charged calls listed"
+             % (charged["anrufe"], len(charged_calls)))
+    row_cents = sum(cents(c["kosten_dm"]) for c in charged_calls)
+    with open(report_path, "rb") as f:
+        report = f.read().decode("cp437")
+    found = re.search(r"Die Gesamtkosten betragen --->  (\d+\.\d\d) DM", report)
+    if not found:
+        fail("no total in the report")
+    report_cents = cents(found.group(1))
+    for name, value in (("gesamtkosten_dm", cents(top["gesamtkosten_dm"])),
+                        ("summen.berechnet.kosten_dm",
+                         cents(charged["kosten_dm"])),
+                        ("the calls' sum", row_cents)):
+        if value != report_cents:
+            fail("%s is %d cents, the report's total %d"
+                 % (name, value, report_cents))
+    for part in ("nach_zone", "nach_monat"):
+        parts = [as_dict(p) for p in totals[part]]
+        if sum(cents(p["kosten_dm"]) for p in parts) != report_cents:
+            fail("%s does not add up to the total" % part)
+        if sum(p["anrufe"] for p in parts) != charged["anrufe"]:
+            fail("%s does not count every charged call" % part)
+    if totals["nach_nummer"] is not None:
+        numbers = [as_dict(n) for n in totals["nach_nummer"]]
+        if sum(cents(n["kosten_dm"]) for n in numbers) != report_cents:
+            fail("nach_nummer does not add up to the total")
+    not_charged = as_dict(top["nicht_berechnet"])
+    passed = len(calls) - len(charged_calls)
+    if (not_charged["vorwahl_fehlt"] + not_charged["laendervorwahl_unbekannt"]
+            + not_charged["anderer_grund"]) != passed:
+        fail("the calls not charged do not add up to %d" % passed)
+    print("check_json: %d calls, %s DM, all figures agree"
+          % (len(calls), found.group(1)))
+
+
+if __name__ == "__main__":
+    main()
