@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/bundled_example.h"
 #include "support/csv_reader.h"
 #include "support/report_pieces.h"
@@ -370,13 +373,11 @@ TEST(CalendarYearEndToEnd, AMissingLeapDayIsInNoRange) {
 // order: each entry and each notice is four lines.
 std::vector<std::string> ExampleBlocks() {
   const std::string report = ReadFile(kExamples / "expected" / "kosten.txt");
-  const std::string total =
-      CrLf({" ", "Die Gesamtkosten betragen --->  116.76 DM"});
+  const std::size_t total = report.rfind(" \r\nDie Gesamtkosten betragen --->");
   EXPECT_TRUE(report.starts_with(kReportHeader));
-  EXPECT_TRUE(report.ends_with(total));
-  const std::string body =
-      report.substr(kReportHeader.size(),
-                    report.size() - kReportHeader.size() - total.size());
+  EXPECT_NE(total, std::string::npos);
+  const std::string body = report.substr(
+      kReportHeader.size(), total - std::min(total, kReportHeader.size()));
   std::vector<std::string> blocks;
   std::size_t begin = 0;
   while (begin < body.size()) {
@@ -388,16 +389,26 @@ std::vector<std::string> ExampleBlocks() {
   return blocks;
 }
 
+// What an entry block of the report charges ("Kosten --> 0.24 DM"); a
+// notice charges nothing.
+std::int64_t BlockCents(const std::string& block) {
+  static constexpr std::string_view kCost = "Kosten --> ";
+  const std::size_t at = block.find(kCost);
+  if (at == std::string::npos) return 0;
+  const std::size_t begin = at + kCost.size();
+  const std::optional<std::int64_t> cents = Cents(
+      std::string_view(block).substr(begin, block.find(" DM", begin) - begin));
+  EXPECT_TRUE(cents.has_value()) << block;
+  return cents.value_or(0);
+}
+
 // The report's blocks, numbered from 0 in the order of the log:
-//   0-2 02 Jan (0.24, 1.20, 1.08)   3 03 Jan (0.36)   4 07 Jan (1.32)
-//   5-7 05 Jan (0.48, 0.36, 8.76)   8-9 04 Jan (1.08, 1.20)
-//   10 the notice for 0441, 09 Jan   11 29 Feb (0.84)   12 12 Mar (0.84)
-//   13 08 Apr (0.60)   14 09 Apr (0.84)   15 27 May (1.20)
-//   16 13 Jun (6.12)   17 14 Jun (6.12)   18 15 Jun (2.64)
-//   19 17 Jun (12.12)  20 18 Jun (1.20)   21 19 Jun (1.32)
-//   22 20 Jun (37.80)  23 24 Jun (0.48)   24 25 Jun (28.20)
-//   25 25 Dec (0.12)   26 31 Dec (0.12)   27 the notice for 02214711, 02 Jul
-//   28 03 Jul (0.12)
+//   0-2 02 Jan      3 03 Jan      4 07 Jan      5-7 05 Jan    8-9 04 Jan
+//   10 the notice for 0441, 09 Jan   11 29 Feb   12 12 Mar   13 08 Apr
+//   14 09 Apr   15 27 May   16 13 Jun   17 14 Jun   18 15 Jun   19 17 Jun
+//   20 18 Jun   21 19 Jun   22 20 Jun   23 24 Jun   24 25 Jun   25 25 Dec
+//   26 31 Dec   27 the notice for 02214711, 02 Jul   28 03 Jul
+// Each case's total is its blocks' costs added up.
 // The 00-49 call of 9 January is passed over without a block. A call
 // belongs to the day of its Mailing line: 5 January's call closed on the
 // 6th is one of the 5th.
@@ -411,51 +422,40 @@ TEST(DateRangeEndToEnd, OnlyTheCallsOfTheDaysInTheRange) {
     std::vector<std::string> options;
     std::string notes;  // the listing's lines after the index line
     std::vector<std::size_t> blocks;
-    const char* total;  // added up by hand from the blocks' costs
     std::string err;
   } cases[] = {
-      // 0.24 + 1.20 + 1.08 + 0.36 + 0.48 + 0.36 + 8.76 + 1.08 + 1.20
       {{"--von", "02.01.", "--bis", "05.01."},
        "Nur die Anrufe vom 02.01. bis zum 05.01. (--von, --bis).\n",
        {0, 1, 2, 3, 5, 6, 7, 8, 9},
-       "14.76",
        ""},
-      // 28.20 + 0.12 + 0.12 + 0.12; the notice of 2 July is in the range.
+      // The notice of 2 July is in the range.
       {{"--von", "25.06"},
        "Nur die Anrufe ab dem 25.06. (--von).\n",
        {24, 25, 26, 27, 28},
-       "28.56",
        missing + "02214711.\n"},
-      // January: 14.76 + 1.32, as the summary's January row has it.
+      // January.
       {{"--bis", "09.01."},
        "Nur die Anrufe bis zum 09.01. (--bis).\n",
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-       "16.08",
        missing + "0441.\n"},
-      // 0.84 + 1.20 + 6.12 + 6.12 + 2.64 + 12.12 + 1.20 + 1.32 + 37.80
       {{"--jahr", "1996", "--von", "1996-04-09", "--bis", "20.06.1996"},
        "Nur die Anrufe vom 09.04.1996 bis zum 20.06.1996 (--von, --bis).\n",
        {14, 15, 16, 17, 18, 19, 20, 21, 22},
-       "69.36",
        ""},
       // The leap day of 1996, alone.
       {{"--von", "29.02.", "--bis", "29.02."},
        "Nur die Anrufe vom 29.02. bis zum 29.02. (--von, --bis).\n",
        {11},
-       "0.84",
        ""},
       // Both apply: June's calls from the 15th, not December's.
-      // 2.64 + 12.12 + 1.20 + 1.32 + 37.80 + 0.48 + 28.20
       {{"--bis", "31.12.", "--month", "Jun", "--von", "15.06."},
        "Nur die Anrufe aus dem Monat Jun (--month).\n"
        "Nur die Anrufe vom 15.06. bis zum 31.12. (--von, --bis).\n",
        {18, 19, 20, 21, 22, 23, 24},
-       "83.76",
        ""},
       {{"--von", "10.01.", "--bis", "28.02."},
        "Nur die Anrufe vom 10.01. bis zum 28.02. (--von, --bis).\n",
        {},
-       "0.00",
        ""},
   };
   for (const auto& c : cases) {
@@ -468,12 +468,18 @@ TEST(DateRangeEndToEnd, OnlyTheCallsOfTheDaysInTheRange) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, c.err);
     std::string entries;
-    for (const std::size_t block : c.blocks) entries += blocks[block];
-    EXPECT_EQ(ReadFile("kosten.txt"), Report(entries, c.total));
+    std::int64_t cents = 0;
+    for (const std::size_t block : c.blocks) {
+      entries += blocks[block];
+      cents += BlockCents(blocks[block]);
+    }
+    std::string total = GermanCents(cents);
+    total[total.find(',')] = '.';
+    EXPECT_EQ(ReadFile("kosten.txt"), Report(entries, total.c_str()));
     // Right after the index line, so that the report of some days is never
     // taken for the whole log's.
     EXPECT_TRUE(run.out.starts_with(kIndexLine + c.notes)) << run.out;
-    EXPECT_NE(run.out.find(kTotalLine + c.total + " DM\n"), std::string::npos)
+    EXPECT_NE(run.out.find(kTotalLine + total + " DM\n"), std::string::npos)
         << run.out;
   }
 }

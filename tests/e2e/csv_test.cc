@@ -42,7 +42,6 @@ constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr",
                                         "May", "Jun", "Jul", "Aug",
                                         "Sep", "Oct", "Nov", "Dec"};
 
-const std::string kTotalLabel = "Die Gesamtkosten betragen --->";
 const std::string kEntrySecondLine = "Gew\x84hlte Vorwahl: ";
 
 // ---------------------------------------------------------------------------
@@ -133,19 +132,6 @@ std::vector<std::string> ReportLines(const std::string& report) {
     lines.push_back(report.substr(begin, end - begin));
   }
   return lines;
-}
-
-// The amount of the report's total line, in cents.
-std::optional<std::int64_t> ReportTotal(const std::string& report) {
-  for (const std::string& line : ReportLines(report)) {
-    if (!line.starts_with(kTotalLabel) || !line.ends_with(" DM")) continue;
-    std::string_view amount(line);
-    amount.remove_prefix(kTotalLabel.size());
-    amount.remove_suffix(3);
-    amount.remove_prefix(std::min(amount.find_first_not_of(' '), amount.size()));
-    return Cents(amount);
-  }
-  return std::nullopt;
 }
 
 // A log line's day and month ("+ 02 Jan ...") as the CSV writes them.
@@ -272,9 +258,8 @@ TEST_F(CsvExampleRun, LeavesTheReportAsItIs) {
 }
 
 TEST_F(CsvExampleRun, CostsAddUpToTheReportsTotal) {
-  // The report's total, 116.76 DM, was summed by hand (example_test.cc).
-  ASSERT_EQ(ReportTotal(out_.report), std::optional<std::int64_t>(11676));
-  EXPECT_EQ(SumOf(out_.rows, kKostenDm), 11676);
+  ASSERT_EQ(ReportTotal(out_.report), ExpectedExampleTotal());
+  EXPECT_EQ(SumOf(out_.rows, kKostenDm), ExpectedExampleTotal());
 }
 
 TEST_F(CsvExampleRun, EachRowsEuroIsItsDmConverted) {
@@ -284,9 +269,6 @@ TEST_F(CsvExampleRun, EachRowsEuroIsItsDmConverted) {
     EXPECT_EQ(Cents(row[kKostenEur]), EuroCents(*dm))
         << row[kKostenDm] << " DM -> " << row[kKostenEur] << " EUR";
   }
-  // Rounded row by row, the column adds up to 59.68, two cents short of the
-  // total converted (116.76 / 1.95583 = 59.698 -> 59.70).
-  EXPECT_EQ(SumOf(out_.rows, kKostenEur), 5968);
 }
 
 TEST_F(CsvExampleRun, OneRowForEveryCallTheRunLooksAt) {

@@ -42,6 +42,27 @@ TEST_F(ExampleRun, MatchesTheExpectedOutputByteForByte) {
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);
 }
 
+// Every file output of one run, and the summary on the console, against
+// examples/expected/. The summary goes between the total's empty line and
+// the listing's closing one.
+TEST(ExampleFiles, EveryOutputMatchesItsExpectedFile) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  fs::copy_file(kExamples / "mailer.log", "mailer.log");
+  const RunResult run =
+      RunDurvo(dir.path(), {"--summary", "--csv", "kosten.csv", "--json",
+                            "kosten.json", "mailer.log"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const fs::path expected = kExamples / "expected";
+  EXPECT_EQ(ReadFile("kosten.txt"), ReadFile(expected / "kosten.txt"));
+  EXPECT_EQ(ReadFile("kosten.csv"), ReadFile(expected / "kosten.csv"));
+  EXPECT_EQ(ReadFile("kosten.json"), ReadFile(expected / "kosten.json"));
+  const std::string listing = ReadFile(expected / "console.txt");
+  ASSERT_TRUE(listing.ends_with("\n\n"));
+  EXPECT_EQ(run.out, listing.substr(0, listing.size() - 1) +
+                         ReadFile(expected / "summary.txt") + "\n");
+}
+
 // The expected files were written by the program. These entries were
 // worked out by hand from the tariff rules, so that the expected files are
 // not merely the program agreeing with itself. Units = the whole part of

@@ -46,7 +46,6 @@ const std::string kEarlierPage =
     "<!DOCTYPE html>\n<html><head><meta name=\"generator\" "
     "content=\"durvo2\"><title>earlier</title></head>"
     "<body><p>an earlier page</p></body></html>\n";
-const std::string kTotalLabel = "Die Gesamtkosten betragen --->";
 
 // The page shows at most this many numbers.
 constexpr std::size_t kDearestNumbers = 20;
@@ -219,19 +218,7 @@ std::vector<std::string> Lines(const std::string& text, std::string_view end) {
   return lines;
 }
 
-// The amount of the report's total line, in cents.
-std::optional<std::int64_t> ReportTotal(const std::string& report) {
-  for (const std::string& line : Lines(report, "\r\n")) {
-    if (!line.starts_with(kTotalLabel) || !line.ends_with(" DM")) continue;
-    std::string amount =
-        line.substr(kTotalLabel.size(), line.size() - 3 - kTotalLabel.size());
-    amount.erase(0, amount.find_first_not_of(' '));
-    return Cents(amount, '.');
-  }
-  return std::nullopt;
-}
-
-// The DM of the summary's Summe row: "Summe  27  973  2:43:34  116.76  59.70".
+// The DM of the summary's Summe row: "Summe  27  973  2:43:34  <DM>  <EUR>".
 std::optional<std::int64_t> SummaryTotal(const std::string& listing) {
   for (const std::string& line : Lines(listing, "\n")) {
     if (!line.starts_with("Summe ")) continue;
@@ -494,12 +481,11 @@ RunFiles RunWithEveryOutput(const std::vector<std::string>& arguments) {
 
 // ---------------------------------------------------------------------------
 
-// The bundled example, worked out by hand (see the summary's test): 27
-// calls charged for 116.76 DM = 59.70 EUR; not charged the calls to 0441
-// and 02214711, whose area codes durvo.cfg lacks, and the one to 00-49
-// (no country of a tariff): 3. The first Mailing line is of 2 January, the
-// last date the log reaches 31 December. The page leaves the report and
-// the listing as they are without it.
+// The bundled example: 27 calls charged, for the expected report's total;
+// not charged the calls to 0441 and 02214711, whose area codes durvo.cfg
+// lacks, and the one to 00-49 (no country of a tariff): 3. The first
+// Mailing line is of 2 January, the last date the log reaches 31 December.
+// The page leaves the report and the listing as they are without it.
 TEST(HtmlPageEndToEnd, BundledExample) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
@@ -519,9 +505,10 @@ TEST(HtmlPageEndToEnd, BundledExample) {
   EXPECT_EQ(HeaderField(page, "Log"), "mailer.log");
   EXPECT_EQ(HeaderField(page, "Zeitraum"),
             "02.01.1996 bis 31.12.1996 (Kalender von 1996)");
+  const std::int64_t total = ExpectedExampleTotal();
   EXPECT_EQ(HeaderField(page, "Gesamtkosten"),
-            "116,76 DM (59,70 EUR, umgerechnet zum festen Kurs 1 EUR = "
-            "1,95583 DM)");
+            GermanCents(total) + " DM (" + GermanCents(EuroCents(total)) +
+                " EUR, umgerechnet zum festen Kurs 1 EUR = 1,95583 DM)");
   EXPECT_EQ(HeaderField(page, "Anrufe"), "27 berechnet, 3 nicht berechnet");
   EXPECT_EQ(HeaderField(page, "Auswahl"), std::nullopt);
   // Three charts, each with a title, a description and both axes named.

@@ -97,9 +97,12 @@ TEST(JsonEndToEnd, StandardOutputTakesTheDocumentAlone) {
             ReadFile(kExamples / "expected" / "kosten.txt"));
   // jq, as a script would read it, where it is installed.
   if (const auto jq = FindOnPath("jq")) {
-    const std::string command = jq->string() +
-                                " -e '.gesamtkosten_dm == 116.76' file.json "
-                                "> jq.txt";
+    const std::int64_t total = ExpectedExampleTotal();
+    const std::string command =
+        jq->string() +
+        " -e '.gesamtkosten_dm == " + std::to_string(total / 100) + "." +
+        std::to_string(total % 100 / 10) + std::to_string(total % 10) +
+        "' file.json > jq.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile("jq.txt");
   }
 }

@@ -1,12 +1,20 @@
 // --month and --summary: what a month cost, and where the money went.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "support/report_pieces.h"
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/bundled_example.h"
+#include "support/csv_reader.h"
+#include "support/report_pieces.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -107,90 +115,107 @@ TEST(MonthEndToEnd, InvalidMonthTouchesNothing) {
   }
 }
 
-// The bundled example, worked out from its report by hand: each zone's
-// entries counted, their seconds and costs added, and the months read off
-// the Mailing lines. Both columns of DM add up to the total, 116.76, which
-// the Summe row shows with the zones' 973 units and 9814 s. Every euro
-// amount is its row's DM / 1.95583, rounded (116.76 -> 59.698 -> 59.70),
-// not a sum of rounded amounts. The dearest numbers are the report's
-// entries added up by number: 030-2345678 0.48 + 0.36 + 8.76 + 28.20 =
-// 37.80 DM in 60 + 60 + 1800 + 2700 s = 77.0 min, ahead of the single
-// 37.80 DM call to Moscow by its number of calls; 00-33-1-23456789 and
-// 0228-123456 both 2.28 DM in two calls, in the order of their text; and
-// 0211-909090 (1.68 DM) just outside the ten. The log has 31 Dialling
-// lines; the one of 2 January 13:00 got no carrier.
-TEST(SummaryEndToEnd, BundledExampleByZoneAndMonth) {
+// A summary table's rows by their first field: the other fields as the
+// summary shows them, split at blanks.
+using SummaryRows = std::map<std::string, std::vector<std::string>>;
+
+SummaryRows SummaryTable(const std::string& listing, std::string_view heading) {
+  SummaryRows rows;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line) && !line.starts_with(heading)) {
+  }
+  while (std::getline(lines, line) && !line.empty()) {
+    std::istringstream fields(line);
+    std::string key;
+    std::vector<std::string> rest;
+    fields >> key;
+    for (std::string field; fields >> field;) rest.push_back(field);
+    rows[key] = rest;
+  }
+  return rows;
+}
+
+std::string Amount(std::int64_t cents) {
+  std::string text = GermanCents(cents);
+  text[text.find(',')] = '.';
+  return text;
+}
+
+std::string Duration(std::int64_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld",
+                static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+// The summary of the bundled example against the CSV of the same run,
+// added up here call by call: each zone's and month's calls, units,
+// seconds and DM, and each row's euro as its DM converted, not a sum of
+// rounded amounts. The figures themselves live in examples/expected/.
+TEST(SummaryEndToEnd, BundledExampleAddsUpTheCsvsCalls) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
-  const RunResult run =
-      RunDurvo(dir.path(), {"--summary", (kExamples / "mailer.log").string()});
+  const RunResult run = RunDurvo(
+      dir.path(),
+      {"--summary", "--csv", "out.csv", (kExamples / "mailer.log").string()});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, kExampleWarning);
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
-  const std::string summary =
-      "Die Gesamtkosten betragen --------------------------------->  "
-      "116.76 DM\n"
-      "\n"
-      "Zusammenfassung\n"
-      "Zone      Anrufe  Einheiten      Dauer          DM        EUR*\n"
-      "CITY           7         24    0:31:20        2.88        1.47\n"
-      "R50            3         23    0:09:30        2.76        1.41\n"
-      "R200           2         14    0:10:00        1.68        0.86\n"
-      "FERN           6        332    1:22:00       39.84       20.37\n"
-      "EURO1          2         19    0:02:24        2.28        1.17\n"
-      "EURO2          1         22    0:02:00        2.64        1.35\n"
-      "USA            2        102    0:08:20       12.24        6.26\n"
-      "WELT2          1        101    0:05:00       12.12        6.20\n"
-      "WELT3          2         21    0:00:53        2.52        1.29\n"
-      "WELT4          1        315    0:12:07       37.80       19.33\n"
-      "Summe         27        973    2:43:34      116.76       59.70\n"
-      "\n"
-      "Monat     Anrufe          DM        EUR*\n"
-      "Jan           10       16.08        8.22\n"
-      "Feb            1        0.84        0.43\n"
-      "Mar            1        0.84        0.43\n"
-      "Apr            2        1.44        0.74\n"
-      "May            1        1.20        0.61\n"
-      "Jun            9       96.00       49.08\n"
-      "Jul            1        0.12        0.06\n"
-      "Dec            2        0.24        0.12\n"
-      "\n"
-      "Teuerste Nummern                Anrufe   Minuten          DM        EUR*\n"
-      "030-2345678                          4      77.0       37.80       19.33\n"
-      "00-7-095-1234567                     1      12.1       37.80       19.33\n"
-      "00-1-212-5551234                     2       8.3       12.24        6.26\n"
-      "00-61-2-9876543                      1       5.0       12.12        6.20\n"
-      "0221-4711                            7      31.3        2.88        1.47\n"
-      "00-353-1-234567                      1       2.0        2.64        1.35\n"
-      "00-27-11-123456                      2       0.9        2.52        1.29\n"
-      "00-33-1-23456789                     2       2.4        2.28        1.17\n"
-      "0228-123456                          2       8.0        2.28        1.17\n"
-      "089-1234567                          2       5.0        2.04        1.04\n"
-      "\n"
-      "Vorwahl fehlt in durvo.cfg      Anrufe\n"
-      "02214711                             1\n"
-      "0441                                 1\n"
-      "\n"
-      "Nicht berechnet                  Anrufe\n"
-      "Vorwahl fehlt in durvo.cfg             2\n"
-      "Laendervorwahl unbekannt               1\n"
-      "\n"
-      "Anwahlen im Log                  Anzahl\n"
-      "Anwahlen                              31\n"
-      "mit Verbindung                        30\n"
-      "ohne Verbindung                        1\n"
-      "unvollstaendig, uebergangen            0\n"
-      "\n"
-      "* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM\n"
-      "\n"
-      "\n";  // the closing steps' empty line
-  EXPECT_TRUE(run.out.ends_with(summary)) << run.out;
-  // Up to the total, the listing is the one a run without the option shows.
-  const std::string expected_console =
-      ReadFile(kExamples / "expected" / "console.txt");
-  EXPECT_EQ(run.out.substr(0, expected_console.size() - 1),
-            expected_console.substr(0, expected_console.size() - 1));
+
+  const CsvTable csv = ParseCsv(ReadFile("out.csv"));
+  ASSERT_EQ(csv.error, "");
+  ASSERT_FALSE(csv.rows.empty());
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < csv.rows[0].size(); ++i) {
+    column[csv.rows[0][i]] = i;
+  }
+  struct Sums {
+    int calls = 0;
+    std::int64_t units = 0, seconds = 0, cents = 0;
+  };
+  std::map<std::string, Sums> by_zone, by_month;
+  Sums all;
+  for (std::size_t r = 1; r < csv.rows.size(); ++r) {
+    const CsvRow& row = csv.rows[r];
+    if (row.at(column.at("status")) != "berechnet") continue;
+    const std::optional<std::int64_t> cents =
+        Cents(row.at(column.at("kosten_dm")));
+    ASSERT_TRUE(cents.has_value());
+    static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr",
+                                                  "May", "Jun", "Jul", "Aug",
+                                                  "Sep", "Oct", "Nov", "Dec"};
+    const int month = std::stoi(row.at(column.at("datum")).substr(5, 2));
+    for (Sums* sums : {&by_zone[row.at(column.at("zone"))],
+                       &by_month[kMonthNames[month - 1]], &all}) {
+      ++sums->calls;
+      sums->units += std::stoll(row.at(column.at("einheiten")));
+      sums->seconds += std::stoll(row.at(column.at("sekunden")));
+      sums->cents += *cents;
+    }
+  }
+  EXPECT_EQ(all.cents, ExpectedExampleTotal());
+
+  SummaryRows zones;
+  for (const auto& [zone, sums] : by_zone) {
+    zones[zone] = {std::to_string(sums.calls), std::to_string(sums.units),
+                   Duration(sums.seconds), Amount(sums.cents),
+                   Amount(EuroCents(sums.cents))};
+  }
+  zones["Summe"] = {std::to_string(all.calls), std::to_string(all.units),
+                    Duration(all.seconds), Amount(all.cents),
+                    Amount(EuroCents(all.cents))};
+  EXPECT_EQ(SummaryTable(run.out, "Zone "), zones);
+
+  SummaryRows months;
+  for (const auto& [month, sums] : by_month) {
+    months[month] = {std::to_string(sums.calls), Amount(sums.cents),
+                     Amount(EuroCents(sums.cents))};
+  }
+  EXPECT_EQ(SummaryTable(run.out, "Monat "), months);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -37,6 +38,34 @@ std::optional<std::int64_t> Cents(std::string_view text, char separator) {
 
 std::int64_t EuroCents(std::int64_t dm_cents) {
   return (dm_cents * 200'000 + 195'583) / 391'166;
+}
+
+std::optional<std::int64_t> ReportTotal(const std::string& report) {
+  static constexpr std::string_view kLabel = "Die Gesamtkosten betragen --->";
+  std::size_t begin = 0;
+  for (std::size_t end; (end = report.find("\r\n", begin)) != std::string::npos;
+       begin = end + 2) {
+    std::string_view line(report.data() + begin, end - begin);
+    if (!line.starts_with(kLabel) || !line.ends_with(" DM")) continue;
+    line.remove_prefix(kLabel.size());
+    line.remove_suffix(3);
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    return Cents(line);
+  }
+  return std::nullopt;
+}
+
+std::int64_t ExpectedExampleTotal() {
+  const std::optional<std::int64_t> total = ReportTotal(ReadFile(
+      std::filesystem::path(DURVO_EXAMPLES_DIR) / "expected" / "kosten.txt"));
+  EXPECT_TRUE(total.has_value()) << "the expected report has no total line";
+  return total.value_or(-1);
+}
+
+std::string GermanCents(std::int64_t cents) {
+  const std::string fraction = std::to_string(cents % 100);
+  return std::to_string(cents / 100) + ',' + (fraction.size() < 2 ? "0" : "") +
+         fraction;
 }
 
 std::optional<std::filesystem::path> FindOnPath(const std::string& program) {

@@ -30,6 +30,17 @@ std::optional<std::int64_t> Cents(std::string_view text, char separator = '.');
 // needed.
 std::int64_t EuroCents(std::int64_t dm_cents);
 
+// The amount of a report's total line ("Die Gesamtkosten betragen --->
+// 116.76 DM"), in cents; nullopt without one.
+std::optional<std::int64_t> ReportTotal(const std::string& report);
+
+// The total of the bundled example's expected report, in cents: the one
+// place its figure lives, so that a tariff change moves it in every test.
+std::int64_t ExpectedExampleTotal();
+
+// Cents as the page and the German texts write them: 11676 -> "116,76".
+std::string GermanCents(std::int64_t cents);
+
 // The temporary files the tool left in `directory` (names with
 // ".durvo2-" in them): none, after any run that ended as it should.
 std::vector<std::string> TemporaryFilesIn(const std::filesystem::path& directory);
