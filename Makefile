@@ -31,8 +31,11 @@ example: configure
 	cd $(BUILD)/example && ../durvo2 ../../examples/mailer.log
 	@echo "Report written to $(BUILD)/example/kosten.txt; the tool is $(BUILD)/durvo2"
 
-# --no-tests=error: a build without GoogleTest must not pass as tested.
-test: all
+# GoogleTest is installed first where it is missing (Debian's package).
+# --no-tests=error: a build without it must not pass as tested.
+test:
+	tools/install_packages.sh libgtest-dev
+	$(MAKE) all
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 install: configure
