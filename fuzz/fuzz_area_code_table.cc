@@ -116,9 +116,9 @@ void CheckStopMessage(const durvo::Status& stopped,
 bool LookUpDomestic(durvo::AreaCodeFile& table, std::string_view area_code,
                     const AreaCodeReference& reference) {
   const durvo::AreaCodeIndex* index = nullptr;
-  if (const durvo::Status read = table.IndexFor(area_code, index);
-      !read.ok()) {
-    if (!reference.missing_keyword()) Fail("complete table refused", read.text());
+  if (const durvo::Status read = table.IndexFor(area_code, index); !read.ok()) {
+    if (!reference.missing_keyword())
+      Fail("complete table refused", read.text());
     CheckStopMessage(read, reference);
     return true;
   }

@@ -122,9 +122,9 @@ void CheckRecord(std::string_view data) {
       durvo::fuzz::SplitTextLines(index, kFieldLength);
 
   // The four lines as the index gives them, each at most 120 characters.
-  const durvo::CallRecord record = durvo::ReadCallRecord(
-      {LineOrEmpty(lines, 0), LineOrEmpty(lines, 1), LineOrEmpty(lines, 2),
-       LineOrEmpty(lines, 3)});
+  const durvo::CallRecord record =
+      durvo::ReadCallRecord({LineOrEmpty(lines, 0), LineOrEmpty(lines, 1),
+                             LineOrEmpty(lines, 2), LineOrEmpty(lines, 3)});
 
   CheckLength(record.mailing_line, "mailing line");
   CheckLength(record.area_code, "area code");

@@ -42,7 +42,8 @@ Status Run::ScanLogs() {
     // pipe, a FIFO or standard input is still open from the check, since
     // it cannot be opened a second time.
     if (!log->file.is_open()) {
-      DURVO_RETURN_IF_ERROR(log->file.Open(log->name, FileSystem::Access::kRead));
+      DURVO_RETURN_IF_ERROR(
+          log->file.Open(log->name, FileSystem::Access::kRead));
     }
     LineReader lines(log->file);
     DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
@@ -99,7 +100,8 @@ Status Run::ChargeAllCalls() {
 
     if (const TariffZone* zone = outcome.destination.tariff_zone) {
       // The closing line's date decides the day type.
-      outcome.day = calendar_.DetermineDayType(record.closing_date, closing_year);
+      outcome.day =
+          calendar_.DetermineDayType(record.closing_date, closing_year);
       outcome.charge =
           ChargeCall(*zone, *outcome.day, record.hour_tens, record.hour_units,
                      record.duration_seconds, unit_length_in_force);

@@ -56,9 +56,9 @@ Status ReadDateBound(std::string_view text, std::string_view option, int year,
                      bool with_year, CalendarDate& date) {
   const std::string forms =
       with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
-  const Status wrong = Status::Refused(
-      "ungueltiges Datum '" + std::string(text) + "' fuer " +
-      std::string(option) + " (" + forms + ")");
+  const Status wrong =
+      Status::Refused("ungueltiges Datum '" + std::string(text) + "' fuer " +
+                      std::string(option) + " (" + forms + ")");
   std::optional<unsigned> day, month, given_year;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
     given_year = Digits(text.substr(0, 4));
@@ -79,8 +79,7 @@ Status ReadDateBound(std::string_view text, std::string_view option, int year,
   if (!day || !month) return wrong;
   if (given_year && !with_year) {
     return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
-                           std::string(option) + " " + std::string(text) +
-                           ")");
+                           std::string(option) + " " + std::string(text) + ")");
   }
   if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
                      static_cast<int>(*given_year) > kLastCalendarYear)) {

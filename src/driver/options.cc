@@ -18,7 +18,7 @@ using ValueTaker = Status (*)(std::string_view name, const std::string& value,
                               Options& options);
 
 Status TakeMonth(std::string_view name, const std::string& value,
-            Options& options) {
+                 Options& options) {
   if (const auto month = MonthNumber(value)) {
     options.month = *month;
     return Status::Ok();
@@ -30,11 +30,11 @@ Status TakeMonth(std::string_view name, const std::string& value,
     }
   }
   return Status::Refused("ungueltiger Monat '" + value + "' fuer " +
-         std::string(name) + " (Jan ... Dec oder 1 ... 12)");
+                         std::string(name) + " (Jan ... Dec oder 1 ... 12)");
 }
 
 Status TakeColour(std::string_view name, const std::string& value,
-            Options& options) {
+                  Options& options) {
   if (value == "auto") {
     options.colour = ColourChoice::kAuto;
   } else if (value == "always") {
@@ -43,7 +43,7 @@ Status TakeColour(std::string_view name, const std::string& value,
     options.colour = ColourChoice::kNever;
   } else {
     return Status::Refused("ungueltiger Wert '" + value + "' fuer " +
-           std::string(name) + " (auto, always oder never)");
+                           std::string(name) + " (auto, always oder never)");
   }
   return Status::Ok();
 }
@@ -72,7 +72,7 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
 }
 
 Status TakeYear(std::string_view name, const std::string& value,
-            Options& options) {
+                Options& options) {
   // Length and digits first: a longer value must not reach the sum, where
   // it would overflow.
   const bool four_digits =
@@ -85,9 +85,9 @@ Status TakeYear(std::string_view name, const std::string& value,
   }
   if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
     return Status::Refused("ungueltiges Jahr '" + value + "' fuer " +
-           std::string(name) + " (" +
-           std::to_string(kFirstCalendarYear) + " ... " +
-           std::to_string(kLastCalendarYear) + ")");
+                           std::string(name) + " (" +
+                           std::to_string(kFirstCalendarYear) + " ... " +
+                           std::to_string(kLastCalendarYear) + ")");
   }
   options.year = year;
   return Status::Ok();
@@ -160,8 +160,8 @@ Status ResolveRange(const DateTexts& texts, Options& options) {
   }
   // The range must hold its own first day.
   if (range.from && range.until && !range.Contains(*range.from)) {
-    return Status::Refused("--bis " + *texts.until +
-                           " liegt vor --von " + *texts.from);
+    return Status::Refused("--bis " + *texts.until + " liegt vor --von " +
+                           *texts.from);
   }
   return Status::Ok();
 }

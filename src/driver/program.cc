@@ -30,9 +30,8 @@ Status CheckOutputTargets(const RunEnvironment& environment,
     if (const Status replaceable = CheckReplaceable(
             environment.file_system, target, request.kind->recognises);
         !replaceable.ok()) {
-      return Status::Refused(OutputRefusalText(request.kind->role,
-                                               request.path, target.path,
-                                               replaceable.error(),
+      return Status::Refused(OutputRefusalText(request.kind->role, request.path,
+                                               target.path, replaceable.error(),
                                                target.existing->kind));
     }
   }
@@ -89,7 +88,8 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
       exit_status = kExitUsageOrInput;
       break;
     case Status::Code::kRefused:
-      if (!status.text().empty()) ReportRefused(environment.errors, status.text());
+      if (!status.text().empty())
+        ReportRefused(environment.errors, status.text());
       exit_status = kExitUsage;
       break;
     case Status::Code::kFileFailed:

@@ -14,8 +14,7 @@ namespace {
 
 // Where the user's file is looked for, for the message: the current
 // directory, as the file system names it.
-std::string InCurrentDirectory(FileSystem& file_system,
-                               std::string_view name) {
+std::string InCurrentDirectory(FileSystem& file_system, std::string_view name) {
   std::string here;
   if (file_system.CurrentDirectory(here) != 0) return std::string(name);
   if (!here.empty() && here.back() != '/') here += '/';
@@ -71,7 +70,8 @@ Status Run::CheckLogs() {
       DURVO_RETURN_IF_ERROR(Join(log.shown_name(), log.file));
       continue;
     }
-    if (const Status opened = log.file.Open(log.name, FileSystem::Access::kRead);
+    if (const Status opened =
+            log.file.Open(log.name, FileSystem::Access::kRead);
         !opened.ok()) {
       listing_.ShowLogNotFound();
       ReportLogUnreadable(environment_.errors, log.name, opened.error());
@@ -106,8 +106,8 @@ Status Run::RecheckTarget(FileOutputOf& file_output, bool follow_path) {
   const std::string name =
       std::string(file_output.kind->role) + " " + file_output.path;
   if (target.existing != seen) {
-    if (const Status replaceable = CheckReplaceable(
-            file_system, target, file_output.kind->recognises);
+    if (const Status replaceable =
+            CheckReplaceable(file_system, target, file_output.kind->recognises);
         !replaceable.ok()) {
       return Status::Refused(OutputRefusalText(
           file_output.kind->role, file_output.path, target.path,
@@ -136,9 +136,8 @@ Status Run::PrepareReplacement(FileOutputOf& file_output) {
 // as it was, and removes one the run made.
 Status Run::PrepareOutputs() {
   DURVO_RETURN_IF_ERROR(report_.Open());
-  Status prepared =
-      own_files_.Add("der Bericht " + std::string(kReportFileName),
-                     report_.key());
+  Status prepared = own_files_.Add(
+      "der Bericht " + std::string(kReportFileName), report_.key());
   for (const FileOutputKind& kind : FileOutputKinds()) {
     for (FileOutputOf& file_output : file_outputs_) {
       if (prepared.ok() && file_output.kind == &kind) {

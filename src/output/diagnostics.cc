@@ -129,12 +129,12 @@ void ReportFileError(Messages& errors, const Status& failure) {
                                 ": " + ErrorReason(failure.error())));
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
-    errors.Line(Line(
-        kPrefix, failure.text() + " ist nur bis Byte " +
-                     std::to_string(*whole) +
-                     " vollstaendig; dahinter steht ein unvollstaendiges "
-                     "Stueck, das nicht abgeschnitten werden konnte (" +
-                     ErrorReason(failure.cut_error()) + ")."));
+    errors.Line(
+        Line(kPrefix, failure.text() + " ist nur bis Byte " +
+                          std::to_string(*whole) +
+                          " vollstaendig; dahinter steht ein unvollstaendiges "
+                          "Stueck, das nicht abgeschnitten werden konnte (" +
+                          ErrorReason(failure.cut_error()) + ")."));
   }
   errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
   errors.Flush();

@@ -95,8 +95,8 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
   std::size_t size = 0;
   while (size < sizeof head) {
     std::size_t done = 0;
-    if (const int error = file_system.Read(file.fd(), head + size,
-                                           sizeof head - size, done);
+    if (const int error =
+            file_system.Read(file.fd(), head + size, sizeof head - size, done);
         error != 0) {
       return Status::FileFailed(target.path, error);
     }

@@ -41,8 +41,7 @@ fs::path FollowLinks(FileSystem& file_system, const std::string& path) {
     }
     const fs::path next = place / part;
     std::string target;
-    if (links < kMaxLinks &&
-        file_system.ReadLink(next.string(), target) == 0) {
+    if (links < kMaxLinks && file_system.ReadLink(next.string(), target) == 0) {
       ++links;
       const fs::path link(target);
       std::deque<fs::path> parts(link.begin(), link.end());

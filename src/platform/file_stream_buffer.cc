@@ -7,7 +7,8 @@
 
 namespace durvo {
 
-FileStreamBuffer::FileStreamBuffer(FileSystem& file_system, int fd, std::size_t capacity)
+FileStreamBuffer::FileStreamBuffer(FileSystem& file_system, int fd,
+                                   std::size_t capacity)
     : file_system_(file_system), fd_(fd), buffer_(capacity > 0 ? capacity : 1) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -43,7 +44,8 @@ FileStreamBuffer::int_type FileStreamBuffer::overflow(int_type ch) {
   return ch;
 }
 
-std::streamsize FileStreamBuffer::xsputn(const char* text, std::streamsize count) {
+std::streamsize FileStreamBuffer::xsputn(const char* text,
+                                         std::streamsize count) {
   if (error_ != 0) return 0;
   const auto size = static_cast<std::size_t>(count);
   const auto room = static_cast<std::size_t>(epptr() - pptr());

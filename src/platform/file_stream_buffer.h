@@ -19,7 +19,7 @@ class FileStreamBuffer : public std::streambuf {
   static constexpr std::size_t kDefaultCapacity = 1 << 16;
 
   FileStreamBuffer(FileSystem& file_system, int fd,
-             std::size_t capacity = kDefaultCapacity);
+                   std::size_t capacity = kDefaultCapacity);
   ~FileStreamBuffer() override;
   FileStreamBuffer(const FileStreamBuffer&) = delete;
   FileStreamBuffer& operator=(const FileStreamBuffer&) = delete;

@@ -75,9 +75,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Truncate(int fd, std::int64_t size) override {
-    return Uninterrupted([&] {
-             return ::ftruncate(fd, static_cast<off_t>(size));
-           }) == 0
+    return Uninterrupted(
+               [&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0
                ? 0
                : errno;
   }
@@ -139,16 +138,15 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Rename(const std::string& from, const std::string& to) override {
-    return Uninterrupted([&] {
-             return ::rename(from.c_str(), to.c_str());
-           }) == 0
+    return Uninterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) ==
+                   0
                ? 0
                : errno;
   }
 
   int Remove(const std::string& path) override {
     return Uninterrupted([&] { return ::unlink(path.c_str()); }) == 0 ? 0
-                                                                    : errno;
+                                                                      : errno;
   }
 
   int ReadLink(const std::string& path, std::string& target) override {

@@ -27,8 +27,7 @@ std::optional<ZoneCode> LookUpZone(DestinationKindCode kind,
 // assigns no zone is dispatched on it.
 Destination ClassifyCall(DestinationKindCode kind, std::string_view area_code,
                          std::string_view country_code_text,
-                         const AreaCodeIndex& table,
-                         ZoneCode zone_left_behind);
+                         const AreaCodeIndex& table, ZoneCode zone_left_behind);
 
 }  // namespace durvo
 

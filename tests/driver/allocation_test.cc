@@ -35,8 +35,8 @@
 #include "console/tone.h"
 #include "driver/options.h"
 #include "driver/program.h"
-#include "platform/file_system.h"
 #include "platform/file_stream_buffer.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -207,9 +207,9 @@ TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
     for (const std::string option : {"--jahr", "--year"}) {
       Options options;
       const std::vector<std::string> arguments = {option, year, "a.log"};
-      EXPECT_EQ(Parse(arguments, options),
-                "durvo2: ungueltiges Jahr '" + year + "' fuer " + option +
-                    " (1970 ... 2099)");
+      EXPECT_EQ(Parse(arguments, options), "durvo2: ungueltiges Jahr '" + year +
+                                               "' fuer " + option +
+                                               " (1970 ... 2099)");
     }
   }
 }

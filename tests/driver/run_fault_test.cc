@@ -253,8 +253,8 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         const std::string_view output = OutputOf(file);
 
         if ((kind.call == Call::kIdentifyOpen &&
-             (file == "mailer.log" || file == "durvo.cfg" ||
-              file == kListing || file == kPage || file == kCsv)) ||
+             (file == "mailer.log" || file == "durvo.cfg" || file == kListing ||
+              file == kPage || file == kCsv)) ||
             ((kind.call == Call::kIdentify || kind.call == Call::kReadLink) &&
              n == 1) ||
             (kind.call == Call::kClose &&

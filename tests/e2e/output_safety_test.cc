@@ -151,9 +151,7 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
        },
        "--html", "page.html", "page.html"},
       {"a JSON document of the tool's",
-       [] {
-         WriteFile("out.json", "{\n  \"programm\": \"durvo2\",\n}\n");
-       },
+       [] { WriteFile("out.json", "{\n  \"programm\": \"durvo2\",\n}\n"); },
        "--json", "out.json", "out.json"},
       {"a link to a CSV of the tool's",
        [] {
@@ -180,8 +178,9 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(fs::is_symlink(c.path), link);
     const std::string output = ReadFile(c.written);
-    const std::string expected_end =
-        c.option == "--html" ? "</html>\n" : c.option == "--json" ? "}\n" : "";
+    const std::string expected_end = c.option == "--html"   ? "</html>\n"
+                                     : c.option == "--json" ? "}\n"
+                                                            : "";
     EXPECT_TRUE(c.option == "--csv" ? output.starts_with(kCsvHeader)
                                     : output.ends_with(expected_end))
         << output.substr(0, 200);

@@ -35,8 +35,8 @@ class MemoryLines {
 struct MemoryIndex {
   Status Add(const IndexRecord& record) {
     if (++records == fail_at) return Status::FileFailed("index", 28);
-    for (std::string_view line : {record.mailing, record.dialling,
-                                  record.connected, record.closing}) {
+    for (std::string_view line :
+         {record.mailing, record.dialling, record.connected, record.closing}) {
       text += std::string(line) + "\r\n";
     }
     return Status::Ok();

@@ -81,14 +81,18 @@ TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
   testing::TempDir dir;
   CsvExport csv(FileSystem::Default(), "out.csv");
   ASSERT_TRUE(csv.Create({.path = "out.csv"}).ok());
-  EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone, "0221-4711")).ok());
+  EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
+                                 "0221-4711"))
+                  .ok());
   // The EURO1 left behind by the call before is no zone of this call's.
-  EXPECT_TRUE(csv.Add(
-      PassedOver(Destination::PassReason::kLeftOverZone, kEuro1, "0221-4712")).ok());
+  EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kLeftOverZone, kEuro1,
+                                 "0221-4712"))
+                  .ok());
   // A number field that a spreadsheet would run keeps its text behind an
   // apostrophe.
   EXPECT_TRUE(csv.Add(PassedOver(Destination::PassReason::kNoZone, kNoZone,
-                     "=HYPERLINK(0)")).ok());
+                                 "=HYPERLINK(0)"))
+                  .ok());
   ASSERT_TRUE(csv.Finish({}).ok());
 
   const testing::CsvTable table = testing::ParseCsv(ReadFile("out.csv"));

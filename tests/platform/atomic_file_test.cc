@@ -87,10 +87,10 @@ TEST(AtomicFileTest, OnlyAbsentEmptyOrRecognisedFilesMayBeReplaced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(CheckReplaceable(FileSystem::Default(), Located(c.path),
-                               StartsWithMark)
-                  .error(),
-              c.result);
+    EXPECT_EQ(
+        CheckReplaceable(FileSystem::Default(), Located(c.path), StartsWithMark)
+            .error(),
+        c.result);
   }
 }
 

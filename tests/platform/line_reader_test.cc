@@ -47,9 +47,17 @@ TEST(LineReaderTest, LineEnds) {
       {"empty lines", "\r\n\r\nx", {"", "", "x"}},
       {"no final end", "abc", {"abc"}},
       {"empty file", "", {}},
-      {"0x1A ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
-      {"0x1A at a line start", "a\r\n\x1A" "b\r\n", {"a"}},
-      {"bytes kept", std::string("\x84\t \x01z\n", 6), {std::string("\x84\t \x01z", 5)}},
+      {"0x1A ends the file",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"0x1A at a line start",
+       "a\r\n\x1A"
+       "b\r\n",
+       {"a"}},
+      {"bytes kept",
+       std::string("\x84\t \x01z\n", 6),
+       {std::string("\x84\t \x01z", 5)}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadAll(c.content), c.lines) << c.name;
@@ -59,8 +67,8 @@ TEST(LineReaderTest, LineEnds) {
 // Line ends are searched several bytes at a time: every end must be found
 // at every offset, next to bytes that differ from it in one bit only.
 TEST(LineReaderTest, LineEndsAtEveryOffset) {
-  const std::string fillers[] = {"x", "\x8a", "\x8d", "\x9a", "\x0b", "\x1b",
-                                 "\x09", "\x0c", "\x0e", "\x1e"};
+  const std::string fillers[] = {"x",    "\x8a", "\x8d", "\x9a", "\x0b",
+                                 "\x1b", "\x09", "\x0c", "\x0e", "\x1e"};
   for (const char* end : {"\n", "\r\n", "\r"}) {
     for (const std::string& filler : fillers) {
       std::string content;
@@ -72,8 +80,9 @@ TEST(LineReaderTest, LineEndsAtEveryOffset) {
         lines.push_back(line);
         content += line + end;
       }
-      SCOPED_TRACE(::testing::Message() << "end " << int{end[0]} << " filler "
-                                        << int{static_cast<unsigned char>(filler[0])});
+      SCOPED_TRACE(::testing::Message()
+                   << "end " << int{end[0]} << " filler "
+                   << int{static_cast<unsigned char>(filler[0])});
       EXPECT_EQ(ReadAll(content), lines);
     }
   }
@@ -83,7 +92,8 @@ TEST(LineReaderTest, LineEndsAtEveryOffset) {
       std::string line;
       while (line.size() < length) line += filler;
       line.resize(length);
-      EXPECT_EQ(ReadAll(line + "\x1A" "more\r\n"),
+      EXPECT_EQ(ReadAll(line + "\x1A"
+                               "more\r\n"),
                 std::vector<std::string>{line})
           << length << " filler " << int{static_cast<unsigned char>(filler[0])};
     }
@@ -105,7 +115,8 @@ TEST(LineReaderTest, LinesAcrossBlockBoundaries) {
   std::string content;
   std::vector<std::string> expected;
   for (int i = 0; content.size() < 300000; ++i) {
-    std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+    std::string line(static_cast<std::size_t>(i % 97),
+                     static_cast<char>('a' + i % 26));
     content += line + "\r\n";
     expected.push_back(line.substr(0, 255));
   }
@@ -117,7 +128,9 @@ TEST(LineReaderTest, LineEndSplitByTheReadBlock) {
   // line before it, falls on the block's edge, the lines come out the same.
   for (std::size_t first = 65530; first <= 65540; ++first) {
     const std::string head(first - 4, 'h');
-    const auto lines = ReadAll("abc\r" + head + "\r\nnext\r\x1A" "gone");
+    const auto lines = ReadAll("abc\r" + head +
+                               "\r\nnext\r\x1A"
+                               "gone");
     ASSERT_EQ(lines.size(), 3u) << first;
     EXPECT_EQ(lines[0], "abc");
     EXPECT_EQ(lines[1], head.substr(0, 255)) << first;
@@ -135,8 +148,8 @@ TEST(LineReaderTest, LineOutlivesTheLookAhead) {
       TempDir dir;
       const std::string line = std::string(length - 100, 'a') +
                                std::string(100 - std::strlen(end), 'b');
-      WriteFile("in.txt", std::string(99, 'x') + "\n" + line.substr(100) +
-                              end + std::string(70000, 'z') + end);
+      WriteFile("in.txt", std::string(99, 'x') + "\n" + line.substr(100) + end +
+                              std::string(70000, 'z') + end);
       FileHandle file(FileSystem::Default());
       ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
       LineReader reader(file);
@@ -166,8 +179,8 @@ TEST(LineReaderTest, AFailedReadEndsTheLinesAndSaysWhy) {
   TempDir dir;
   WriteFile("in.txt", std::string(70000, 'a') + "\r\nnever read\r\n");
   testing::FaultInjectingFileSystem file_system;
-  file_system.FailNth(testing::FaultInjectingFileSystem::Call::kRead,
-                      "in.txt", 2, EIO);
+  file_system.FailNth(testing::FaultInjectingFileSystem::Call::kRead, "in.txt",
+                      2, EIO);
   FileHandle file(file_system);
   ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
   LineReader reader(file);

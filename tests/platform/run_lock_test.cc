@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_system.h"
 #include "platform/file_handle.h"
+#include "platform/file_system.h"
 #include "support/fault_injecting_file_system.h"
 #include "support/temp_dir.h"
 

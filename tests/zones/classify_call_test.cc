@@ -16,7 +16,6 @@ namespace {
 using Kind = Destination::Kind;
 using PassReason = Destination::PassReason;
 
-
 // The row of kTariffZones that the report and the summary know by `name`.
 const TariffZone* Row(std::string_view name) {
   for (const TariffZone& zone : kTariffZones) {

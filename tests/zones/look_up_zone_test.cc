@@ -32,10 +32,9 @@ class LookUpZoneTest : public ::testing::TestWithParam<bool> {
   static AreaCodeIndex IndexFor(const std::vector<std::string>& table,
                                 std::string_view area_code) {
     AreaCodeIndex index;
-    const Status built =
-        Build(table, index,
-              GetParam() ? std::optional<std::string_view>(area_code)
-                         : std::nullopt);
+    const Status built = Build(
+        table, index,
+        GetParam() ? std::optional<std::string_view>(area_code) : std::nullopt);
     EXPECT_TRUE(built.ok()) << built.text();
     return index;
   }
@@ -48,9 +47,9 @@ class LookUpZoneTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(LookUpZoneTest, ExampleTable) {
-  const std::vector<std::string> table = {
-      "Vorwahlen", "CITY", "0221", "R50", "02203", "0228",
-      "R200",      "0211", "FERN", "030", "089",   "ENDE"};
+  const std::vector<std::string> table = {"Vorwahlen", "CITY", "0221", "R50",
+                                          "02203",     "0228", "R200", "0211",
+                                          "FERN",      "030",  "089",  "ENDE"};
   const struct {
     const char* area_code;
     ZoneCode zone;
@@ -82,48 +81,73 @@ TEST_P(LookUpZoneTest, MatchingRules) {
     ZoneCode zone;
   } cases[] = {
       {"first occurrence wins",
-       {"CITY", "R50", "0228", "R200", "FERN", "0228", "ENDE"}, "0228",
+       {"CITY", "R50", "0228", "R200", "FERN", "0228", "ENDE"},
+       "0228",
        kR50},
       {"free line in front of CITY",
-       {"0201", "CITY", "R50", "R200", "FERN", "0201", "ENDE"}, "0201",
+       {"0201", "CITY", "R50", "R200", "FERN", "0201", "ENDE"},
+       "0201",
        kCity},
       {"trailing blank in the table",
-       {"CITY", "R50", "R200", "FERN", "089 ", "ENDE"}, "089",
+       {"CITY", "R50", "R200", "FERN", "089 ", "ENDE"},
+       "089",
        kAreaCodeMissing},
       {"trailing blank in both",
-       {"CITY", "R50", "R200", "FERN", "089 ", "ENDE"}, "089 ", kFern},
+       {"CITY", "R50", "R200", "FERN", "089 ", "ENDE"},
+       "089 ",
+       kFern},
       {"no leading zero added",
-       {"CITY", "221", "R50", "R200", "FERN", "ENDE"}, "0221",
+       {"CITY", "221", "R50", "R200", "FERN", "ENDE"},
+       "0221",
        kAreaCodeMissing},
-      {"case counts", {"CITY", "R50", "R200", "FERN", "abc", "ENDE"},
-       "ABC", kAreaCodeMissing},
+      {"case counts",
+       {"CITY", "R50", "R200", "FERN", "abc", "ENDE"},
+       "ABC",
+       kAreaCodeMissing},
       {"lower-case keyword is an ordinary line",
        {"CITY", "r50", "0228", "R50", "0211", "R200", "FERN", "ENDE"},
-       "0228", kCity},
+       "0228",
+       kCity},
       {"keyword after lower-case one",
        {"CITY", "r50", "0228", "R50", "0211", "R200", "FERN", "ENDE"},
-       "0211", kR50},
+       "0211",
+       kR50},
       {"keyword with a blank is an ordinary line",
        {"CITY", "R50", "R200", " FERN", "0511", "FERN", "0711", "ENDE"},
-       "0511", kR200},
+       "0511",
+       kR200},
       {"empty section",
-       {"CITY", "R50", "0228", "R200", "FERN", "030", "ENDE"}, "030",
+       {"CITY", "R50", "0228", "R200", "FERN", "030", "ENDE"},
+       "030",
        kFern},
-      {"after ENDE", {"CITY", "R50", "R200", "FERN", "ENDE", "0711"},
-       "0711", kAreaCodeMissing},
+      {"after ENDE",
+       {"CITY", "R50", "R200", "FERN", "ENDE", "0711"},
+       "0711",
+       kAreaCodeMissing},
       {"two lines after ENDE",
-       {"CITY", "R50", "R200", "FERN", "ENDE", "x", "0711"}, "0711",
+       {"CITY", "R50", "R200", "FERN", "ENDE", "x", "0711"},
+       "0711",
        kAreaCodeMissing},
       {"empty line matches an empty area code",
-       {"CITY", "R50", "R200", "", "FERN", "ENDE"}, "", kR200},
+       {"CITY", "R50", "R200", "", "FERN", "ENDE"},
+       "",
+       kR200},
       {"empty area code without an empty line",
-       {"CITY", "R50", "R200", "FERN", "ENDE"}, "", kAreaCodeMissing},
+       {"CITY", "R50", "R200", "FERN", "ENDE"},
+       "",
+       kAreaCodeMissing},
       {"keyword text before its turn is free text",
-       {"R50", "CITY", "R50", "R200", "FERN", "ENDE"}, "R50", kCity},
+       {"R50", "CITY", "R50", "R200", "FERN", "ENDE"},
+       "R50",
+       kCity},
       {"ENDE inside a section is an ordinary line",
-       {"CITY", "ENDE", "R50", "R200", "FERN", "ENDE"}, "ENDE", kCity},
+       {"CITY", "ENDE", "R50", "R200", "FERN", "ENDE"},
+       "ENDE",
+       kCity},
       {"the CITY line lies in front of R50",
-       {"CITY", "R50", "R200", "FERN", "ENDE"}, "CITY", kCity},
+       {"CITY", "R50", "R200", "FERN", "ENDE"},
+       "CITY",
+       kCity},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ZoneOf(c.table, c.area_code), c.zone) << c.name;
@@ -148,8 +172,8 @@ TEST_P(LookUpZoneTest, MatchOnAKeywordLineKeepsThePreviousZone) {
 
 TEST_P(LookUpZoneTest, OnlyTheFirst120CharactersOfALineCount) {
   const std::string code(120, '7');
-  const std::vector<std::string> table = {"CITY", "R50", code + "8", "R200",
-                                          "FERN", "ENDE"};
+  const std::vector<std::string> table = {"CITY", "R50",  code + "8",
+                                          "R200", "FERN", "ENDE"};
   EXPECT_EQ(ZoneOf(table, code), kR50);
   EXPECT_EQ(ZoneOf(table, std::string(119, '7')), kAreaCodeMissing);
 }
@@ -177,21 +201,26 @@ TEST_P(LookUpZoneTest, IncompleteTableStopsWithAMessage) {
     std::vector<std::string> table;
     std::string message;
   } cases[] = {
-      {"empty file", {},
+      {"empty file",
+       {},
        std::string("Fehler in der Datei durvo.cfg: die Zeile \"CITY\" fehlt.") +
            kNeeded},
-      {"no ENDE", {"CITY", "R50", "R200", "FERN", "0711"},
+      {"no ENDE",
+       {"CITY", "R50", "R200", "FERN", "0711"},
        std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" "
                    "fehlt die Zeile \"ENDE\".") +
            kNeeded},
-      {"out of order", {"CITY", "R200", "R50", "FERN", "ENDE"},
+      {"out of order",
+       {"CITY", "R200", "R50", "FERN", "ENDE"},
        std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"R50\" "
                    "fehlt die Zeile \"R200\".") +
            kNeeded},
-      {"lower case", {"city", "R50", "R200", "FERN", "ENDE"},
+      {"lower case",
+       {"city", "R50", "R200", "FERN", "ENDE"},
        std::string("Fehler in der Datei durvo.cfg: die Zeile \"CITY\" fehlt.") +
            kNeeded},
-      {"blank after keyword", {"CITY", "R50 ", "R200", "FERN", "ENDE"},
+      {"blank after keyword",
+       {"CITY", "R50 ", "R200", "FERN", "ENDE"},
        std::string("Fehler in der Datei durvo.cfg: nach der Zeile \"CITY\" "
                    "fehlt die Zeile \"R50\".") +
            kNeeded},
@@ -205,11 +234,10 @@ TEST_P(LookUpZoneTest, IncompleteTableStopsWithAMessage) {
 }
 
 TEST(AreaCodeIndexTest, ATableBeyondTheMemoryBoundIsNotCopied) {
-  const std::vector<std::string> table = {"CITY", "0221", "R50", "R200",
-                                          "FERN", "ENDE"};
-  for (const auto& [bound, complete] :
-       {std::pair{std::size_t{1} << 20, true}, std::pair{std::size_t{200},
-                                                          false}}) {
+  const std::vector<std::string> table = {"CITY", "0221", "R50",
+                                          "R200", "FERN", "ENDE"};
+  for (const auto& [bound, complete] : {std::pair{std::size_t{1} << 20, true},
+                                        std::pair{std::size_t{200}, false}}) {
     AreaCodeIndexBuilder builder(bound);
     for (const std::string& line : table) builder.Add(line);
     AreaCodeIndex index;
@@ -219,11 +247,11 @@ TEST(AreaCodeIndexTest, ATableBeyondTheMemoryBoundIsNotCopied) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WholeOrOneCode, LookUpZoneTest, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& param_info) {
-      return param_info.param ? "OneCode" : "WholeTable";
-    });
+INSTANTIATE_TEST_SUITE_P(WholeOrOneCode, LookUpZoneTest,
+                         ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return param_info.param ? "OneCode" : "WholeTable";
+                         });
 
 }  // namespace
 }  // namespace durvo
