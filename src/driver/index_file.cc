@@ -1,5 +1,8 @@
 #include "driver/index_file.h"
 
+#include <array>
+#include <string_view>
+
 namespace durvo {
 
 Status IndexFile::Open() {
@@ -28,11 +31,9 @@ bool IndexFile::ReadRecord(IndexRecord& record) {
   if (reader_->AtEnd()) return false;
   // Whatever the index holds is read four lines at a time; past its end a
   // read gives an empty line.
-  mailing_ = reader_->ReadLine();
-  dialling_ = reader_->ReadLine();
-  connected_ = reader_->ReadLine();
-  record = {mailing_.view(), dialling_.view(), connected_.view(),
-            reader_->ReadLine()};
+  std::array<std::string_view, 4> lines;
+  reader_->ReadLines(lines);
+  record = {lines[0], lines[1], lines[2], lines[3]};
   return true;
 }
 

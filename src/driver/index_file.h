@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "base/bounded_string.h"
 #include "base/status.h"
 #include "log/index_record.h"
 #include "platform/file_handle.h"
@@ -51,11 +50,6 @@ class IndexFile {
   FileKey key_;
   OutputFile writer_;
   std::unique_ptr<LineReader> reader_;  // from StartReading on
-  // The first three lines of the record in hand: the reader keeps only the
-  // last line it gave.
-  BoundedString<120> mailing_;
-  BoundedString<120> dialling_;
-  BoundedString<120> connected_;
 };
 
 }  // namespace durvo

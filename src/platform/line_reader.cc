@@ -13,7 +13,7 @@
 namespace durvo {
 namespace {
 
-constexpr char kEndOfFileMark = 0x1A;
+constexpr char kEndOfFileMark = LineReader::kEndOfFileMark;
 
 // Bytes that end a line: LF, CR (alone or before LF) and 0x1A, which ends
 // the file as well.
@@ -156,13 +156,45 @@ std::string_view LineReader::ReadLine() {
   return line_;
 }
 
+void LineReader::ReadLines(std::span<std::string_view> lines) {
+  lines = lines.first(std::min(lines.size(), kMaxGroup));
+  // The common case: every line of the group ends inside the block, and
+  // none needs a look into the next one (a CR as its last byte might be
+  // followed by the LF of its CR LF there).
+  std::size_t pos = pos_;
+  std::size_t count = 0;
+  for (; count < lines.size() && pos < end_; ++count) {
+    const char* start = block_.get() + pos;
+    const std::size_t available = end_ - pos;
+    const std::size_t length = FindLineEnd(start, available);
+    if (length == available || start[length] == kEndOfFileMark) break;
+    std::size_t next = pos + length + 1;
+    if (start[length] == '\r') {
+      if (next == end_) break;
+      if (block_[next] == '\n') ++next;
+    }
+    lines[count] = std::string_view(start, std::min(length, kMaxLineLength));
+    pos = next;
+  }
+  if (count == lines.size()) {
+    pos_ = pos;
+    return;
+  }
+  // Across the block's end, or at the end of the file: line by line, each
+  // kept in a buffer of its own.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    group_[i].assign(ReadLine());
+    lines[i] = group_[i];
+  }
+}
+
 void LineReader::AppendUpToMax(std::string_view piece) {
   if (line_.size() < kMaxLineLength) {
     line_.append(piece.substr(0, kMaxLineLength - line_.size()));
   }
 }
 
-bool LineReader::AtEnd() {
+bool LineReader::AtEndOfBlock() {
   unsigned char byte = 0;
   return !PeekByte(byte);
 }

@@ -1,8 +1,10 @@
 #ifndef DURVO_PLATFORM_LINE_READER_H_
 #define DURVO_PLATFORM_LINE_READER_H_
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ class LineReader {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
   static constexpr std::size_t kBlockSize = 1 << 16;
+  static constexpr char kEndOfFileMark = 0x1A;
 
   // Reads `file` from where its descriptor stands. The handle must outlive
   // the reader.
@@ -34,9 +37,19 @@ class LineReader {
   // included: most lines are handed out straight from the read block, and a
   // line that ends with the block is copied first.
   std::string_view ReadLine();
+  // Reads lines.size() lines, at most kMaxGroup, as ReadLine would, and all
+  // their views stay valid until the next read. A group that lies inside
+  // the block is handed out from it; one that crosses its end is copied.
+  static constexpr std::size_t kMaxGroup = 4;
+  void ReadLines(std::span<std::string_view> lines);
   // True when only the end of the file is left, or a 0x1A was met, or a
   // read failed.
-  bool AtEnd();
+  bool AtEnd() {
+    // Asked before every line: a byte of the block ahead answers it without
+    // a call.
+    if (pos_ < end_ && block_[pos_] != kEndOfFileMark) return false;
+    return AtEndOfBlock();
+  }
   // Ok, or why a read failed.
   const Status& status() const { return status_; }
 
@@ -45,6 +58,7 @@ class LineReader {
 
  private:
   bool Fill();  // reads the next block; false at the end
+  bool AtEndOfBlock();
   bool PeekByte(unsigned char& byte);
   void AppendUpToMax(std::string_view piece);  // to line_, at most 255
 
@@ -55,6 +69,7 @@ class LineReader {
   bool hit_end_ = false;           // the system reported the end, or 0x1A met
   Status status_;
   std::string line_;  // a line that must outlive its block
+  std::array<std::string, kMaxGroup> group_;  // a group across blocks
 };
 
 }  // namespace durvo

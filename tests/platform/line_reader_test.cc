@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -135,6 +136,59 @@ TEST(LineReaderTest, LineEndSplitByTheReadBlock) {
     EXPECT_EQ(lines[0], "abc");
     EXPECT_EQ(lines[1], head.substr(0, 255)) << first;
     EXPECT_EQ(lines[2], "next") << first;
+  }
+}
+
+// Groups of lines, as the index is read: the same lines as one by one,
+// every view of a group still whole once the group is read, wherever the
+// group meets the end of a read block. Past the end, a group is filled
+// with empty lines.
+TEST(LineReaderTest, GroupsGiveTheLinesOneByOneGives) {
+  std::vector<std::string> contents;
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string content;
+    for (int i = 0; content.size() < 200000; ++i) {
+      content +=
+          std::string(static_cast<std::size_t>(i * 7 % 131 + i % 3 * 150),
+                      static_cast<char>('a' + i % 26)) +
+          end;
+    }
+    contents.push_back(content);
+  }
+  // Every byte of a line end on the edge of the first block.
+  for (std::size_t first = 65530; first <= 65540; ++first) {
+    contents.push_back("abc\r" + std::string(first - 4, 'h') +
+                       "\r\nnext\rlast\r\n");
+  }
+  contents.push_back(
+      "a\r\nb\r\n\x1A"
+      "c\r\n");
+  contents.push_back("");
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.size());
+    const std::vector<std::string> expected = ReadAll(content);
+    for (std::size_t group : {std::size_t{1}, std::size_t{3}, std::size_t{4}}) {
+      TempDir dir;
+      WriteFile("in.txt", content);
+      FileHandle file(FileSystem::Default());
+      ASSERT_TRUE(file.Open("in.txt", FileSystem::Access::kRead).ok());
+      LineReader reader(file);
+      std::vector<std::string> lines;
+      while (!reader.AtEnd()) {
+        std::vector<std::string_view> views(group);
+        reader.ReadLines(views);
+        lines.insert(lines.end(), views.begin(), views.end());
+      }
+      ASSERT_GE(lines.size(), expected.size());
+      EXPECT_EQ(std::vector<std::string>(
+                    lines.begin(),
+                    lines.begin() + static_cast<long>(expected.size())),
+                expected)
+          << "groups of " << group;
+      for (std::size_t i = expected.size(); i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], "");
+      }
+    }
   }
 }
 
