@@ -77,8 +77,7 @@ Status FileHandle::Close() {
   const int fd = fd_;
   fd_ = -1;
   if (borrowed_) return Status::Ok();
-  // An interrupted close has given the descriptor back all the same.
-  if (const int error = file_system_.Close(fd); error != 0 && error != EINTR) {
+  if (const int error = file_system_.Close(fd); error != 0) {
     return Status::FileFailed(path_, error);
   }
   return Status::Ok();

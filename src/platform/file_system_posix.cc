@@ -57,7 +57,12 @@ class PosixFileSystem : public FileSystem {
 
   // Linux gives the descriptor back whatever close reports, EINTR included:
   // trying again would close nothing, or another file.
-  int Close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+  // An interrupted close has given the descriptor back already (Linux):
+  // closing it again would close nothing, or another file. So it counts
+  // as done.
+  int Close(int fd) override {
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
 
   int Read(int fd, char* data, std::size_t size, std::size_t& done) override {
     const ssize_t n = Uninterrupted([&] { return ::read(fd, data, size); });

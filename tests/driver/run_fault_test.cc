@@ -378,42 +378,23 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
   EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
 }
 
-// Short writes and interrupted closes are the system's everyday manners, not
-// failures: the run must come out exactly as without them.
-TEST_F(RunFaultTest, ShortWritesAndInterruptionsChangeNothing) {
+// Short writes are the system's everyday manner (a pipe, a signal), not a
+// failure: the run must come out exactly as without them.
+TEST_F(RunFaultTest, ShortWritesChangeNothing) {
   FaultInjectingFileSystem watched;
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0);
 
-  struct Manner {
-    const char* name;
-    void (*apply)(FaultInjectingFileSystem&);
-  };
-  const Manner manners[] = {
-      {"writes of 3 bytes at most",
-       [](FaultInjectingFileSystem& f) { f.LimitWrites(3); }},
-      // An interrupted close has closed its descriptor all the same, as on
-      // Linux: the run must neither close it again nor call it a failure.
-      // (Every other interrupted call is made again below the file system
-      // the run sees.)
-      {"every close interrupted",
-       [](FaultInjectingFileSystem& f) { f.FailEvery(Call::kClose, EINTR); }},
-  };
-  int runs = 0;
-  for (const Manner& manner : manners) {
-    SCOPED_TRACE(manner.name);
-    FaultInjectingFileSystem file_system;
-    manner.apply(file_system);
-    const Outcome outcome =
-        Run(PrepareRun("manner-" + std::to_string(runs++)), file_system);
-    EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
-    EXPECT_EQ(outcome.run.errors, kExampleWarning);
-    EXPECT_EQ(outcome.report, reference.report);
-    EXPECT_EQ(outcome.csv, reference.csv);
-    EXPECT_EQ(outcome.listing, reference.listing);
-    EXPECT_EQ(outcome.page, reference.page);
-    EXPECT_FALSE(outcome.temp_left);
-  }
+  FaultInjectingFileSystem file_system;
+  file_system.LimitWrites(3);  // bytes at most per write
+  const Outcome outcome = Run(PrepareRun("short-writes"), file_system);
+  EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
+  EXPECT_EQ(outcome.run.errors, kExampleWarning);
+  EXPECT_EQ(outcome.report, reference.report);
+  EXPECT_EQ(outcome.csv, reference.csv);
+  EXPECT_EQ(outcome.listing, reference.listing);
+  EXPECT_EQ(outcome.page, reference.page);
+  EXPECT_FALSE(outcome.temp_left);
 }
 
 // A disk that fills up part-way through a piece takes only part of it; the

@@ -64,10 +64,6 @@ void FaultInjectingFileSystem::FailNth(Call call, std::string file, int n,
   faults_.push_back({call, std::move(file), n, error});
 }
 
-void FaultInjectingFileSystem::FailEvery(Call call, int error) {
-  every_[call] = error;
-}
-
 void FaultInjectingFileSystem::FillDiskAfter(std::int64_t bytes,
                                              std::string file) {
   room_ = bytes;
@@ -111,10 +107,6 @@ int FaultInjectingFileSystem::Intercept(Call call, const std::string& file) {
   if (!counts_.contains(key)) first_uses_.push_back(key);
   const int on_file = ++counts_[key];
   const int on_any = Count(call);
-  if (const auto every = every_.find(call); every != every_.end()) {
-    injected_ = true;
-    return every->second;
-  }
   for (const Fault& fault : faults_) {
     if (fault.call != call) continue;
     const bool hit = fault.file.empty()

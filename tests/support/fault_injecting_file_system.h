@@ -58,9 +58,6 @@ class FaultInjectingFileSystem : public FileSystem {
   // `bytes` more: a write beyond it is cut short, the next fails with
   // ENOSPC. With a `file`, only that file's writes fill it.
   void FillDiskAfter(std::int64_t bytes, std::string file = {});
-  // Every call of `call` fails with `error` (a close interrupted by a
-  // signal, EINTR, which has closed all the same).
-  void FailEvery(Call call, int error);
   // Every write takes at most `bytes`, as a pipe or a signal may make it.
   void LimitWrites(std::size_t bytes);
   // Names a descriptor that was not opened through this file system.
@@ -110,7 +107,6 @@ class FaultInjectingFileSystem : public FileSystem {
 
   FileSystem& target_;
   std::vector<Fault> faults_;
-  std::map<Call, int> every_;  // calls that always fail, with their error
   std::int64_t room_ = -1;                     // -1: no limit
   std::string room_file_;                      // empty: every file
   std::size_t write_limit_ = 0;                // 0: no limit
