@@ -17,7 +17,10 @@ namespace {
 std::string InCurrentDirectory(FileSystem& file_system, std::string_view name) {
   std::string here;
   if (file_system.CurrentDirectory(here) != 0) return std::string(name);
-  if (!here.empty() && here.back() != '/') here += '/';
+  if (!here.empty() && here.back() != '/' &&
+      here.back() != PreferredSeparator()) {
+    here += PreferredSeparator();
+  }
   return here + std::string(name);
 }
 

@@ -86,6 +86,10 @@ class FileSystem {
   static FileSystem& Default();
 };
 
+// The separator the system writes between a directory and a name: '/', or
+// '\\' on Windows, so that a path shown in a message looks like the system's.
+char PreferredSeparator();
+
 }  // namespace durvo
 
 #endif  // DURVO_PLATFORM_FILE_SYSTEM_H_

@@ -182,4 +182,6 @@ FileSystem& FileSystem::Default() {
   return file_system;
 }
 
+char PreferredSeparator() { return '/'; }
+
 }  // namespace durvo

@@ -78,7 +78,15 @@ class WindowsFileSystem : public FileSystem {
         return ENOSYS;
     }
     fd = ::_wopen(Wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
-    return fd < 0 ? errno : 0;
+    if (fd >= 0) return 0;
+    // Windows opens no directory and says "access denied"; the messages
+    // say what it is, as they do elsewhere.
+    const int error = errno;
+    std::error_code ignored;
+    if (error == EACCES && std::filesystem::is_directory(Wide(path), ignored)) {
+      return EISDIR;
+    }
+    return error;
   }
 
   int Close(int fd) override { return ::_close(fd) == 0 ? 0 : errno; }
@@ -243,5 +251,7 @@ FileSystem& FileSystem::Default() {
   static WindowsFileSystem file_system;
   return file_system;
 }
+
+char PreferredSeparator() { return '\\'; }
 
 }  // namespace durvo

@@ -45,6 +45,7 @@ TEST(IndexFileTest, EmptiedWrittenReadBackAndLeftEmpty) {
   EXPECT_EQ(ReadFile("delme.txt"), "");
 }
 
+#ifndef _WIN32  // links need privileges there, and are taken as files
 // Never written through a link: the file behind it is no scratch.
 TEST(IndexFileTest, ALinkIsRefused) {
   testing::TempDir dir;
@@ -54,6 +55,7 @@ TEST(IndexFileTest, ALinkIsRefused) {
   EXPECT_EQ(index.Open().error(), ELOOP);
   EXPECT_EQ(ReadFile("victim.txt"), "wertvoll\n");
 }
+#endif
 
 }  // namespace
 }  // namespace durvo
