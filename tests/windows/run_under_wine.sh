@@ -21,11 +21,18 @@ fi
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$windows_build/wine-prefix}
 # A server kept alive for the whole script: otherwise every start pays for
-# one of its own.
+# one of its own. The one that created the prefix is waited for first: a
+# client that connects just as it times out is cut off ("recvmsg:
+# Connection reset by peer") and its test fails for no fault of its own.
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
 "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # creates the prefix
-[ -n "$wineserver" ] && "$wineserver" -p 60 || true
+if [ -n "$wineserver" ]; then
+  "$wineserver" -w || true
+  "$wineserver" -p || true
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -z "$wineserver" ] || "$wineserver" -k 2>/dev/null || true' EXIT
 
 passed=0
 failed=0
@@ -46,8 +53,6 @@ ctest --test-dir "$windows_build" --output-on-failure -E man_page
 passed=$((passed + 1))
 
 exe=$windows_build/durvo2.exe
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # run DIR ARGS...: durvo2.exe in DIR, output to DIR/.out, DIR/.err, status
 # to DIR/.status. Standard input is empty, as in a script.
