@@ -12,6 +12,12 @@ inline constexpr std::array<std::string_view, 12> kMonthAbbreviations = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun",
     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The months as a German reader writes them short (UTF-8): the tool's own
+// texts name them so.
+inline constexpr std::array<std::string_view, 12> kGermanMonthAbbreviations = {
+    "Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
+    "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
+
 // 1..12 for a month written as the log writes it, exactly.
 inline std::optional<unsigned> MonthNumber(std::string_view abbreviation) {
   for (unsigned i = 0; i < kMonthAbbreviations.size(); ++i) {

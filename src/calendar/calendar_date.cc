@@ -1,5 +1,8 @@
 #include "calendar/calendar_date.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "base/month.h"
 
 namespace durvo {
@@ -21,6 +24,21 @@ std::optional<CalendarDate> ReadDate(const DateText& text, int year) {
   const auto calendar_year = static_cast<unsigned>(year);
   if (day < 1 || day > DaysInMonth(calendar_year, *month)) return std::nullopt;
   return CalendarDate{calendar_year, *month, day};
+}
+
+int YearOfTime(std::int64_t seconds_since_1970) {
+  using std::chrono::days;
+  using std::chrono::seconds;
+  const auto day = std::chrono::floor<days>(
+      std::chrono::sys_seconds(seconds(seconds_since_1970)));
+  return static_cast<int>(std::chrono::year_month_day(day).year());
+}
+
+std::string GermanDate(const CalendarDate& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u.%02u.%04u", date.day, date.month,
+                date.year);
+  return text;
 }
 
 }  // namespace durvo

@@ -1,7 +1,9 @@
 #ifndef DURVO_CALENDAR_CALENDAR_DATE_H_
 #define DURVO_CALENDAR_CALENDAR_DATE_H_
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "calendar/date_text.h"
 
@@ -24,6 +26,13 @@ unsigned DaysInMonth(unsigned year, unsigned month);
 // month written as the log writes it, a day that month has in that year.
 std::optional<CalendarDate> ReadDate(const DateText& text,
                                      int year = kCalendarYear);
+
+// The calendar year (UTC) of a time in seconds since 1970, as file times
+// and the clock give it.
+int YearOfTime(std::int64_t seconds_since_1970);
+
+// "20.09.1994"
+std::string GermanDate(const CalendarDate& date);
 
 }  // namespace durvo
 

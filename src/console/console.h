@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/number_text.h"
+#include "console/text_form.h"
 
 namespace durvo {
 
@@ -48,6 +49,12 @@ class Console {
     Write(NumberText(value, width, decimals).view());
   }
 
+  // The tool's own German text (UTF-8), with umlauts where this console
+  // shows them; the listing's texts keep their bytes and go through Write.
+  void WriteOwn(std::string_view text) { Write(InForm(text, own_form_)); }
+  TextForm own_form() const { return own_form_; }
+  void set_own_form(TextForm form) { own_form_ = form; }
+
  protected:
   // Tells the user that the run waits for Enter.
   virtual void ShowEnterHint() {}
@@ -60,6 +67,7 @@ class Console {
 
  private:
   bool waits_for_enter_;
+  TextForm own_form_ = TextForm::kAscii;
 };
 
 }  // namespace durvo

@@ -25,10 +25,43 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-void Messages::Line(std::string_view text) { out_ << Printable(text) << '\n'; }
+namespace {
+
+// Control characters, which Printable never lets through: data cannot
+// forge them.
+constexpr char kQuoteStart = '\x01';
+constexpr char kQuoteEnd = '\x02';
+
+}  // namespace
+
+std::string Quoted(std::string_view data) {
+  std::string quoted(1, kQuoteStart);
+  for (const char c : data) {
+    quoted += c == kQuoteStart || c == kQuoteEnd ? '?' : c;
+  }
+  quoted += kQuoteEnd;
+  return quoted;
+}
+
+// Control characters go first: code page 437's umlauts are bytes that
+// Printable would take for C1 controls.
+void Messages::Line(std::string_view text) {
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t start = text.find(kQuoteStart);
+    line += InForm(Printable(text.substr(0, start)), own_form_);
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start + 1);
+    const std::size_t end = text.find(kQuoteEnd);
+    line += Printable(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  out_ << line << '\n';
+}
 
 std::string Messages::LogText(std::string_view bytes) const {
-  return utf8_ ? Cp437ToUtf8(bytes) : WithoutControlBytes(bytes);
+  return Quoted(utf8_ ? Cp437ToUtf8(bytes) : WithoutControlBytes(bytes));
 }
 
 void Messages::Flush() { out_.flush(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/text_form.h"
+
 namespace durvo {
 
 // The lines the tool writes to standard error. What they quote (a path,
@@ -15,9 +17,13 @@ namespace durvo {
 class Messages {
  public:
   // `utf8`: standard error is a terminal whose character set is UTF-8.
-  Messages(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
+  // `own_form`: how the tool's own texts are written there.
+  Messages(std::ostream& out, bool utf8, TextForm own_form = TextForm::kAscii)
+      : out_(out), utf8_(utf8), own_form_(own_form) {}
 
-  // One line: `text` as Printable shows it, then a line end.
+  // One line: `text` as Printable shows it, the tool's own words in the
+  // form of standard error, then a line end. What `text` quotes through
+  // Quoted keeps its letters: a file named "März.log" stays so.
   void Line(std::string_view text);
   // Bytes of a log (code page 437) as the console shows them: their glyphs
   // on a UTF-8 terminal, elsewhere the bytes with each control byte as '?'.
@@ -27,7 +33,13 @@ class Messages {
  private:
   std::ostream& out_;
   bool utf8_;
+  TextForm own_form_;
 };
+
+// `data` (a path, an argument, bytes of a log) marked within a message
+// line, so that Line shows it as it is and puts only the tool's own words
+// in another form.
+std::string Quoted(std::string_view data);
 
 // Text of unknown encoding (a path, an argument) fit for a terminal: valid
 // UTF-8 and bytes from 0xA0 on stay as they are, every control character

@@ -6,6 +6,7 @@
 
 #include "console/colour_choice.h"
 #include "console/console.h"
+#include "console/text_form.h"
 #include "console/tone.h"
 #include "platform/file_stream_buffer.h"
 
@@ -25,6 +26,8 @@ struct ConsoleSetup {
   // Standard error is a terminal that shows UTF-8: text from a log is shown
   // there by its code page 437 glyphs, as on the console.
   bool errors_show_utf8 = false;
+  // How the tool's own texts are written to standard error.
+  TextForm errors_form = TextForm::kAscii;
 };
 
 // Standard output is written through `file_system`, like every file.
@@ -32,6 +35,10 @@ struct ConsoleSetup {
 // itself, and the listing goes nowhere.
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
                          bool listing_shown = true);
+
+// How the tool's own texts are written to standard error: with umlauts
+// where it shows them, in their ASCII forms elsewhere.
+TextForm StandardErrorForm();
 
 // A console whose listing goes nowhere.
 ConsoleSetup HiddenConsole();

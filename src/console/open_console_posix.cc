@@ -34,10 +34,23 @@ std::unique_ptr<TonePlayer> OpenTonePlayer() {
 
 }  // namespace
 
+TextForm StandardErrorForm() {
+  return LocaleIsUtf8() ? TextForm::kUtf8 : TextForm::kAscii;
+}
+
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
                          bool listing_shown) {
   std::ios::sync_with_stdio(false);
-  if (!listing_shown) return HiddenConsole();
+  const bool utf8 = LocaleIsUtf8();
+  // The tool's own texts with umlauts where the locale writes UTF-8, to a
+  // file as well as to a screen.
+  const TextForm own_form = StandardErrorForm();
+  if (!listing_shown) {
+    ConsoleSetup hidden = HiddenConsole();
+    hidden.errors_show_utf8 = utf8 && file_system.IsTerminal(STDERR_FILENO);
+    hidden.errors_form = own_form;
+    return hidden;
+  }
   ConsoleSetup setup;
   setup.standard_output =
       std::make_unique<FileStreamBuffer>(file_system, STDOUT_FILENO);
@@ -52,22 +65,27 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
   // A user sits at both ends: the run may wait for Enter.
   const bool user = terminal && file_system.IsTerminal(STDIN_FILENO);
   if (colours) {
-    setup.console = std::make_unique<TerminalConsole>(
-        out, std::cin, LocaleIsUtf8(), user, /*clears=*/terminal);
+    setup.console = std::make_unique<TerminalConsole>(out, std::cin, utf8, user,
+                                                      /*clears=*/terminal);
   } else if (terminal) {
     // No colours, but still a screen: every byte shown as a character.
-    setup.console = std::make_unique<PlainConsole>(
-        out, std::cin,
-        LocaleIsUtf8() ? PlainConsole::Display::kUtf8Glyphs
-                       : PlainConsole::Display::kPrintable,
-        user);
+    setup.console =
+        std::make_unique<PlainConsole>(out, std::cin,
+                                       utf8 ? PlainConsole::Display::kUtf8Glyphs
+                                            : PlainConsole::Display::kPrintable,
+                                       user);
   } else {
     setup.console = std::make_unique<PlainConsole>(out, std::cin);
   }
+  // A screen that shows each byte as its code page 437 glyph shows the
+  // umlauts of that code page; a file takes the locale's.
+  setup.console->set_own_form(!utf8      ? TextForm::kAscii
+                              : terminal ? TextForm::kCp437
+                                         : TextForm::kUtf8);
   setup.tone_player =
       terminal ? OpenTonePlayer() : std::make_unique<SilentTonePlayer>();
-  setup.errors_show_utf8 =
-      file_system.IsTerminal(STDERR_FILENO) && LocaleIsUtf8();
+  setup.errors_show_utf8 = file_system.IsTerminal(STDERR_FILENO) && utf8;
+  setup.errors_form = own_form;
   return setup;
 }
 

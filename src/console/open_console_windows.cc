@@ -47,11 +47,32 @@ void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
 
 }  // namespace
 
+// Standard error in a console shows the bytes of the console's code page:
+// the umlauts of UTF-8, or of code page 437 and 850, which put them at the
+// same places. A redirected one gets the ASCII forms.
+TextForm StandardErrorForm() {
+  if (!IsConsole(GetStdHandle(STD_ERROR_HANDLE))) return TextForm::kAscii;
+  switch (GetConsoleOutputCP()) {
+    case CP_UTF8:
+      return TextForm::kUtf8;
+    case 437:
+    case 850:
+      return TextForm::kCp437;
+    default:
+      return TextForm::kAscii;
+  }
+}
+
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
                          bool listing_shown) {
   std::ios::sync_with_stdio(false);
-  if (!listing_shown) return HiddenConsole();
+  if (!listing_shown) {
+    ConsoleSetup hidden = HiddenConsole();
+    hidden.errors_form = StandardErrorForm();
+    return hidden;
+  }
   ConsoleSetup setup;
+  setup.errors_form = StandardErrorForm();
   setup.standard_output =
       std::make_unique<FileStreamBuffer>(file_system, kStandardOutput);
   setup.output_stream =
@@ -72,6 +93,8 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
     setup.console = std::make_unique<WindowsConsole>(
         out, std::cin, screen, info.wAttributes,
         IsConsole(GetStdHandle(STD_INPUT_HANDLE)), colours);
+    // The console is written as code page 437 glyphs, umlauts included.
+    setup.console->set_own_form(TextForm::kCp437);
     setup.tone_player = std::make_unique<BeepTonePlayer>();
     return setup;
   }

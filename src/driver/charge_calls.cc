@@ -31,6 +31,22 @@ bool Selected(const Options& options, const CallRecord& record, int year) {
   return date && options.range.Contains(*date);
 }
 
+// What the log's dates were counted as: its first and its last call's day
+// in the year it was counted into, and how often its own dates turn the
+// year.
+void NoteDates(LogSource& log, const CallRecord& record, int year,
+               YearCount& turns) {
+  turns.YearOf(record.mailing_date);
+  turns.YearOf(record.closing_date);
+  log.year_turns = turns.year();
+  log.last_year = year;
+  if (const std::optional<CalendarDate> day =
+          ReadDate(record.mailing_date, year)) {
+    if (!log.first_day) log.first_day = day;
+    log.last_day = day;
+  }
+}
+
 }  // namespace
 
 // Each log is scanned on its own, in the order given, into the one index.
@@ -48,6 +64,7 @@ Status Run::ScanLogs() {
     LineReader lines(log->file);
     DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
     DURVO_RETURN_IF_ERROR(lines.status());
+    log->modified = log->file.ModifiedTime();
     DURVO_RETURN_IF_ERROR(log->file.Close());
   }
   return index_.StartReading();
@@ -64,12 +81,30 @@ Status Run::ChargeAllCalls() {
   ZoneCode zone_left_behind = kNoZone;
   double unit_length_in_force = 0;
   // A third one with --jahr: the calendar year, counted on from date to
-  // date across every log. Without it every date is one of 1996.
+  // date across the logs, and set anew at a log that has a --jahr of its
+  // own. Without it every date is one of 1996.
   std::optional<YearCount> years;
-  if (options_.year) years.emplace(*options_.year);
+
+  // The calls come in the order of the logs, as many of each as its scan
+  // put into the index: so each call is known by its log.
+  std::size_t next_log = 0;
+  std::int64_t left_in_log = 0;
+  LogSource* log = nullptr;
+  std::optional<YearCount> log_turns;  // the turns of the year in `log`
 
   IndexRecord lines;
   while (index_.ReadRecord(lines)) {
+    while (left_in_log <= 0 && next_log < logs_.size()) {
+      log = logs_[next_log].get();
+      left_in_log = log->scan.indexed;
+      if (const std::optional<int> year = options_.YearOfLog(next_log)) {
+        years.emplace(*year);
+      }
+      log_turns.emplace(0);
+      ++next_log;
+    }
+    --left_in_log;
+
     CallOutcome outcome;
     outcome.record = ReadCallRecord(lines);
     const CallRecord& record = outcome.record;
@@ -79,6 +114,7 @@ Status Run::ChargeAllCalls() {
       outcome.year = years->YearOf(record.mailing_date);
       closing_year = years->YearOf(record.closing_date);
     }
+    if (log != nullptr) NoteDates(*log, record, outcome.year, *log_turns);
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
     if (!Selected(options_, record, outcome.year)) continue;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "calendar/holidays.h"
+#include "console/messages.h"
 
 namespace durvo {
 namespace {
@@ -42,6 +43,15 @@ bool DateRange::Contains(const CalendarDate& date) const {
   return true;
 }
 
+std::string DateRange::AsOptions() const {
+  std::string text;
+  if (from) text += "--von " + Shown(*from, with_year);
+  if (until)
+    text += (text.empty() ? "" : " ") + std::string("--bis ") +
+            Shown(*until, with_year);
+  return text;
+}
+
 std::string DateRange::Note() const {
   if (from && until) {
     return "Nur die Anrufe vom " + Shown(*from, with_year) + " bis zum " +
@@ -52,12 +62,13 @@ std::string DateRange::Note() const {
   return "Nur die Anrufe bis zum " + Shown(*until, with_year) + " (--bis).";
 }
 
-Status ReadDateBound(std::string_view text, std::string_view option, int year,
-                     bool with_year, CalendarDate& date) {
+Status ReadDateBound(std::string_view text, std::string_view option,
+                     std::optional<int> year, bool with_year,
+                     CalendarDate& date) {
   const std::string forms =
       with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
   const Status wrong =
-      Status::Refused("ungueltiges Datum '" + std::string(text) + "' fuer " +
+      Status::Refused("ungültiges Datum '" + Quoted(text) + "' für " +
                       std::string(option) + " (" + forms + ")");
   std::optional<unsigned> day, month, given_year;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
@@ -65,15 +76,23 @@ Status ReadDateBound(std::string_view text, std::string_view option, int year,
     month = Digits(text.substr(5, 2));
     day = Digits(text.substr(8, 2));
     if (!given_year) return wrong;
-  } else if (text.size() >= 5 && text[2] == '.') {
-    day = Digits(text.substr(0, 2));
-    month = Digits(text.substr(3, 2));
-    const std::string_view rest = text.substr(5);
-    if (rest.size() == 5 && rest[0] == '.') {
-      given_year = Digits(rest.substr(1));
+  } else if (const std::size_t first = text.find('.');
+             first != std::string_view::npos) {
+    // "T.M.", "TT.MM.", with or without the last point, or with a year
+    // behind it: days and months of one or two digits, as Germans write
+    // them.
+    const std::string_view rest = text.substr(first + 1);
+    const std::size_t second = rest.find('.');
+    const std::string_view month_text = rest.substr(0, second);
+    const std::string_view after =
+        second == std::string_view::npos ? "" : rest.substr(second + 1);
+    if (first > 2 || month_text.size() > 2) return wrong;
+    day = Digits(text.substr(0, first));
+    month = Digits(month_text);
+    if (!after.empty()) {
+      if (after.size() != 4) return wrong;
+      given_year = Digits(after);
       if (!given_year) return wrong;
-    } else if (!rest.empty() && rest != ".") {
-      return wrong;
     }
   }
   if (!day || !month) return wrong;
@@ -85,7 +104,12 @@ Status ReadDateBound(std::string_view text, std::string_view option, int year,
                      static_cast<int>(*given_year) > kLastCalendarYear)) {
     return wrong;
   }
-  date.year = given_year.value_or(static_cast<unsigned>(year));
+  if (!given_year && !year) {
+    return Status::Refused("mit mehreren --jahr braucht " +
+                           std::string(option) +
+                           " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
+  }
+  date.year = given_year.value_or(static_cast<unsigned>(year.value_or(0)));
   date.month = *month;
   date.day = *day;
   if (date.month < 1 || date.month > 12 || date.day < 1 ||

@@ -24,14 +24,19 @@ struct DateRange {
   // The listing's note on it: "Nur die Anrufe vom 01.03. bis zum 31.03.
   // (--von, --bis)."
   std::string Note() const;
+  // As options: "--von 01.03. --bis 31.03.".
+  std::string AsOptions() const;
 };
 
-// Reads a date as --von and --bis take it: "TT.MM." (the trailing point
-// may be left out) in `year`, or with `with_year` also "TT.MM.JJJJ" and ISO
-// "JJJJ-MM-TT". Refused, with the German reason, when it cannot, or when
-// the date does not exist. `option` names the option in the message.
-Status ReadDateBound(std::string_view text, std::string_view option, int year,
-                     bool with_year, CalendarDate& date);
+// Reads a date as --von and --bis take it: "TT.MM." (days and months of
+// one or two digits, "1.4."; the last point may be left out) in `year`, or
+// with `with_year` also "TT.MM.JJJJ" ("2.1.1996") and ISO "JJJJ-MM-TT".
+// Refused, with the German reason, when it cannot, or when the date does not
+// exist. `option` names the option in the message. Without `year` a date must
+// name its own.
+Status ReadDateBound(std::string_view text, std::string_view option,
+                     std::optional<int> year, bool with_year,
+                     CalendarDate& date);
 
 }  // namespace durvo
 

@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
   durvo::Options options;
   if (const durvo::Status parsed = durvo::ParseOptions(arguments, options);
       !parsed.ok()) {
-    // The message quotes the argument, which may hold anything.
-    std::fprintf(stderr, "durvo2: %s\n",
-                 durvo::Printable(parsed.text()).c_str());
+    durvo::Messages errors(std::cerr, /*utf8=*/false,
+                           durvo::StandardErrorForm());
+    errors.Line("durvo2: " + parsed.text());
+    errors.Flush();
     return durvo::kExitUsage;
   }
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
   durvo::ConsoleSetup console =
       durvo::OpenConsole(file_system, options.colour,
                          /*listing_shown=*/!options.OutputToStandardOutput());
-  durvo::Messages errors(std::cerr, console.errors_show_utf8);
+  durvo::Messages errors(std::cerr, console.errors_show_utf8,
+                         console.errors_form);
   return durvo::RunProgram({file_system, *console.console, *console.tone_player,
                             errors, kStandardOutput},
                            options);

@@ -1,12 +1,14 @@
 #include "driver/options.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <tuple>
 
 #include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
+#include "console/messages.h"
 #include "output/file_output.h"
 
 namespace durvo {
@@ -17,20 +19,55 @@ namespace {
 using ValueTaker = Status (*)(std::string_view name, const std::string& value,
                               Options& options);
 
+// A month's name as --month takes it, lower case, with Ä as ä.
+std::string FoldedMonthName(std::string_view text) {
+  std::string folded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= 'A' && c <= 'Z') {
+      folded += static_cast<char>(c - 'A' + 'a');
+    } else if (text.substr(i, 2) == "\xC3\x84") {  // Ä
+      folded += "\xC3\xA4";
+      ++i;
+    } else {
+      folded += c;
+    }
+  }
+  return folded;
+}
+
+// The names --month takes for each month, in any case: the log's English
+// abbreviations, German names and abbreviations, and the English names.
+constexpr std::array<std::array<std::string_view, 6>, 12> kMonthNames = {{
+    {"jan", "januar", "january"},
+    {"feb", "februar", "february"},
+    {"mar", "m\xC3\xA4r", "mrz", "m\xC3\xA4rz", "maerz", "march"},
+    {"apr", "april"},
+    {"may", "mai"},
+    {"jun", "juni", "june"},
+    {"jul", "juli", "july"},
+    {"aug", "august"},
+    {"sep", "sept", "september"},
+    {"oct", "okt", "oktober", "october"},
+    {"nov", "november"},
+    {"dec", "dez", "dezember", "december"},
+}};
+
 Status TakeMonth(std::string_view name, const std::string& value,
                  Options& options) {
-  if (const auto month = MonthNumber(value)) {
-    options.month = *month;
-    return Status::Ok();
-  }
+  const std::string folded = FoldedMonthName(value);
   for (unsigned month = 1; month <= 12; ++month) {
-    if (value == std::to_string(month)) {
+    const auto& names = kMonthNames[month - 1];
+    if (value == std::to_string(month) ||
+        (!folded.empty() &&
+         std::find(names.begin(), names.end(), folded) != names.end())) {
       options.month = month;
       return Status::Ok();
     }
   }
-  return Status::Refused("ungueltiger Monat '" + value + "' fuer " +
-                         std::string(name) + " (Jan ... Dec oder 1 ... 12)");
+  return Status::Refused("ungültiger Monat '" + Quoted(value) + "' für " +
+                         std::string(name) +
+                         " (Jan ... Dez, Januar ... Dezember oder 1 ... 12)");
 }
 
 Status TakeColour(std::string_view name, const std::string& value,
@@ -42,7 +79,7 @@ Status TakeColour(std::string_view name, const std::string& value,
   } else if (value == "never") {
     options.colour = ColourChoice::kNever;
   } else {
-    return Status::Refused("ungueltiger Wert '" + value + "' fuer " +
+    return Status::Refused("ungültiger Wert '" + Quoted(value) + "' für " +
                            std::string(name) + " (auto, always oder never)");
   }
   return Status::Ok();
@@ -84,12 +121,12 @@ Status TakeYear(std::string_view name, const std::string& value,
     for (char c : value) year = year * 10 + (c - '0');
   }
   if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
-    return Status::Refused("ungueltiges Jahr '" + value + "' fuer " +
+    return Status::Refused("ungültiges Jahr '" + Quoted(value) + "' für " +
                            std::string(name) + " (" +
                            std::to_string(kFirstCalendarYear) + " ... " +
                            std::to_string(kLastCalendarYear) + ")");
   }
-  options.year = year;
+  options.years.push_back({year, options.logs.size()});
   return Status::Ok();
 }
 
@@ -109,21 +146,22 @@ struct OptionRow {
   bool Options::*flag;
   ValueTaker take_value;
   std::optional<std::string> DateTexts::*date;  // --von, --bis
+  bool repeats = false;  // may be given more than once (--jahr)
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--help", "", 'h', &Options::help, nullptr, nullptr},
-    {"--version", "", 'V', &Options::version, nullptr, nullptr},
-    {"--month", "", 0, nullptr, TakeMonth, nullptr},
-    {"--jahr", "--year", 0, nullptr, TakeYear, nullptr},
-    {"--von", "", 0, nullptr, nullptr, &DateTexts::from},
-    {"--bis", "", 0, nullptr, nullptr, &DateTexts::until},
-    {"--csv", "", 0, nullptr, TakeOutputPath, nullptr},
-    {"--html", "", 0, nullptr, TakeOutputPath, nullptr},
-    {"--json", "", 0, nullptr, TakeOutputPath, nullptr},
-    {"--summary", "", 0, &Options::summary, nullptr, nullptr},
-    {"--color", "", 0, nullptr, TakeColour, nullptr},
-    {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr},
+    {"--help", "", 'h', &Options::help, nullptr, nullptr, false},
+    {"--version", "", 'V', &Options::version, nullptr, nullptr, false},
+    {"--month", "", 0, nullptr, TakeMonth, nullptr, false},
+    {"--jahr", "--year", 0, nullptr, TakeYear, nullptr, true},
+    {"--von", "", 0, nullptr, nullptr, &DateTexts::from, false},
+    {"--bis", "", 0, nullptr, nullptr, &DateTexts::until, false},
+    {"--csv", "", 0, nullptr, TakeOutputPath, nullptr, false},
+    {"--html", "", 0, nullptr, TakeOutputPath, nullptr, false},
+    {"--json", "", 0, nullptr, TakeOutputPath, nullptr, false},
+    {"--summary", "", 0, &Options::summary, nullptr, nullptr, false},
+    {"--color", "", 0, nullptr, TakeColour, nullptr, false},
+    {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr, false},
 };
 
 const OptionRow* Find(std::string_view name) {
@@ -139,8 +177,36 @@ const OptionRow* Find(std::string_view name) {
 }
 
 Status Unknown(const std::string& argument) {
-  return Status::Refused("unbekannte Option '" + argument +
+  return Status::Refused("unbekannte Option '" + Quoted(argument) +
                          "' (Hilfe: durvo2 --help)");
+}
+
+// One --jahr counts from the first log, wherever it stands. Several set a
+// year each for the log that follows: the first must stand before the
+// first log, and each must have a log of its own behind it.
+Status ResolveYears(Options& options) {
+  const std::vector<Options::YearMark>& marks = options.years;
+  if (marks.empty()) return Status::Ok();
+  options.year = marks.front().year;
+  if (marks.size() == 1) return Status::Ok();
+  const std::string example =
+      " (so: durvo2 --jahr 1994 1994.log --jahr 1997 1997.log)";
+  if (marks.front().logs_before != 0) {
+    return Status::Refused(
+        "mit mehreren --jahr muss das erste vor der ersten Logdatei stehen" +
+        example);
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const std::size_t next =
+        i + 1 < marks.size() ? marks[i + 1].logs_before : options.logs.size();
+    if (next == marks[i].logs_before) {
+      return Status::Refused("--jahr " + std::to_string(marks[i].year) +
+                             " steht vor keiner Logdatei; jedes --jahr gilt "
+                             "für die Logdatei dahinter" +
+                             example);
+    }
+  }
+  return Status::Ok();
 }
 
 // Turns the texts of --von and --bis into the run's range, now that
@@ -148,7 +214,11 @@ Status Unknown(const std::string& argument) {
 Status ResolveRange(const DateTexts& texts, Options& options) {
   DateRange& range = options.range;
   range.with_year = options.year.has_value();
-  const int year = options.year.value_or(kCalendarYear);
+  // With several --jahr no one year is the run's: a day needs its year.
+  const std::optional<int> year =
+      options.years.size() > 1
+          ? std::nullopt
+          : std::optional<int>(options.year.value_or(kCalendarYear));
   for (const auto& [text, bound, name] :
        {std::tuple{texts.from, &range.from, "--von"},
         std::tuple{texts.until, &range.until, "--bis"}}) {
@@ -203,7 +273,8 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
       continue;
     }
     // "The last one wins" would hide a slip: one value per option.
-    if (std::find(given.begin(), given.end(), option) != given.end()) {
+    if (!option->repeats &&
+        std::find(given.begin(), given.end(), option) != given.end()) {
       return Status::Refused("" + std::string(option->long_name) +
                              " darf nur einmal stehen (Hilfe: durvo2 --help)");
     }
@@ -223,6 +294,7 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
       DURVO_RETURN_IF_ERROR(option->take_value(name, value, options));
     }
   }
+  DURVO_RETURN_IF_ERROR(ResolveYears(options));
   return ResolveRange(dates, options);
 }
 
@@ -246,12 +318,15 @@ std::string UsageText(const std::string& current_directory) {
       "\n"
       "Optionen (vor, zwischen oder nach den Logs):\n"
       "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
-      "                  (Jan ... Dec wie im Log, oder 1 ... 12)\n"
+      "                  (Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n"
       "  --jahr JJJJ     das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
       "                  auch --year): Wochentage und Feiertage jenes Jahres,\n"
-      "                  am Jahreswechsel im Log weitergezaehlt\n"
-      "  --von DATUM     nur die Anrufe ab DATUM (TT.MM., mit --jahr auch\n"
-      "  --bis DATUM     TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis DATUM\n"
+      "                  am Jahreswechsel im Log weitergezaehlt; mehrmals\n"
+      "                  vor je einem Log: das Jahr seines ersten Anrufs\n"
+      "                  (--jahr 1994 1994.log --jahr 1997 1997.log)\n"
+      "  --von DATUM     nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
+      "  --bis DATUM     --jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
+      "                  DATUM\n"
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
       "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
@@ -259,7 +334,7 @@ std::string UsageText(const std::string& current_directory) {
       "                  Summen nach Zone, Monat und Nummer\n"
       "                  (- bei --csv, --html, --json: die Standardausgabe)\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
-      "                  teuerste Nummern, fehlende Vorwahlen\n"
+      "                  teuerste Nummern und Anrufe, fehlende Vorwahlen\n"
       "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
       "                  NO_COLOR oder TERM=dumb), always oder never\n"
       "  -q, --quiet     keine Warnungen auf der Standardfehlerausgabe\n"

@@ -30,6 +30,26 @@ struct Options {
   // --jahr: the calendar year of the first call, from which the years of
   // the others are counted; without it every date is one of 1996.
   std::optional<int> year;
+  // Each --jahr and the number of logs given before it. Several of them
+  // set the year of the first call of the log that follows each; one sets
+  // the first log's, wherever it stands.
+  struct YearMark {
+    int year;
+    std::size_t logs_before;
+  };
+  std::vector<YearMark> years;
+  // The year --jahr sets for the first call of log `index`, or nothing
+  // where the count goes on from the log before.
+  std::optional<int> YearOfLog(std::size_t index) const {
+    if (years.size() == 1) {
+      if (index == 0) return years.front().year;
+      return std::nullopt;
+    }
+    for (const YearMark& mark : years) {
+      if (mark.logs_before == index) return mark.year;
+    }
+    return std::nullopt;
+  }
   // --csv, --html, --json: the outputs written to files, in the order
   // given.
   std::vector<OutputRequest> outputs;

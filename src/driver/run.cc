@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "base/month.h"
@@ -117,10 +118,24 @@ Status Run::Execute() {
 
 RunFacts Run::Facts() const {
   RunFacts facts;
-  for (const auto& log : logs_) {
-    facts.logs.push_back({log->shown_name(), log->scan});
-    facts.scan += log->scan;
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    const LogSource& log = *logs_[i];
+    LogFacts& shown = facts.logs.emplace_back();
+    shown.name = log.shown_name();
+    shown.standard_input = log.standard_input();
+    shown.scan = log.scan;
+    shown.first_day = log.first_day;
+    shown.last_day = log.last_day;
+    shown.last_year = log.last_year;
+    shown.year_turns = log.year_turns;
+    if (options_.years.size() > 1) shown.year_set = options_.YearOfLog(i);
+    if (log.modified) shown.modified_year = YearOfTime(*log.modified);
+    facts.scan += log.scan;
   }
+  facts.current_year =
+      YearOfTime(std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count());
   if (options_.year) {
     facts.first_year = first_year_.value_or(*options_.year);
     facts.last_year = last_year_.value_or(*facts.first_year);
@@ -132,6 +147,14 @@ RunFacts Run::Facts() const {
   if (!options_.range.empty()) {
     facts.selection +=
         (facts.selection.empty() ? "" : "; ") + options_.range.Note();
+  }
+  if (options_.month) {
+    facts.selection_options =
+        "--month " + std::string(kMonthAbbreviations[*options_.month - 1]);
+  }
+  if (!options_.range.empty()) {
+    facts.selection_options += (facts.selection_options.empty() ? "" : " ") +
+                               options_.range.AsOptions();
   }
   facts.tally = &tally_;
   return facts;
@@ -154,19 +177,13 @@ Status Run::Finish() {
     }
     if (output != nullptr) DURVO_RETURN_IF_ERROR(output->Finish(facts));
   }
-  if (!options_.quiet) ReportWarnings();
+  if (!options_.quiet) ReportWarnings(facts);
   return Status::Ok();
 }
 
-void Run::ReportWarnings() const {
-  std::vector<std::string> names;
-  for (const auto& log : logs_) names.push_back(log->shown_name());
-  std::vector<ScannedLog> logs;
-  for (std::size_t i = 0; i < logs_.size(); ++i) {
-    logs.push_back({names[i], logs_[i]->scan});
-  }
+void Run::ReportWarnings(const RunFacts& facts) const {
   environment_.console.Flush();  // the listing comes first
-  ::durvo::ReportWarnings(environment_.errors, logs, tally_);
+  ::durvo::ReportWarnings(environment_.errors, facts);
 }
 
 // Leaves the index empty, plays the tune and waits for the user to take

@@ -1,6 +1,7 @@
 #ifndef DURVO_DRIVER_RUN_H_
 #define DURVO_DRIVER_RUN_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
 #include "driver/area_code_file.h"
 #include "driver/index_file.h"
@@ -39,6 +41,14 @@ struct LogSource {
   std::string name;  // as given; "-" is standard input
   FileHandle file;
   ScanCounts scan;  // what the scan saw of its dial-outs
+  // When the file was last written (seconds since 1970): a regular file's.
+  std::optional<std::int64_t> modified;
+  // Its first and its last call's day, in the year each was counted into;
+  // the year of its last call; how often its dates turn the year.
+  std::optional<CalendarDate> first_day;
+  std::optional<CalendarDate> last_day;
+  std::optional<int> last_year;
+  int year_turns = 0;
 };
 
 // An output written to a file the user names, and where that file lands.
@@ -88,7 +98,7 @@ class Run {
   // run.cc
   Status Finish();
   RunFacts Facts() const;
-  void ReportWarnings() const;
+  void ReportWarnings(const RunFacts& facts) const;
   Status CloseRun();
 
   const RunEnvironment& environment_;

@@ -37,6 +37,8 @@ struct CallRecord {
   char hour_tens = ' ';
   char hour_units = ' ';
   double duration_seconds = 0;
+  // The closing line's duration is damaged, and counts as 0 seconds.
+  bool duration_damaged = false;
   // The closing line's date, which decides the call's day type.
   DateText closing_date;
 };

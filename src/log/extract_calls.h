@@ -7,8 +7,10 @@
 #include "base/bounded_string.h"
 #include "base/line_columns.h"
 #include "base/status.h"
+#include "calendar/calendar_date.h"
 #include "log/index_record.h"
 #include "log/log_columns.h"
+#include "log/read_call_record.h"
 #include "log/scan_counts.h"
 
 namespace durvo {
@@ -114,6 +116,24 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
     }
   };
 
+  // A log runs forward in time: a call's day before the one of the call
+  // before, by less than the half year that turns a year, is a log out of
+  // order, which the year count cannot see. Counted on the Mailing lines.
+  std::int64_t mailing_line = 0;
+  std::optional<CalendarDate> last_day;
+  const auto look_at_day = [&](std::string_view mailing) {
+    // A year with a 29 February: the day and the month are what counts.
+    const std::optional<CalendarDate> day = ReadDate(LineDate(mailing), 1996);
+    if (!day) return;
+    if (last_day &&
+        (day->month < last_day->month ||
+         (day->month == last_day->month && day->day < last_day->day)) &&
+        last_day->month < day->month + 6) {
+      counts.backward_dates.Add(mailing_line);
+    }
+    last_day = day;
+  };
+
   // The end-of-file test comes after a read and only for a line that did
   // not match: a matching last line still moves the scan on, and the empty
   // lines read past the end carry it through to Attempt end.
@@ -126,6 +146,7 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
         watch_for_late_connection(event);
         if (event == Event::kMailing || log.AtEnd()) {
           record.mailing = line;
+          mailing_line = line_number;
           scan = ScanState::kSeekingDialling;
         }
         break;
@@ -168,6 +189,10 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
           record.closing = line;
           DURVO_RETURN_IF_ERROR(index.Add(record.Lines()));
           ++counts.indexed;
+          if (ConnectionDuration(record.closing.view()).damaged) {
+            counts.damaged_durations.Add(line_number);
+          }
+          look_at_day(record.mailing.view());
           scan = ScanState::kAttemptEnd;
         }
         break;

@@ -19,11 +19,11 @@
 //    shown), a foreign number without a second '-' has the rest of the
 //    field as its country code, and one without '(' is shown whole. An
 //    empty field gives an empty area code.
-//  * A duration token that cannot be taken apart (no ':', nothing or more
-//    than five characters in front of it, three to five characters that are
-//    not all digits, fewer than two behind it; an empty or short closing
-//    line) counts as 0 seconds, so the call is still listed and visibly has
-//    no connection time.
+//  * A closing line without a "minutes:seconds" token (an empty or short
+//    line) counts as 0 seconds, so the call is still listed and visibly
+//    has no connection time. So does a token that is not one to five
+//    digits, a ':' and two digits (more may follow the two): such a token
+//    is damaged, and the scan names its line.
 //
 // A Connected line too short to hold the hour gives blanks, which name no
 // hour of the tariffs.
@@ -44,10 +44,10 @@ std::string_view InFrontOf(std::string_view text, char mark) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The whole number that the characters write, each by its letter value.
-std::uint64_t LetterNumber(std::string_view text) {
+// The whole number that the digits write.
+std::uint64_t DigitNumber(std::string_view digits) {
   std::uint64_t number = 0;
-  for (char c : text) number = number * 10 + LetterValue(c);
+  for (char c : digits) number = number * 10 + static_cast<unsigned>(c - '0');
   return number;
 }
 
@@ -71,30 +71,28 @@ void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
   }
 }
 
-// Seconds of a "minutes:seconds" token, or nothing for a damaged one. Only
-// the first two characters of the seconds count, so a unit or punctuation
-// written straight behind them does no harm.
-std::optional<double> TokenSeconds(std::string_view token) {
+// Seconds of a "minutes:seconds" token. Only the first two characters of
+// the seconds count, so a unit or punctuation written straight behind them
+// does no harm; every character of the minutes and of those two must be a
+// digit. A letter's value made "--:--" 30,195 seconds and "x:00" a day.
+Duration TokenDuration(std::string_view token) {
   const std::size_t colon = token.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
+  if (colon == std::string_view::npos) return {};
   const std::string_view minutes = token.substr(0, colon);
   const std::string_view seconds = token.substr(colon + 1);
   if (minutes.empty() || minutes.size() > kMaxMinutesLength ||
-      seconds.size() < 2) {
-    return std::nullopt;
+      seconds.size() < 2 || !std::ranges::all_of(minutes, IsDigit) ||
+      !std::ranges::all_of(seconds.substr(0, 2), IsDigit)) {
+    return {.seconds = 0, .damaged = true};
   }
-  // One or two characters follow the letter-value rule like every other
-  // digit of the log. A longer minutes text is the mailer's way of writing
-  // a long call, and must be digits: garbage read as a number would be
-  // charged as days of connection.
-  if (minutes.size() > 2 && !std::ranges::all_of(minutes, IsDigit)) {
-    return std::nullopt;
-  }
-  return static_cast<double>(60 * LetterNumber(minutes) +
-                             LetterNumber(Columns(seconds, 1, 2)));
+  return {.seconds = static_cast<double>(60 * DigitNumber(minutes) +
+                                         DigitNumber(seconds.substr(0, 2))),
+          .damaged = false};
 }
 
-double ConnectionSeconds(std::string_view closing_line) {
+}  // namespace
+
+Duration ConnectionDuration(std::string_view closing_line) {
   // The mailer puts the duration behind "d " in a failed-mail line and
   // behind "r " otherwise. The search keeps to the event text: a date such
   // as "Mar 14" holds an "r " of its own.
@@ -106,8 +104,10 @@ double ConnectionSeconds(std::string_view closing_line) {
       found == std::string_view::npos ? 0 : log_columns::kEvent + found;
   const std::string_view duration_text =
       InFrontOf(ColumnsFrom(closing_line, marker_column + 2), ' ');
-  return TokenSeconds(duration_text).value_or(0);
+  return TokenDuration(duration_text);
 }
+
+namespace {
 
 // A date column the line does not reach reads as a blank.
 char DateColumn(std::string_view line, std::size_t column) {
@@ -140,7 +140,9 @@ CallRecord ReadCallRecord(const IndexRecord& lines) {
       Column(connected_line, log_columns::kHour + 1).value_or(' ');
 
   const std::string_view closing_line = cut(lines.closing);
-  record.duration_seconds = ConnectionSeconds(closing_line);
+  const Duration duration = ConnectionDuration(closing_line);
+  record.duration_seconds = duration.seconds;
+  record.duration_damaged = duration.damaged;
   record.closing_date = LineDate(closing_line);
   return record;
 }

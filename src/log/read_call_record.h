@@ -9,6 +9,15 @@
 
 namespace durvo {
 
+// The connection time a closing line writes, in seconds; 0 where the line
+// writes none it can be read by. `damaged`: a "minutes:seconds" token
+// stands there, but holds something other than digits.
+struct Duration {
+  double seconds = 0;
+  bool damaged = false;
+};
+Duration ConnectionDuration(std::string_view closing_line);
+
 // What the four lines of one index record say about the call.
 CallRecord ReadCallRecord(const IndexRecord& lines);
 

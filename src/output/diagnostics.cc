@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <vector>
 
+#include "calendar/calendar_date.h"
 #include "log/scan_counts.h"
+#include "output/output.h"
 #include "output/tally.h"
 #include "platform/file_error.h"
 
@@ -20,7 +22,7 @@ constexpr std::size_t kCodesNamed = 10;
 // it is instead.
 std::string Reason(int error) {
   if (error == kNotRegularFile) {
-    return "keine gewoehnliche Datei, sondern eine FIFO oder ein Geraet";
+    return "keine gewöhnliche Datei, sondern eine FIFO oder ein Gerät";
   }
   return ErrorReason(error);
 }
@@ -30,12 +32,17 @@ std::string KindName(FileKind kind) {
     case FileKind::kDirectory:
       return "ein Verzeichnis";
     case FileKind::kCharacterDevice:
-      return "ein Geraet";
+      return "ein Gerät";
     case FileKind::kRegular:
     case FileKind::kOther:
       break;
   }
-  return "eine FIFO, ein Socket oder ein Blockgeraet";
+  return "eine FIFO, ein Socket oder ein Blockgerät";
+}
+
+// A log's name after "in" or "von", quoted: "der Standardeingabe".
+std::string Dative(const LogFacts& log) {
+  return log.standard_input ? log.Dative() : Quoted(log.name);
 }
 
 std::string Line(std::string_view prefix, std::string_view text) {
@@ -54,21 +61,21 @@ void ReportNoLogGiven(Messages& errors) {
 
 void ReportTableUnreadable(Messages& errors, const std::string& absolute_path,
                            int error) {
-  errors.Line(Line(kPrefix, "die Vorwahltabelle " + absolute_path +
-                                " laesst sich nicht lesen: " + Reason(error) +
+  errors.Line(Line(kPrefix, "die Vorwahltabelle " + Quoted(absolute_path) +
+                                " lässt sich nicht lesen: " + Reason(error) +
                                 ". Sie wird im aktuellen Verzeichnis gesucht, "
                                 "nicht neben dem Programm."));
 }
 
 void ReportLogUnreadable(Messages& errors, const std::string& path, int error) {
-  errors.Line(Line(kPrefix, "die Logdatei " + path +
-                                " laesst sich nicht lesen: " + Reason(error) +
+  errors.Line(Line(kPrefix, "die Logdatei " + Quoted(path) +
+                                " lässt sich nicht lesen: " + Reason(error) +
                                 "."));
 }
 
 void ReportStandardInputUnreadable(Messages& errors, int error) {
   errors.Line(Line(kPrefix,
-                   "die Standardeingabe laesst sich nicht als Logdatei "
+                   "die Standardeingabe lässt sich nicht als Logdatei "
                    "lesen: " +
                        Reason(error) + "."));
 }
@@ -87,9 +94,9 @@ void ReportLockUnavailable(Messages& errors, const std::string& directory,
                            int error) {
   errors.Line(Line(
       kPrefix,
-      "das Verzeichnis " + directory +
-          " laesst sich nicht fuer diesen Lauf sperren: " + ErrorReason(error) +
-          ". Ohne die Sperre koennte ein zweiter Lauf hier in "
+      "das Verzeichnis " + Quoted(directory) +
+          " lässt sich nicht für diesen Lauf sperren: " + ErrorReason(error) +
+          ". Ohne die Sperre könnte ein zweiter Lauf hier in "
           "denselben Bericht schreiben; bitte dem Verzeichnis das "
           "Leserecht geben (chmod u+r)."));
 }
@@ -99,7 +106,7 @@ void ReportRefused(Messages& errors, std::string_view text) {
 }
 
 std::string IndexIsLinkText(std::string_view index_name) {
-  return std::string(index_name) +
+  return Quoted(index_name) +
          " ist ein symbolischer Link. Der Index wird nur als eigene Datei "
          "geschrieben, nie durch einen Link; bitte den Link entfernen.";
 }
@@ -107,11 +114,11 @@ std::string IndexIsLinkText(std::string_view index_name) {
 std::string OutputRefusalText(std::string_view role, const std::string& path,
                               const std::string& target, int error,
                               FileKind kind) {
-  std::string file = std::string(role) + " " + path;
-  if (target != path) file += " (ein Link auf " + target + ")";
+  std::string file = std::string(role) + " " + Quoted(path);
+  if (target != path) file += " (ein Link auf " + Quoted(target) + ")";
   if (error == kNotRegularFile) {
-    return file + " ist keine gewoehnliche Datei, sondern " + KindName(kind) +
-           "; durvo2 schreibt nur gewoehnliche Dateien.";
+    return file + " ist keine gewöhnliche Datei, sondern " + KindName(kind) +
+           "; durvo2 schreibt nur gewöhnliche Dateien.";
   }
   if (error == EEXIST) {
     return file +
@@ -119,21 +126,22 @@ std::string OutputRefusalText(std::string_view role, const std::string& path,
            "Bitte einen anderen Namen angeben oder die Datei selbst "
            "entfernen.";
   }
-  return file + " laesst sich nicht lesen (" + ErrorReason(error) +
+  return file + " lässt sich nicht lesen (" + ErrorReason(error) +
          "); ob sie von durvo2 ist, bleibt offen, und sie wird nicht "
          "ersetzt.";
 }
 
 void ReportFileError(Messages& errors, const Status& failure) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " + failure.text() +
-                                ": " + ErrorReason(failure.error())));
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " +
+                                Quoted(failure.text()) + ": " +
+                                ErrorReason(failure.error())));
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
     errors.Line(
-        Line(kPrefix, failure.text() + " ist nur bis Byte " +
+        Line(kPrefix, Quoted(failure.text()) + " ist nur bis Byte " +
                           std::to_string(*whole) +
-                          " vollstaendig; dahinter steht ein unvollstaendiges "
-                          "Stueck, das nicht abgeschnitten werden konnte (" +
+                          " vollständig; dahinter steht ein unvollständiges "
+                          "Stück, das nicht abgeschnitten werden konnte (" +
                           ErrorReason(failure.cut_error()) + ")."));
   }
   errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
@@ -149,12 +157,25 @@ void ReportListingLost(Messages& errors, int error) {
 
 namespace {
 
-void ReportScanWarnings(Messages& errors, std::string_view log_path,
-                        const ScanCounts& scan) {
+// "Zeile 12" or "Zeilen 12, 40, 77" and, for more than these, "…".
+std::string LinesNamed(const LineList& lines) {
+  std::string text = lines.first().size() == 1 ? "Zeile " : "Zeilen ";
+  for (std::size_t i = 0; i < lines.first().size(); ++i) {
+    text += (i > 0 ? ", " : "") + std::to_string(lines.first()[i]);
+  }
+  if (lines.count > static_cast<std::int64_t>(lines.first().size())) {
+    text += ", …";
+  }
+  return text;
+}
+
+void ReportScanWarnings(Messages& errors, const LogFacts& log) {
+  const ScanCounts& scan = log.scan;
   if (scan.indexed == 0 && scan.dropped == 0) {
     errors.Line(
-        Line(kWarning, std::string(log_path) +
-                           " enthaelt keine einzige Anwahl mit Verbindung (" +
+        Line(kWarning, Quoted(log.name) +
+                           " enthält keine einzige Anwahl mit "
+                           "Verbindung (" +
                            std::to_string(scan.dial_outs) +
                            (scan.dial_outs == 1 ? " Anwahl" : " Anwahlen") +
                            " gelesen). Ist das das Log eines Mailers?"));
@@ -163,23 +184,75 @@ void ReportScanWarnings(Messages& errors, std::string_view log_path,
     std::string text =
         scan.dropped == 1
             ? std::string(
-                  "1 Anwahl mit Verbindung ist im Log unvollstaendig "
+                  "1 Anwahl mit Verbindung ist im Log unvollständig "
                   "und wurde nicht berechnet; sie steht in Zeile ")
             : std::to_string(scan.dropped) +
-                  " Anwahlen mit Verbindung sind im Log unvollstaendig und "
+                  " Anwahlen mit Verbindung sind im Log unvollständig und "
                   "wurden nicht berechnet; die erste steht in Zeile ";
     text += std::to_string(scan.first_dropped_line.value_or(0)) + " von " +
-            std::string(log_path) + ".";
+            Dative(log) + ".";
     errors.Line(Line(kWarning, text));
   }
+  if (const LineList& damaged = scan.damaged_durations; damaged.count > 0) {
+    errors.Line(Line(
+        kWarning,
+        (damaged.count == 1
+             ? "1 Anruf in " + Dative(log) +
+                   " hat eine unlesbare Dauer und wurde"
+             : std::to_string(damaged.count) + " Anrufe in " + Dative(log) +
+                   " haben eine unlesbare Dauer und wurden") +
+            " mit 0 s berechnet (" + LinesNamed(damaged) + ")."));
+  }
+  if (const LineList& backward = scan.backward_dates; backward.count > 0) {
+    errors.Line(Line(kWarning,
+                     "in " + Dative(log) + " liegt das Datum von " +
+                         (backward.count == 1
+                              ? std::string("1 Anruf")
+                              : std::to_string(backward.count) + " Anrufen") +
+                         " vor dem des Anrufs davor (" + LinesNamed(backward) +
+                         "); das Jahr wurde dort nicht weitergezählt."));
+  }
+}
+
+// The file's own date is a hint, never a figure: it may have been copied
+// or touched since. A file of this year may still be growing.
+void ReportYearHints(Messages& errors, const LogFacts& log,
+                     const RunFacts& run) {
+  if (!log.modified_year || *log.modified_year >= run.current_year) return;
+  const int file_year = *log.modified_year;
+  // The year the log's first call would have, were its last one of the
+  // file's year.
+  const std::string fitting = "--jahr " +
+                              std::to_string(file_year - log.year_turns) +
+                              " vor " + Quoted(log.name);
+  if (!run.first_year) {
+    if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;
+    errors.Line(Line(kPrefix, "Hinweis: " + Quoted(log.name) + " wurde " +
+                                  std::to_string(file_year) +
+                                  " zuletzt geändert, seine Anrufe wurden "
+                                  "aber mit dem Kalender von 1996 berechnet. "
+                                  "Stammt das Log aus jener Zeit, so passt: " +
+                                  fitting + "."));
+    return;
+  }
+  if (!log.last_year || *log.last_year == file_year) return;
+  errors.Line(Line(kWarning,
+                   "der letzte Anruf in " + Dative(log) + " wurde ins Jahr " +
+                       std::to_string(*log.last_year) +
+                       " gezählt, die Datei aber " + std::to_string(file_year) +
+                       " zuletzt geändert. Fehlt ein Jahr? Dann "
+                       "setzt " +
+                       fitting + " das Jahr seines ersten Anrufs."));
 }
 
 }  // namespace
 
-void ReportWarnings(Messages& errors, std::span<const ScannedLog> logs,
-                    const Tally& tally) {
-  for (const ScannedLog& log : logs)
-    ReportScanWarnings(errors, log.name, log.scan);
+void ReportWarnings(Messages& errors, const RunFacts& run) {
+  const Tally& tally = *run.tally;
+  for (const LogFacts& log : run.logs) {
+    ReportScanWarnings(errors, log);
+    ReportYearHints(errors, log, run);
+  }
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();
     std::string text =
@@ -197,6 +270,10 @@ void ReportWarnings(Messages& errors, std::span<const ScannedLog> logs,
               std::to_string(codes.size() - named) + " weitere";
     }
     errors.Line(Line(kWarning, text + "."));
+  }
+  if (!run.selection_options.empty() && tally.calls() == 0) {
+    errors.Line(Line(kWarning, "die Auswahl " + Quoted(run.selection_options) +
+                                   " enthält keinen einzigen Anruf."));
   }
   errors.Flush();
 }

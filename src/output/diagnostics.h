@@ -1,7 +1,6 @@
 #ifndef DURVO_OUTPUT_DIAGNOSTICS_H_
 #define DURVO_OUTPUT_DIAGNOSTICS_H_
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,8 +10,7 @@
 
 namespace durvo {
 
-class Tally;
-struct ScanCounts;
+struct RunFacts;
 
 // Every line the tool writes to standard error, in its one style: German,
 // after "durvo2: ", saying what was tried, where, and why it failed. The
@@ -52,17 +50,13 @@ void ReportFileError(Messages& errors, const Status& failure);
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 
-// A log as the warnings name it, and what its scan saw.
-struct ScannedLog {
-  std::string_view name;  // the path as given, or "die Standardeingabe"
-  const ScanCounts& scan;
-};
-
-// What deserves attention after a complete run: a log without a single
-// connected call, connected calls dropped as incomplete (each log for
-// itself), calls not charged for an area code that durvo.cfg lacks.
-void ReportWarnings(Messages& errors, std::span<const ScannedLog> logs,
-                    const Tally& tally);
+// What deserves attention after a complete run, each log for itself: a
+// log without a single connected call; connected calls dropped as
+// incomplete; durations that could not be read; dates that run backwards;
+// a log whose file is of another year than its calls were counted in. Then
+// calls not charged for an area code that durvo.cfg lacks, and a selection
+// that holds no call.
+void ReportWarnings(Messages& errors, const RunFacts& run);
 
 }  // namespace durvo
 

@@ -1,9 +1,11 @@
 #include "output/html_page.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string_view>
 
+#include "base/month.h"
 #include "base/number_text.h"
 #include "log/scan_counts.h"
 #include "output/html_text.h"
@@ -21,11 +23,6 @@ constexpr std::string_view kGeneratorMark =
     "<meta name=\"generator\" content=\"durvo2\">";
 constexpr std::string_view kEarlierTitle =
     "<title>Telefonkosten &#8211; durvo2</title>";
-
-// The page is German throughout, its month names too (UTF-8).
-constexpr std::string_view kGermanMonths[] = {
-    "Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
-    "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
 
 // Readable at 1280 pixels, and on A4 portrait without a chart cut in two.
 constexpr std::string_view kStyle = R"(
@@ -63,10 +60,14 @@ section { break-inside: avoid; }
 
 std::string Count(std::int64_t value) { return std::to_string(value); }
 
-std::string Date(const CalendarDate& date) {
+std::string Date(const CalendarDate& date) { return GermanDate(date); }
+
+// h:mm:ss
+std::string Duration(double seconds) {
+  const auto whole = static_cast<long long>(std::llround(seconds));
   char text[32];
-  std::snprintf(text, sizeof text, "%02u.%02u.%04u", date.day, date.month,
-                date.year);
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600,
+                whole / 60 % 60, whole % 60);
   return text;
 }
 
@@ -120,8 +121,13 @@ std::string Header(const RunFacts& facts) {
   std::string html = "<header>\n<h1>Telefonkosten</h1>\n<dl class=\"facts\">\n";
   html += "<dt>" + std::string(facts.logs.size() == 1 ? "Log" : "Logs") +
           "</dt><dd>";
+  // Each log with the dates its calls were counted with.
   for (std::size_t i = 0; i < facts.logs.size(); ++i) {
-    html += (i > 0 ? ", " : "") + ForeignText(facts.logs[i].name);
+    const LogFacts& log = facts.logs[i];
+    html += (i > 0 ? "<br>" : "") + ForeignText(log.name);
+    if (log.first_day && log.last_day) {
+      html += ": " + Date(*log.first_day) + " bis " + Date(*log.last_day);
+    }
   }
   html += "</dd>\n<dt>Zeitraum</dt><dd>";
   if (tally.first_date() && tally.last_date()) {
@@ -161,7 +167,7 @@ std::string MonthSection(const Tally& tally) {
   for (const Tally::MonthTotals& month : months) {
     std::string name = "???";  // a month the log garbled
     if (month.month != 0) {
-      name = kGermanMonths[month.month - 1];
+      name = kGermanMonthAbbreviations[month.month - 1];
       if (month.year) name += ' ' + std::to_string(*month.year);
     }
     bars.push_back({Escaped(name), month.totals.cost,
@@ -225,6 +231,26 @@ std::string NumberSection(const Tally& tally) {
   return html + "</table>\n</section>\n";
 }
 
+// One call that cost a great deal is worth a look: it may be a garbled
+// line as much as a long night.
+std::string DearestCallSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Die teuersten Anrufe</h2>\n";
+  if (tally.DearestCalls().empty()) {
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  }
+  html +=
+      "<table>\n<tr><th>Datum</th><th>Uhrzeit</th><th>Nummer</th><th "
+      "class=\"n\">Dauer</th><th class=\"n\">DM</th><th "
+      "class=\"n\">EUR</th></tr>\n";
+  for (const Tally::DearCall& call : tally.DearestCalls()) {
+    html += Row({call.date ? Date(*call.date) : "?", LogText(call.time.view()),
+                 LogText(call.number.view()), Duration(call.seconds),
+                 GermanAmount(call.cost), Euro(call.cost)},
+                /*left_aligned=*/3);
+  }
+  return html + "</table>\n</section>\n";
+}
+
 std::string HeatMapSection(const Tally& tally) {
   std::string html = "<section>\n<h2>Anrufe nach Wochentag und Stunde</h2>\n";
   if (tally.charged().calls == 0) {
@@ -284,12 +310,36 @@ std::string MissingCodeSection(const Tally& tally) {
   return html + "</section>\n";
 }
 
-std::string NotChargedSection(const Tally& tally, const ScanCounts& scan) {
+// Durations that could not be read, by log, with the first lines.
+std::string DamagedDurations(const RunFacts& facts) {
+  std::string html;
+  for (const LogFacts& log : facts.logs) {
+    const LineList& damaged = log.scan.damaged_durations;
+    if (damaged.count == 0) continue;
+    std::string lines;
+    for (const std::int64_t line : damaged.first()) {
+      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    }
+    if (damaged.count > static_cast<std::int64_t>(damaged.first().size())) {
+      lines += ", &#8230;";
+    }
+    html += "<p class=\"note\">" + ForeignText(log.Dative()) + ": " +
+            Count(damaged.count) +
+            (damaged.count == 1 ? " Anruf mit unlesbarer Dauer, mit 0 s"
+                                : " Anrufe mit unlesbarer Dauer, mit 0 s") +
+            " berechnet (Zeile" + (damaged.first().size() > 1 ? "n " : " ") +
+            lines + ").</p>\n";
+  }
+  return html;
+}
+
+std::string NotChargedSection(const Tally& tally, const RunFacts& facts) {
+  const ScanCounts& scan = facts.scan;
   std::string html = "<section>\n<h2>Nicht berechnete Anrufe</h2>\n";
   const std::string account =
       "<p class=\"note\">Anwahlen im Log: " + Count(scan.dial_outs) +
       ", davon mit Verbindung " + Count(scan.indexed) + ", ohne Verbindung " +
-      Count(scan.not_connected()) + ".</p>\n";
+      Count(scan.not_connected()) + ".</p>\n" + DamagedDurations(facts);
   if (NotCharged(tally, scan) == 0) {
     return html + "<p>Keine.</p>\n" + account + "</section>\n";
   }
@@ -321,9 +371,10 @@ std::string PageText(const RunFacts& facts) {
   html += MonthSection(tally);
   html += ZoneSection(tally);
   html += NumberSection(tally);
+  html += DearestCallSection(tally);
   html += HeatMapSection(tally);
   html += MissingCodeSection(tally);
-  html += NotChargedSection(tally, facts.scan);
+  html += NotChargedSection(tally, facts);
   html +=
       "</main>\n<footer><p class=\"note\">Erstellt mit durvo2. Die "
       "Tarife sind die von 1996; EUR-Betr&#228;ge sind umgerechnet zum "

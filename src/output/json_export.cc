@@ -61,16 +61,47 @@ std::string Array(const std::vector<std::string>& items,
   return text + std::string(indent) + "]";
 }
 
+// A count of lines and the first of them: {"anzahl": 2, "zeilen": [12, 40]}.
+std::string Lines(const LineList& lines) {
+  std::string text = "{\"anzahl\": " + Whole(lines.count) + ", \"zeilen\": [";
+  for (std::size_t i = 0; i < lines.first().size(); ++i) {
+    text += (i > 0 ? ", " : "") + Whole(lines.first()[i]);
+  }
+  return text + "]}";
+}
+
+std::string OptionalDate(const std::optional<CalendarDate>& date) {
+  return date ? Date(*date) : "null";
+}
+
 std::string Logs(const RunFacts& run) {
   std::vector<std::string> logs;
   for (const LogFacts& log : run.logs) {
-    logs.push_back("{\"name\": " + JsonString(log.name) +
-                   ", \"anwahlen\": " + Whole(log.scan.dial_outs) +
-                   ", \"mit_verbindung\": " + Whole(log.scan.indexed) +
-                   ", \"ohne_verbindung\": " + Whole(log.scan.not_connected()) +
-                   ", \"unvollstaendig\": " + Whole(log.scan.dropped) + "}");
+    logs.push_back(
+        "{\"name\": " + JsonString(log.name) +
+        ", \"anwahlen\": " + Whole(log.scan.dial_outs) +
+        ", \"mit_verbindung\": " + Whole(log.scan.indexed) +
+        ", \"ohne_verbindung\": " + Whole(log.scan.not_connected()) +
+        ", \"unvollstaendig\": " + Whole(log.scan.dropped) +
+        ", \"erster_tag\": " + OptionalDate(log.first_day) +
+        ", \"letzter_tag\": " + OptionalDate(log.last_day) +
+        ", \"dauer_unlesbar\": " + Lines(log.scan.damaged_durations) +
+        ", \"datum_rueckwaerts\": " + Lines(log.scan.backward_dates) + "}");
   }
   return Array(logs, "  ");
+}
+
+std::string DearestCalls(const Tally& tally) {
+  std::vector<std::string> calls;
+  for (const Tally::DearCall& call : tally.DearestCalls()) {
+    calls.push_back("{\"datum\": " + OptionalDate(call.date) +
+                    ", \"uhrzeit\": " + LogString(call.time.view()) +
+                    ", \"nummer\": " + LogString(call.number.view()) +
+                    ", \"sekunden\": " + Whole(call.seconds) +
+                    ", \"kosten_dm\": " + Amount(call.cost) +
+                    ", \"kosten_eur\": " + Amount(ToEuro(call.cost)) + "}");
+  }
+  return Array(calls, "  ");
 }
 
 std::string Totals(const Tally& tally) {
@@ -212,6 +243,7 @@ Status JsonExport::Finish(const RunFacts& run) {
                                  : JsonString(run.selection)) +
           ",\n";
   text += Totals(tally);
+  text += "  \"teuerste_anrufe\": " + DearestCalls(tally) + ",\n";
   text += NotCharged(run);
   text += "  \"gesamtkosten_dm\": " + Amount(tally.charged().cost) +
           ",\n  \"gesamtkosten_eur\": " + Amount(ToEuro(tally.charged().cost)) +

@@ -65,13 +65,19 @@ void Listing::ShowNote(std::string_view note) {
   console_.EndLine();
 }
 
-void Listing::ShowCalendarNote(int first_year, int last_year) {
+void Listing::ShowCalendarNote(int first_year, int last_year,
+                               std::span<const LogFacts> logs) {
   std::string note = first_year == last_year
                          ? "Kalenderjahr " + std::to_string(first_year)
                          : "Kalenderjahre " + std::to_string(first_year) +
                                " bis " + std::to_string(last_year);
   note += " (--jahr); die Tarife sind die von 1996.";
   ShowNote(note);
+  // The dates each log was counted with, so that a year counted wrong
+  // shows where it went wrong.
+  for (const LogFacts& log : logs) {
+    if (const std::string dates = log.Dates(); !dates.empty()) ShowNote(dates);
+  }
   console_.EndLine();
 }
 
@@ -134,7 +140,8 @@ Status Listing::Finish(const RunFacts& run) {
   console_.EndLine();
   console_.EndLine();
   if (run.first_year) {
-    ShowCalendarNote(*run.first_year, run.last_year.value_or(*run.first_year));
+    ShowCalendarNote(*run.first_year, run.last_year.value_or(*run.first_year),
+                     run.logs);
   }
   return Status::Ok();
 }

@@ -1,6 +1,7 @@
 #ifndef DURVO_OUTPUT_LISTING_H_
 #define DURVO_OUTPUT_LISTING_H_
 
+#include <span>
 #include <string_view>
 
 #include "output/output.h"
@@ -39,7 +40,8 @@ class Listing : public Output {
  private:
   void ShowEntry(const CallOutcome& outcome);
   void ShowMissingAreaCode(const CallOutcome& outcome);
-  void ShowCalendarNote(int first_year, int last_year);
+  void ShowCalendarNote(int first_year, int last_year,
+                        std::span<const LogFacts> logs);
 
   Console& console_;
 };

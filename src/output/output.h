@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "calendar/calendar_date.h"
 #include "log/scan_counts.h"
 
 namespace durvo {
@@ -13,10 +14,30 @@ namespace durvo {
 class Tally;
 struct CallOutcome;
 
-// A log of the run, as the outputs name it, and what its scan saw.
+// A log of the run, as the outputs name it, what its scan saw, and the
+// dates its calls were counted with.
 struct LogFacts {
   std::string name;  // the path as given, or "die Standardeingabe"
+  bool standard_input = false;
   ScanCounts scan;
+  // Its first and its last call's day, in the year each was counted into.
+  std::optional<CalendarDate> first_day;
+  std::optional<CalendarDate> last_day;
+  // The year its last call was counted into, and how often its own dates
+  // turn the year.
+  std::optional<int> last_year;
+  int year_turns = 0;
+  // The --jahr that stands before it, with several of them.
+  std::optional<int> year_set;
+  // The year the file was last written, for a regular file.
+  std::optional<int> modified_year;
+
+  // The name after "in" or "von": "der Standardeingabe".
+  std::string Dative() const {
+    return standard_input ? "der Standardeingabe" : name;
+  }
+  // "mailer1994.log: 20.09.1994 bis 15.03.1995"; empty without a date.
+  std::string Dates() const;
 };
 
 // What every output is told of the whole run once every call is in.
@@ -26,8 +47,12 @@ struct RunFacts {
   // With --jahr: the calendar years of the calls looked at.
   std::optional<int> first_year;
   std::optional<int> last_year;
+  // The year the run is made in, by the clock.
+  int current_year = 0;
   // --month, --von, --bis as the listing notes them; empty without.
   std::string selection;
+  // The same as options ("--month Nov --von 01.03."); empty without.
+  std::string selection_options;
   // Every call looked at, by zone, month and number, and the total: the
   // one sum of the run.
   const Tally* tally = nullptr;
@@ -36,9 +61,8 @@ struct RunFacts {
 // One of the run's outputs: the report, the console listing, the CSV, the
 // page, the JSON document, the summary. Made at start-up, told of every
 // call the run looks at, in index order, and finished with the run's facts
-// and totals. An output
-// that is never finished is discarded: a file under a temporary name goes, an
-// earlier file of its name stays.
+// and totals. An output that is never finished is discarded: a file under
+// a temporary name goes, an earlier file of its name stays.
 class Output {
  public:
   virtual ~Output() = default;

@@ -38,30 +38,50 @@ std::string Duration(double seconds) {
   return text;
 }
 
-// The cells of one line of a table: a name, then its figures.
-using Cells = std::vector<std::string>;
+// The cells of one line of a table: a name, then its figures. The name is
+// the tool's own text, or bytes of the log (a number, an area code), which
+// keep their bytes.
+struct Cells {
+  Cells(std::initializer_list<std::string> cells) : texts(cells) {}
+  Cells(std::vector<std::string> cells, bool log_text)
+      : texts(std::move(cells)), log_name(log_text) {}
+
+  std::vector<std::string> texts;
+  bool log_name = false;
+};
 
 // The lines of a table, its heading first: the name left-aligned, the
 // figures right-aligned, each column `widths` wide or wider. A run of
 // 10,000 hours or millions of units must not run its figures together, so
 // a column widens to its longest name, or to one blank more than its
-// widest figure.
+// widest figure. The tool's own texts are put in `form` first, and take as
+// many columns as the screen gives their characters.
 std::vector<std::string> AlignedLines(const std::vector<std::size_t>& widths,
-                                      const std::vector<Cells>& rows) {
+                                      std::vector<Cells> rows, TextForm form) {
+  std::vector<std::vector<std::size_t>> shown(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < rows[r].texts.size(); ++i) {
+      std::string& text = rows[r].texts[i];
+      const bool own = i > 0 || !rows[r].log_name;
+      if (own) text = InForm(text, form);
+      shown[r].push_back(own ? ShownWidth(text, form) : text.size());
+    }
+  }
   std::vector<std::size_t> columns = widths;
-  for (const Cells& cells : rows) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+  for (const std::vector<std::size_t>& row : shown) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
       const std::size_t blank = i == 0 ? 0 : 1;
-      columns[i] = std::max(columns[i], cells[i].size() + blank);
+      columns[i] = std::max(columns[i], row[i] + blank);
     }
   }
   std::vector<std::string> aligned;
-  for (const Cells& cells : rows) {
-    std::string line = cells[0];
-    line.append(columns[0] - cells[0].size(), ' ');
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-      line.append(columns[i] - cells[i].size(), ' ');
-      line += cells[i];
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string>& texts = rows[r].texts;
+    std::string line = texts[0];
+    line.append(columns[0] - shown[r][0], ' ');
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      line.append(columns[i] - shown[r][i], ' ');
+      line += texts[i];
     }
     // A heading set a blank short of its figures ("Anrufe ") ends its line
     // without it.
@@ -79,22 +99,32 @@ class Table {
   void Columns(const std::vector<std::size_t>& widths, const Cells& heading,
                std::vector<Cells> rows) {
     rows.insert(rows.begin(), heading);
-    const std::vector<std::string> lines = AlignedLines(widths, rows);
-    Heading(lines.front());
-    for (std::size_t i = 1; i < lines.size(); ++i) Line(lines[i]);
+    const std::vector<std::string> lines =
+        AlignedLines(widths, std::move(rows), console_.own_form());
+    console_.SetColour(kWhite);
+    Put(lines.front());
+    console_.SetColour(kLightGrey);
+    for (std::size_t i = 1; i < lines.size(); ++i) Put(lines[i]);
+  }
+  // A line of the tool's own text.
+  void Line(const std::string& text) {
+    console_.WriteOwn(text);
+    console_.EndLine();
   }
   void Heading(const std::string& text) {
     console_.SetColour(kWhite);
     Line(text);
     console_.SetColour(kLightGrey);
   }
-  void Line(const std::string& text) {
-    console_.Write(text);
-    console_.EndLine();
-  }
   void Gap() { console_.EndLine(); }
 
  private:
+  // A line made up in the console's form already.
+  void Put(const std::string& line) {
+    console_.Write(line);
+    console_.EndLine();
+  }
+
   Console& console_;
 };
 
@@ -126,7 +156,7 @@ void ShowMonths(Table& table, const Tally& tally) {
   for (const Tally::MonthTotals& month : months) {
     std::string name = "???";  // a month the log garbled
     if (month.month != 0) {
-      name = kMonthAbbreviations[month.month - 1];
+      name = kGermanMonthAbbreviations[month.month - 1];
       if (month.year) name += ' ' + std::to_string(*month.year);
     }
     rows.push_back({std::move(name), Count(month.totals.calls),
@@ -141,10 +171,11 @@ void ShowMonths(Table& table, const Tally& tally) {
 void ShowDearestNumbers(Table& table, const Tally& tally) {
   std::vector<Cells> rows;
   for (const Tally::Keyed& number : tally.DearestNumbers(kDearestNumbers)) {
-    rows.push_back({number.key, Count(number.totals.calls),
-                    FormatNumber(number.totals.seconds / 60, 0, 1),
-                    Money(number.totals.cost),
-                    Money(ToEuro(number.totals.cost))});
+    rows.push_back(
+        Cells({number.key, Count(number.totals.calls),
+               FormatNumber(number.totals.seconds / 60, 0, 1),
+               Money(number.totals.cost), Money(ToEuro(number.totals.cost))},
+              /*log_name=*/true));
   }
   table.Columns({30, 8, 10, 12, 12},
                 {"Teuerste Nummern", "Anrufe", "Minuten", "DM", "EUR*"},
@@ -161,7 +192,8 @@ void ShowMissingCodes(Table& table, const Tally& tally) {
   if (tally.missing_area_code_calls() == 0) return;
   std::vector<Cells> rows;
   for (const Tally::Keyed& code : tally.MissingCodes()) {
-    rows.push_back({code.key, Count(code.totals.calls)});
+    rows.push_back(Cells({code.key, Count(code.totals.calls)},
+                         /*log_name=*/true));
   }
   table.Columns({30, 8}, {"Vorwahl fehlt in durvo.cfg", "Anrufe"},
                 std::move(rows));
@@ -173,10 +205,25 @@ void ShowMissingCodes(Table& table, const Tally& tally) {
   table.Gap();
 }
 
+void ShowDearestCalls(Table& table, const Tally& tally) {
+  std::vector<Cells> rows;
+  for (const Tally::DearCall& call : tally.DearestCalls()) {
+    rows.push_back(Cells({std::string(call.number.view()),
+                          call.date ? GermanDate(*call.date) : "??.??.????",
+                          std::string(call.time.view()), Duration(call.seconds),
+                          Money(call.cost), Money(ToEuro(call.cost))},
+                         /*log_name=*/true));
+  }
+  table.Columns({30, 11, 10, 11, 12, 12},
+                {"Teuerste Anrufe", "Datum", "Uhrzeit", "Dauer", "DM", "EUR*"},
+                std::move(rows));
+  table.Gap();
+}
+
 void ShowNotCharged(Table& table, const Tally& tally) {
   std::vector<Cells> rows = {
       {"Vorwahl fehlt in durvo.cfg", Count(tally.missing_area_code_calls())},
-      {"Laendervorwahl unbekannt", Count(tally.unknown_country_code_calls())},
+      {"Ländervorwahl unbekannt", Count(tally.unknown_country_code_calls())},
   };
   if (tally.passed_over_otherwise() > 0) {
     rows.push_back({"anderer Grund", Count(tally.passed_over_otherwise())});
@@ -187,27 +234,65 @@ void ShowNotCharged(Table& table, const Tally& tally) {
   table.Gap();
 }
 
-void ShowDialOuts(Table& table, const ScanCounts& scan) {
-  table.Columns({30, 10}, {"Anwahlen im Log", "Anzahl "},
-                {{"Anwahlen", Count(scan.dial_outs)},
-                 {"mit Verbindung", Count(scan.indexed)},
-                 {"ohne Verbindung", Count(scan.not_connected())},
-                 {"unvollstaendig, uebergangen", Count(scan.dropped)}});
+void ShowDialOuts(Table& table, const RunFacts& run) {
+  const ScanCounts& scan = run.scan;
+  std::vector<Cells> rows = {
+      {"Anwahlen", Count(scan.dial_outs)},
+      {"mit Verbindung", Count(scan.indexed)},
+      {"ohne Verbindung", Count(scan.not_connected())},
+      {"unvollständig, übergangen", Count(scan.dropped)}};
+  if (scan.damaged_durations.count > 0) {
+    rows.push_back(
+        {"Dauer unlesbar, mit 0 s", Count(scan.damaged_durations.count)});
+  }
+  table.Columns({30, 10}, {"Anwahlen im Log", "Anzahl "}, std::move(rows));
+  // Where the durations stand that could not be read, so that each can be
+  // looked at.
+  for (const LogFacts& log : run.logs) {
+    const LineList& damaged = log.scan.damaged_durations;
+    if (damaged.count == 0) continue;
+    std::string lines;
+    for (const std::int64_t line : damaged.first()) {
+      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    }
+    if (damaged.count > static_cast<std::int64_t>(damaged.first().size())) {
+      lines += ", …";
+    }
+    table.Line("Dauer unlesbar in " + log.Dative() + ": Zeile" +
+               (damaged.first().size() > 1 ? "n " : " ") + lines);
+  }
+  table.Gap();
+}
+
+// The dates each log's calls were counted with, where they name any.
+void ShowLogDates(Table& table, const RunFacts& run) {
+  std::vector<std::string> lines;
+  for (const LogFacts& log : run.logs) {
+    if (std::string dates = log.Dates(); !dates.empty()) {
+      lines.push_back(std::move(dates));
+    }
+  }
+  if (lines.empty()) return;
+  table.Heading(run.logs.size() == 1 ? "Log" : "Logs");
+  for (const std::string& line : lines) table.Line(line);
   table.Gap();
 }
 
 }  // namespace
 
-void ShowSummary(Console& console, const Tally& tally, const ScanCounts& scan) {
+void ShowSummary(Console& console, const RunFacts& run) {
+  const Tally& tally = *run.tally;
   Table table(console);
   console.SetColour(kWhite);
   table.Line("Zusammenfassung");
   ShowZones(table, tally);
   ShowMonths(table, tally);
   ShowDearestNumbers(table, tally);
+  ShowDearestCalls(table, tally);
   ShowMissingCodes(table, tally);
   ShowNotCharged(table, tally);
-  ShowDialOuts(table, scan);
+  ShowDialOuts(table, run);
+  ShowLogDates(table, run);
   table.Line("* EUR: umgerechnet zum festen Kurs 1 EUR = 1,95583 DM");
   console.EndLine();
 }

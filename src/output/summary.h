@@ -10,10 +10,11 @@ class Tally;
 
 // Where the money went, on the console after the total (the report keeps
 // its format): calls, units, time and cost by zone with a grand total,
-// by month, the ten numbers that cost most, the area codes durvo.cfg
-// lacks, the calls not charged and what the scan saw of the dial-outs.
-// Amounts in DM, and in euro at the fixed rate, marked as converted.
-void ShowSummary(Console& console, const Tally& tally, const ScanCounts& scan);
+// by month, the ten numbers and the ten calls that cost most, the area
+// codes durvo.cfg lacks, the calls not charged, what the scan saw of the
+// dial-outs, and the dates each log was counted with. Amounts in DM, and
+// in euro at the fixed rate, marked as converted.
+void ShowSummary(Console& console, const RunFacts& run);
 
 // --summary: the summary as one of the run's outputs, shown when it is
 // finished; the calls count through the run's tally.
@@ -22,7 +23,7 @@ class Summary : public Output {
   explicit Summary(Console& console) : console_(console) {}
   Status Add(const CallOutcome&) override { return Status::Ok(); }
   Status Finish(const RunFacts& run) override {
-    ShowSummary(console_, *run.tally, run.scan);
+    ShowSummary(console_, run);
     return Status::Ok();
   }
 

@@ -50,6 +50,7 @@ void Tally::Add(const CallOutcome& outcome) {
     const std::size_t weekday = (outcome.day->weekday + 1) % 7;
     ++week_hours_[weekday][*hour % 24];
   }
+  if (detailed_) AddDearCall(outcome);
   // A table by number that overflowed can name no dearest numbers any more:
   // it is let go at once, and no call looks into it again.
   if (detailed_ && numbers_complete_) {
@@ -61,6 +62,27 @@ void Tally::Add(const CallOutcome& outcome) {
       by_number_table_.Release();
     }
   }
+}
+
+void Tally::AddDearCall(const CallOutcome& outcome) {
+  const double cost = outcome.cost();
+  // Calls come in log order: one as dear as the last kept comes after it.
+  if (dearest_count_ == kDearestCalls &&
+      cost <= dearest_calls_[kDearestCalls - 1].cost) {
+    return;
+  }
+  std::size_t at = std::min(dearest_count_, kDearestCalls - 1);
+  while (at > 0 && dearest_calls_[at - 1].cost < cost) {
+    dearest_calls_[at] = dearest_calls_[at - 1];
+    --at;
+  }
+  DearCall& call = dearest_calls_[at];
+  call.date = ReadDate(outcome.record.mailing_date, outcome.year);
+  call.time = outcome.record.mailing_time.view();
+  call.number = outcome.record.dialled_number();
+  call.seconds = outcome.record.duration_seconds;
+  call.cost = cost;
+  dearest_count_ = std::min(dearest_count_ + 1, kDearestCalls);
 }
 
 void Tally::AddDate(const CallOutcome& outcome) {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/bounded_string.h"
 #include "base/capped_text_map.h"
 #include "calendar/calendar_date.h"
 #include "zones/zone_table.h"
@@ -103,11 +105,27 @@ class Tally {
   std::vector<Keyed> DearestNumbers(std::size_t count) const;
   bool numbers_complete() const { return numbers_complete_; }
 
+  // A charged call among the dearest, as the summary and the page list it.
+  struct DearCall {
+    std::optional<CalendarDate> date;  // the Mailing line's, in its year
+    BoundedString<8> time;             // the Mailing line's
+    BoundedString<30> number;          // as dialled
+    double seconds = 0;
+    double cost = 0;  // DM
+  };
+  static constexpr std::size_t kDearestCalls = 10;
+  // The dearest charged calls, dearest first, of equal cost the earlier;
+  // kept when detailed. One call of a hundred hours stands out here.
+  std::span<const DearCall> DearestCalls() const {
+    return std::span(dearest_calls_).first(dearest_count_);
+  }
+
  private:
   // Widens the span of the call dates by the call's date.
   void AddDate(const CallOutcome& outcome);
   // The month totals the call counts in.
   Totals& MonthOf(const CallOutcome& outcome);
+  void AddDearCall(const CallOutcome& outcome);
 
   bool detailed_;
   bool by_year_;
@@ -127,6 +145,8 @@ class Tally {
   bool numbers_complete_ = true;
   CappedTextMap<Totals> by_missing_code_;
   bool missing_codes_complete_ = true;
+  std::array<DearCall, kDearestCalls> dearest_calls_{};
+  std::size_t dearest_count_ = 0;
 };
 
 }  // namespace durvo

@@ -7,7 +7,8 @@ namespace durvo {
 
 std::string ErrorReason(int error) {
   switch (error) {
-    case ENOSPC: return "Kein Platz mehr auf dem Datentraeger";
+    case ENOSPC:
+      return "Kein Platz mehr auf dem Datenträger";
     case EACCES:
     case EPERM: return "Zugriff verweigert";
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
@@ -16,10 +17,14 @@ std::string ErrorReason(int error) {
     case EIO: return "Ein-/Ausgabefehler";
     case EMFILE:
     case ENFILE: return "Zu viele offene Dateien";
-    case EFBIG: return "Datei zu gross";
-    case EPIPE: return "Der Empfaenger hat die Verbindung beendet";
-    case kNotRegularFile: return "Keine gewoehnliche Datei";
-    case kNotOpenForReading: return "Nicht zum Lesen geoeffnet";
+    case EFBIG:
+      return "Datei zu groß";
+    case EPIPE:
+      return "Der Empfänger hat die Verbindung beendet";
+    case kNotRegularFile:
+      return "Keine gewöhnliche Datei";
+    case kNotOpenForReading:
+      return "Nicht zum Lesen geöffnet";
     case kClosedAtStart: return "Beim Start geschlossen";
     case ELOOP: return "Zu viele symbolische Links";
     case ENAMETOOLONG: return "Dateiname zu lang";

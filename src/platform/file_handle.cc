@@ -88,6 +88,13 @@ void FileHandle::Discard() {
   fd_ = -1;
 }
 
+std::optional<std::int64_t> FileHandle::ModifiedTime() const {
+  if (!is_open() || kind() != FileKind::kRegular) return std::nullopt;
+  std::int64_t seconds = 0;
+  if (file_system_.ModifiedTime(fd_, seconds) != 0) return std::nullopt;
+  return seconds;
+}
+
 Status FileHandle::Identify(FileKey& key) const {
   if (key_) {
     key = *key_;

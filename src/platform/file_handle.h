@@ -1,6 +1,7 @@
 #ifndef DURVO_PLATFORM_FILE_HANDLE_H_
 #define DURVO_PLATFORM_FILE_HANDLE_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,9 @@ class FileHandle {
   // Which file is open: as told when it was opened for reading, or asked
   // now.
   Status Identify(FileKey& key) const;
+  // When a regular file opened for reading was last written, in seconds
+  // since 1970; nothing for anything else, or where it cannot be told.
+  std::optional<std::int64_t> ModifiedTime() const;
   // The kind of a file opened for reading; kOther where it could not be
   // told.
   FileKind kind() const { return key_ ? key_->kind : FileKind::kOther; }

@@ -65,6 +65,8 @@ class FileSystem {
   // 0, EBADF when it is not open, kNotOpenForReading when it is open for
   // writing only.
   virtual int CheckReadable(int fd) = 0;
+  // When the open file was last written, in seconds since 1970 (UTC).
+  virtual int ModifiedTime(int fd, std::int64_t& seconds) = 0;
   // An exclusive lock held until the descriptor is closed; EWOULDBLOCK when
   // another descriptor, of this process or another, holds it. It does not
   // hinder reading or writing the file.

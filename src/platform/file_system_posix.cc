@@ -108,6 +108,13 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
+  int ModifiedTime(int fd, std::int64_t& seconds) override {
+    struct stat info {};
+    if (Uninterrupted([&] { return ::fstat(fd, &info); }) != 0) return errno;
+    seconds = static_cast<std::int64_t>(info.st_mtime);
+    return 0;
+  }
+
   int CheckReadable(int fd) override {
     const int flags = Uninterrupted([&] { return ::fcntl(fd, F_GETFL); });
     if (flags == -1) return errno;

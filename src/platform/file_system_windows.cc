@@ -138,6 +138,13 @@ class WindowsFileSystem : public FileSystem {
 
   // The runtime does not tell how a descriptor it did not open was opened:
   // one on a handle is taken as readable, and a failed read says otherwise.
+  int ModifiedTime(int fd, std::int64_t& seconds) override {
+    struct _stat64 info {};
+    if (::_fstat64(fd, &info) != 0) return errno;
+    seconds = static_cast<std::int64_t>(info.st_mtime);
+    return 0;
+  }
+
   int CheckReadable(int fd) override {
     return ::_get_osfhandle(fd) == -1 ? EBADF : 0;
   }

@@ -3,27 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "calendar/calendar_date.h"
+#include "console/messages.h"
 
 namespace durvo {
 namespace {
 
-// Nothing for arguments the parser takes, or the message main() prints.
+// Nothing for arguments the parser takes, or the message main() prints,
+// as standard error shows it where its character set is not UTF-8.
 std::optional<std::string> Parse(const std::vector<std::string>& arguments,
                                  Options& options) {
   const Status parsed = ParseOptions(arguments, options);
   if (parsed.ok()) return std::nullopt;
   EXPECT_EQ(parsed.code(), Status::Code::kRefused);
-  return "durvo2: " + parsed.text();
+  std::ostringstream shown;
+  Messages(shown, /*utf8=*/false).Line("durvo2: " + parsed.text());
+  std::string line = shown.str();
+  line.pop_back();  // the line end
+  return line;
 }
 
 std::optional<std::string> CsvPath(const Options& options) {
   if (const std::string* path = options.OutputPath("--csv")) return *path;
   return std::nullopt;
+}
+
+using Ymd = std::tuple<unsigned, unsigned, unsigned>;  // year, month, day
+
+std::optional<Ymd> Bound(const std::optional<CalendarDate>& date) {
+  if (!date) return std::nullopt;
+  return Ymd{date->year, date->month, date->day};
 }
 
 TEST(ParseOptionsTest, OptionsStandBeforeBetweenOrAfterTheLogs) {
@@ -80,21 +94,41 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
       {{"--month", "Jan", "x.log"}, 1u, {}, false, {"x.log"}},
       {{"--month=Dec", "x.log"}, 12u, {}, false, {"x.log"}},
       {{"--month", "7", "x.log"}, 7u, {}, false, {"x.log"}},
-      {{"--csv", "out.csv", "--summary", "x.log"}, {}, "out.csv", true,
+      // German and English names, short or long, in any case.
+      {{"--month", "Dez", "x.log"}, 12u, {}, false, {"x.log"}},
+      {{"--month", "mai", "x.log"}, 5u, {}, false, {"x.log"}},
+      {{"--month", "OKT", "x.log"}, 10u, {}, false, {"x.log"}},
+      {{"--month", "M\xC3\xA4rz", "x.log"}, 3u, {}, false, {"x.log"}},
+      {{"--month", "M\xC3\x84R", "x.log"}, 3u, {}, false, {"x.log"}},
+      {{"--month", "Maerz", "x.log"}, 3u, {}, false, {"x.log"}},
+      {{"--month", "september", "x.log"}, 9u, {}, false, {"x.log"}},
+      {{"--month", "Sept", "x.log"}, 9u, {}, false, {"x.log"}},
+      {{"--csv", "out.csv", "--summary", "x.log"},
+       {},
+       "out.csv",
+       true,
        {"x.log"}},
       {{"--csv=-x.csv", "x.log"}, {}, "-x.csv", false, {"x.log"}},
       // An option's value may look like an option.
       {{"--csv", "--summary", "x.log"}, {}, "--summary", false, {"x.log"}},
       // Between and after the logs as well as before them.
-      {{"a.log", "--month", "Jan", "b.log", "--csv", "out.csv",
-        "--summary"},
-       1u, "out.csv", true, {"a.log", "b.log"}},
-      {{"a.log", "--summary", "--summary", "b.log"}, {}, {}, true,
+      {{"a.log", "--month", "Jan", "b.log", "--csv", "out.csv", "--summary"},
+       1u,
+       "out.csv",
+       true,
+       {"a.log", "b.log"}},
+      {{"a.log", "--summary", "--summary", "b.log"},
+       {},
+       {},
+       true,
        {"a.log", "b.log"}},
       // After "--" an option's name is a log, and so is what would have
       // been its value.
       {{"--", "--month"}, {}, {}, false, {"--month"}},
-      {{"a.log", "--", "--month", "Jan"}, {}, {}, false,
+      {{"a.log", "--", "--month", "Jan"},
+       {},
+       {},
+       false,
        {"a.log", "--month", "Jan"}},
   };
   for (const Case& c : cases) {
@@ -114,18 +148,20 @@ TEST(ParseOptionsTest, BadOptionValues) {
     std::string error;
   };
   const Case cases[] = {
-      {{"--month", "jan", "x.log"},
-       "durvo2: ungueltiger Monat 'jan' fuer --month (Jan ... Dec oder 1 ... "
-       "12)"},
+      {{"--month", "janu", "x.log"},
+       "durvo2: ungueltiger Monat 'janu' fuer --month (Jan ... Dez, Januar "
+       "... Dezember oder 1 ... 12)"},
       {{"--month", "07", "x.log"},
-       "durvo2: ungueltiger Monat '07' fuer --month (Jan ... Dec oder 1 ... "
-       "12)"},
+       "durvo2: ungueltiger Monat '07' fuer --month (Jan ... Dez, Januar ... "
+       "Dezember oder 1 ... 12)"},
       {{"--month", "4294967297", "x.log"},
-       "durvo2: ungueltiger Monat '4294967297' fuer --month (Jan ... Dec oder "
-       "1 ... 12)"},
-      {{"--month"}, "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
+       "durvo2: ungueltiger Monat '4294967297' fuer --month (Jan ... Dez, "
+       "Januar ... Dezember oder 1 ... 12)"},
+      {{"--month"},
+       "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
       {{"--csv="}, "durvo2: --csv braucht einen Dateinamen"},
-      {{"--help=1"}, "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
+      {{"--help=1"},
+       "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -135,7 +171,8 @@ TEST(ParseOptionsTest, BadOptionValues) {
 }
 
 // "The last one wins" would hide a slip: an option that takes a value may
-// stand once, whatever the value and wherever the second one stands.
+// stand once, whatever the value and wherever the second one stands. Only
+// --jahr may stand again, each for the logs behind it.
 TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
   const struct {
     std::vector<std::string> arguments;
@@ -144,10 +181,6 @@ TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
       {{"--month", "Jan", "a.log", "--month", "Feb"}, "--month"},
       {{"--month=Jan", "--month", "Jan", "a.log"}, "--month"},
       {{"--csv", "a.csv", "a.log", "--csv=b.csv"}, "--csv"},
-      {{"--jahr", "1996", "--jahr", "1997", "a.log"}, "--jahr"},
-      // --year is --jahr under another name.
-      {{"--jahr", "1996", "a.log", "--year", "1996"}, "--jahr"},
-      {{"--year=1996", "--year=1996", "a.log"}, "--jahr"},
       {{"--von", "01.01.", "--von", "02.01.", "a.log"}, "--von"},
       {{"--bis", "01.01.", "a.log", "--bis", "02.01."}, "--bis"},
       {{"--color=never", "--color", "always", "a.log"}, "--color"},
@@ -197,6 +230,62 @@ TEST(ParseOptionsTest, CalendarYear) {
   }
 }
 
+// Several --jahr: each sets the year of the log behind it; the logs up to
+// the next count on from there.
+TEST(ParseOptionsTest, AYearPerLog) {
+  Options options;
+  EXPECT_EQ(Parse({"--jahr", "1994", "a.log", "b.log", "--year=1997", "c.log"},
+                  options),
+            std::nullopt);
+  EXPECT_EQ(options.year, 1994);
+  EXPECT_EQ(options.YearOfLog(0), 1994);
+  EXPECT_EQ(options.YearOfLog(1), std::nullopt);
+  EXPECT_EQ(options.YearOfLog(2), 1997);
+  // With one --jahr it is the first log's, wherever it stands.
+  Options one;
+  EXPECT_EQ(Parse({"a.log", "b.log", "--jahr", "1999"}, one), std::nullopt);
+  EXPECT_EQ(one.YearOfLog(0), 1999);
+  EXPECT_EQ(one.YearOfLog(1), std::nullopt);
+}
+
+TEST(ParseOptionsTest, AYearPerLogMisplaced) {
+  const std::string example =
+      " (so: durvo2 --jahr 1994 1994.log --jahr 1997 1997.log)";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"a.log", "--jahr", "1994", "b.log", "--jahr", "1997", "c.log"},
+       "durvo2: mit mehreren --jahr muss das erste vor der ersten Logdatei "
+       "stehen" +
+           example},
+      {{"--jahr", "1994", "--jahr", "1997", "a.log"},
+       "durvo2: --jahr 1994 steht vor keiner Logdatei; jedes --jahr gilt fuer "
+       "die Logdatei dahinter" +
+           example},
+      {{"--jahr", "1994", "a.log", "--year", "1997"},
+       "durvo2: --jahr 1997 steht vor keiner Logdatei; jedes --jahr gilt fuer "
+       "die Logdatei dahinter" +
+           example},
+      // No one year is the run's: a day of --von or --bis names its own.
+      {{"--jahr", "1994", "a.log", "--jahr", "1997", "b.log", "--von",
+        "01.04."},
+       "durvo2: mit mehreren --jahr braucht --von ein Datum mit Jahr "
+       "(TT.MM.JJJJ oder JJJJ-MM-TT)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(Parse(c.arguments, options), c.error);
+  }
+  Options dated;
+  EXPECT_EQ(Parse({"--jahr", "1994", "a.log", "--jahr", "1997", "b.log",
+                   "--von", "1.4.1997"},
+                  dated),
+            std::nullopt);
+  EXPECT_EQ(Bound(dated.range.from), (Ymd{1997, 4, 1}));
+}
+
 TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
   for (const std::string year :
        {"1969", "2100", "0000", "96", "996", "01996", "19x6", "+996", " 1996",
@@ -214,13 +303,6 @@ TEST(ParseOptionsTest, CalendarYearOutOfRangeOrMisspelt) {
   }
 }
 
-using Ymd = std::tuple<unsigned, unsigned, unsigned>;  // year, month, day
-
-std::optional<Ymd> Bound(const std::optional<CalendarDate>& date) {
-  if (!date) return std::nullopt;
-  return Ymd{date->year, date->month, date->day};
-}
-
 TEST(ParseOptionsTest, DateRangeForms) {
   const struct {
     std::vector<std::string> arguments;
@@ -233,33 +315,62 @@ TEST(ParseOptionsTest, DateRangeForms) {
       {{"--von", "01.06.", "a.log"}, Ymd{1996, 6, 1}, std::nullopt, false},
       {{"--von", "01.06", "a.log"}, Ymd{1996, 6, 1}, std::nullopt, false},
       {{"--bis=30.06.", "a.log"}, std::nullopt, Ymd{1996, 6, 30}, false},
-      {{"a.log", "--von", "01.06.", "--bis", "30.06"}, Ymd{1996, 6, 1},
-       Ymd{1996, 6, 30}, false},
+      {{"a.log", "--von", "01.06.", "--bis", "30.06"},
+       Ymd{1996, 6, 1},
+       Ymd{1996, 6, 30},
+       false},
       {{"--von", "29.02.", "a.log"}, Ymd{1996, 2, 29}, std::nullopt, false},
+      // Days and months as Germans write them, with one digit.
+      {{"--von", "1.4.", "a.log"}, Ymd{1996, 4, 1}, std::nullopt, false},
+      {{"--bis", "9.12", "a.log"}, std::nullopt, Ymd{1996, 12, 9}, false},
+      {{"--jahr", "1999", "--von", "2.1.1999", "a.log"},
+       Ymd{1999, 1, 2},
+       std::nullopt,
+       true},
       // One day is a range too.
-      {{"--von", "05.01.", "--bis", "05.01.", "a.log"}, Ymd{1996, 1, 5},
-       Ymd{1996, 1, 5}, false},
+      {{"--von", "05.01.", "--bis", "05.01.", "a.log"},
+       Ymd{1996, 1, 5},
+       Ymd{1996, 1, 5},
+       false},
       // With --jahr: its year for TT.MM., or a year of its own.
-      {{"--jahr", "1999", "--von", "01.02.", "a.log"}, Ymd{1999, 2, 1},
-       std::nullopt, true},
-      {{"--jahr", "1999", "--von", "01.02", "a.log"}, Ymd{1999, 2, 1},
-       std::nullopt, true},
-      {{"--jahr", "1999", "--von", "01.02.1999", "a.log"}, Ymd{1999, 2, 1},
-       std::nullopt, true},
-      {{"--jahr", "1999", "--bis", "1999-02-01", "a.log"}, std::nullopt,
-       Ymd{1999, 2, 1}, true},
+      {{"--jahr", "1999", "--von", "01.02.", "a.log"},
+       Ymd{1999, 2, 1},
+       std::nullopt,
+       true},
+      {{"--jahr", "1999", "--von", "01.02", "a.log"},
+       Ymd{1999, 2, 1},
+       std::nullopt,
+       true},
+      {{"--jahr", "1999", "--von", "01.02.1999", "a.log"},
+       Ymd{1999, 2, 1},
+       std::nullopt,
+       true},
+      {{"--jahr", "1999", "--bis", "1999-02-01", "a.log"},
+       std::nullopt,
+       Ymd{1999, 2, 1},
+       true},
       {{"--jahr", "1999", "--von", "01.12.1999", "--bis", "2000-01-31",
         "a.log"},
-       Ymd{1999, 12, 1}, Ymd{2000, 1, 31}, true},
-      {{"--jahr", "2000", "--bis", "29.02.", "a.log"}, std::nullopt,
-       Ymd{2000, 2, 29}, true},
+       Ymd{1999, 12, 1},
+       Ymd{2000, 1, 31},
+       true},
+      {{"--jahr", "2000", "--bis", "29.02.", "a.log"},
+       std::nullopt,
+       Ymd{2000, 2, 29},
+       true},
       // --jahr is known before the dates are read, wherever it stands.
-      {{"--von", "01.02.", "a.log", "--jahr", "1999"}, Ymd{1999, 2, 1},
-       std::nullopt, true},
-      {{"--von", "01.02.1999", "--year", "1999", "a.log"}, Ymd{1999, 2, 1},
-       std::nullopt, true},
+      {{"--von", "01.02.", "a.log", "--jahr", "1999"},
+       Ymd{1999, 2, 1},
+       std::nullopt,
+       true},
+      {{"--von", "01.02.1999", "--year", "1999", "a.log"},
+       Ymd{1999, 2, 1},
+       std::nullopt,
+       true},
       {{"--bis", "31.12.", "--von", "1999-12-01", "--jahr=1999", "a.log"},
-       Ymd{1999, 12, 1}, Ymd{1999, 12, 31}, true},
+       Ymd{1999, 12, 1},
+       Ymd{1999, 12, 31},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -308,8 +419,8 @@ TEST(ParseOptionsTest, DateRangeErrors) {
         "a.log"},
        "durvo2: --bis 31.12.1999 liegt vor --von 2000-01-01"},
       // Forms it does not take.
-      {{"--von", "1.2.", "a.log"},
-       "durvo2: ungueltiges Datum '1.2.' fuer --von" + short_forms},
+      {{"--von", "123.2.", "a.log"},
+       "durvo2: ungueltiges Datum '123.2.' fuer --von" + short_forms},
       {{"--von", "01.02.99", "a.log"},
        "durvo2: ungueltiges Datum '01.02.99' fuer --von" + short_forms},
       {{"--von", "01/02", "a.log"},
@@ -320,8 +431,8 @@ TEST(ParseOptionsTest, DateRangeErrors) {
        "durvo2: ungueltiges Datum '' fuer --bis" + short_forms},
       {{"--von", "01.02..", "a.log"},
        "durvo2: ungueltiges Datum '01.02..' fuer --von" + short_forms},
-      {{"--jahr", "1999", "--von", "1.2.1999", "a.log"},
-       "durvo2: ungueltiges Datum '1.2.1999' fuer --von" + all_forms},
+      {{"--jahr", "1999", "--von", "1.2.99", "a.log"},
+       "durvo2: ungueltiges Datum '1.2.99' fuer --von" + all_forms},
       {{"--jahr", "1999", "--von", "99-02-01", "a.log"},
        "durvo2: ungueltiges Datum '99-02-01' fuer --von" + all_forms},
       {{"--jahr", "1999", "--von", "1999-2-1", "a.log"},

@@ -185,7 +185,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
   FaultInjectingFileSystem watched;
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0) << reference.run.errors;
-  ASSERT_EQ(reference.run.errors, kExampleWarning);
+  ASSERT_EQ(reference.run.errors, ExampleWarnings());
   const std::string complete = ReadFile(kExamples / "expected" / "kosten.txt");
   ASSERT_EQ(reference.report, complete);
   ASSERT_EQ(reference.listing,
@@ -332,7 +332,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(outcome.report, complete);
           EXPECT_EQ(run.status, 216);
           EXPECT_EQ(run.errors,
-                    std::string(kExampleWarning) +
+                    ExampleWarnings() +
                         "durvo2: Ein-/Ausgabefehler bei der Standardausgabe: " +
                         std::string(kind.reason) +
                         "\ndurvo2: Laufzeitfehler 216\n");
@@ -346,11 +346,10 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
         // The page and the CSV are named as the user gave them, not by
         // their temporary names.
         const std::string named = output.empty() ? file : std::string(output);
-        EXPECT_EQ(run.errors,
-                  (after_warnings ? std::string(kExampleWarning) : "") +
-                      "durvo2: Ein-/Ausgabefehler bei Datei " + named + ": " +
-                      std::string(kind.reason) +
-                      "\ndurvo2: Laufzeitfehler 216\n");
+        EXPECT_EQ(run.errors, (after_warnings ? ExampleWarnings() : "") +
+                                  "durvo2: Ein-/Ausgabefehler bei Datei " +
+                                  named + ": " + std::string(kind.reason) +
+                                  "\ndurvo2: Laufzeitfehler 216\n");
         if (outcome.report != kEarlierReport) {
           ExpectWholePieces(outcome.report, complete, layout);
         }
@@ -374,8 +373,21 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
   const Outcome outcome = Run(PrepareRun("pipe"), faulty);
   ASSERT_TRUE(faulty.injected());
   EXPECT_EQ(outcome.run.status, 0);
-  EXPECT_EQ(outcome.run.errors, kExampleWarning);
+  EXPECT_EQ(outcome.run.errors, ExampleWarnings());
   EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
+}
+
+// The file's date is only ever a hint: when it cannot be read, the run
+// goes on as if the hint had nothing to say.
+TEST_F(RunFaultTest, ALogsDateThatCannotBeReadChangesNothing) {
+  FaultInjectingFileSystem faulty;
+  faulty.FailNth(Call::kModifiedTime, "mailer.log", 1, EIO);
+  const Outcome outcome = Run(PrepareRun("no-date"), faulty);
+  ASSERT_TRUE(faulty.injected());
+  EXPECT_EQ(outcome.run.status, 0);
+  EXPECT_EQ(outcome.run.errors, ExampleWarnings());
+  EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_EQ(outcome.listing, ReadFile(kExamples / "expected" / "console.txt"));
 }
 
 // Short writes are the system's everyday manner (a pipe, a signal), not a
@@ -389,7 +401,7 @@ TEST_F(RunFaultTest, ShortWritesChangeNothing) {
   file_system.LimitWrites(3);  // bytes at most per write
   const Outcome outcome = Run(PrepareRun("short-writes"), file_system);
   EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
-  EXPECT_EQ(outcome.run.errors, kExampleWarning);
+  EXPECT_EQ(outcome.run.errors, ExampleWarnings());
   EXPECT_EQ(outcome.report, reference.report);
   EXPECT_EQ(outcome.csv, reference.csv);
   EXPECT_EQ(outcome.listing, reference.listing);

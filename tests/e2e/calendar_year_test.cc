@@ -86,15 +86,16 @@ TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const RunResult run = RunDurvo(dir.path(), arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, kExampleWarning);
+    EXPECT_EQ(run.err, ExampleWarnings());
     EXPECT_EQ(ReadFile("kosten.txt"),
               ReadFile(kExamples / "expected" / "kosten.txt"));
     EXPECT_EQ(ReadFile("out.csv"), ReadFile("plain.csv"));
-    // After the total, before the closing steps' empty line.
+    // After the total, before the closing steps' empty line; then the days
+    // the log's calls were counted with.
     EXPECT_EQ(run.out,
               expected_console.substr(0, expected_console.size() - 1) +
                   "Kalenderjahr 1996 (--jahr); die Tarife sind die von "
-                  "1996.\n\n\n");
+                  "1996.\nmailer.log: 02.01.1996 bis 03.07.1996\n\n\n");
   }
 }
 
@@ -155,7 +156,7 @@ TEST(CalendarYearEndToEnd, TheYearMovesOnFromDecemberToJanuary) {
   };
   const std::string note_1997 =
       "Kalenderjahre 1996 bis 1997 (--jahr); die Tarife sind die von "
-      "1996.\n\n\n";
+      "1996.\n";
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -169,20 +170,24 @@ TEST(CalendarYearEndToEnd, TheYearMovesOnFromDecemberToJanuary) {
        nullptr,
        ReportOf1997(),
        rows_of_1997,
-       "1.32 DM\n\n" + note_1997},
+       "1.32 DM\n\n" + note_1997 + "turn.log: 31.12.1996 bis 04.01.1997\n\n\n"},
       // The count runs on from one log to the next.
       {"two logs",
        {"december.log", "--jahr", "1996", "january.log"},
        nullptr,
        ReportOf1997(),
        rows_of_1997,
-       "1.32 DM\n\n" + note_1997},
+       "1.32 DM\n\n" + note_1997 +
+           "december.log: 31.12.1996 bis 31.12.1996\n"
+           "january.log: 02.01.1997 bis 04.01.1997\n\n\n"},
       {"December from standard input",
        {"-", "january.log", "--year=1996"},
        "december.log",
        ReportOf1997(),
        rows_of_1997,
-       "1.32 DM\n\n" + note_1997},
+       "1.32 DM\n\n" + note_1997 +
+           "die Standardeingabe: 31.12.1996 bis 31.12.1996\n"
+           "january.log: 02.01.1997 bis 04.01.1997\n\n\n"},
       {"without --jahr",
        {"turn.log"},
        nullptr,
@@ -222,7 +227,7 @@ TEST(CalendarYearEndToEnd, SummaryMonthsCarryTheirYears) {
       RunDurvo(dir.path(), {"--jahr", "1996", "--summary", "turn.log"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(run.out.find("Monat       Anrufe          DM        EUR*\n"
-                         "Dec 1996         1        0.96        0.49\n"
+                         "Dez 1996         1        0.96        0.49\n"
                          "Jan 1997         2        0.36        0.18\n"
                          "\n"),
             std::string::npos)
@@ -230,7 +235,8 @@ TEST(CalendarYearEndToEnd, SummaryMonthsCarryTheirYears) {
   // The calendar note comes right after the total, before the summary.
   EXPECT_NE(run.out.find(kTotalLine +
                          "1.32 DM\n\nKalenderjahre 1996 bis 1997 (--jahr); "
-                         "die Tarife sind die von 1996.\n\nZusammenfassung\n"),
+                         "die Tarife sind die von 1996.\nturn.log: 31.12.1996 "
+                         "bis 04.01.1997\n\nZusammenfassung\n"),
             std::string::npos)
       << run.out;
 }
@@ -345,11 +351,18 @@ TEST(CalendarYearEndToEnd, TheYearDecidesWeekdayAndHoliday) {
     EXPECT_TRUE(report.starts_with(
         kReportHeader + weekday.substr(0, weekday.find(' ')) + " + " + c.date))
         << report;
-    const std::string listing_end =
-        c.options.empty() ? "\n\n\n"
-                          : "\n\nKalenderjahr " + c.options[1] +
-                                " (--jahr); die Tarife sind die von "
-                                "1996.\n\n\n";
+    // With --jahr the note, and the log's day where the year has it.
+    std::string listing_end = "\n\n\n";
+    if (!c.options.empty()) {
+      std::string day;
+      if (!c.csv_row.starts_with(' ')) {
+        day = c.csv_row.substr(8, 2) + "." + c.csv_row.substr(5, 2) + "." +
+              c.csv_row.substr(0, 4);
+        day = "call.log: " + day + " bis " + day + "\n";
+      }
+      listing_end = "\n\nKalenderjahr " + c.options[1] +
+                    " (--jahr); die Tarife sind die von 1996.\n" + day + "\n\n";
+    }
     EXPECT_TRUE(run.out.ends_with(listing_end)) << run.out;
   }
 }
@@ -453,10 +466,12 @@ TEST(DateRangeEndToEnd, OnlyTheCallsOfTheDaysInTheRange) {
        "Nur die Anrufe vom 15.06. bis zum 31.12. (--von, --bis).\n",
        {18, 19, 20, 21, 22, 23, 24},
        ""},
+      // Nothing at all, which the run says.
       {{"--von", "10.01.", "--bis", "28.02."},
        "Nur die Anrufe vom 10.01. bis zum 28.02. (--von, --bis).\n",
        {},
-       ""},
+       "durvo2: Warnung: die Auswahl --von 10.01. --bis 28.02. enthaelt "
+       "keinen einzigen Anruf.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -466,7 +481,10 @@ TEST(DateRangeEndToEnd, OnlyTheCallsOfTheDaysInTheRange) {
     arguments.push_back((kExamples / "mailer.log").string());
     const RunResult run = RunDurvo(dir.path(), arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, c.err);
+    // The example's dates step back three times, whatever the range.
+    EXPECT_EQ(
+        run.err,
+        ExampleBackwardDates((kExamples / "mailer.log").string()) + c.err);
     std::string entries;
     std::int64_t cents = 0;
     for (const std::size_t block : c.blocks) {

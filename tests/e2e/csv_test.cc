@@ -251,7 +251,7 @@ class CsvExampleRun : public ::testing::Test {
 };
 
 TEST_F(CsvExampleRun, LeavesTheReportAsItIs) {
-  EXPECT_EQ(out_.run.err, kExampleWarning);
+  EXPECT_EQ(out_.run.err, ExampleWarnings((kExamples / "mailer.log").string()));
   EXPECT_EQ(out_.report, ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(out_.run.out, ReadFile(kExamples / "expected" / "console.txt"));
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);

@@ -36,7 +36,7 @@ TEST_F(ExampleRun, MatchesTheExpectedOutputByteForByte) {
   EXPECT_EQ(run_.exit_status, 0);
   // The two calls the report gives notices for, once more where a user
   // who never reads the report still sees them.
-  EXPECT_EQ(run_.err, kExampleWarning);
+  EXPECT_EQ(run_.err, ExampleWarnings((kExamples / "mailer.log").string()));
   EXPECT_EQ(report_, ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(run_.out, ReadFile(kExamples / "expected" / "console.txt"));
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);

@@ -493,7 +493,7 @@ TEST(HtmlPageEndToEnd, BundledExample) {
   const RunResult run =
       RunDurvo(dir.path(), {"--html", "page.html", "mailer.log"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.err, kExampleWarning);
+  EXPECT_EQ(run.err, ExampleWarnings());
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
   EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));
@@ -502,7 +502,8 @@ TEST(HtmlPageEndToEnd, BundledExample) {
   const std::string page = ReadFile("page.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n"));
   EXPECT_TRUE(page.ends_with("</html>\n"));
-  EXPECT_EQ(HeaderField(page, "Log"), "mailer.log");
+  // The log with the first and the last day its calls were counted with.
+  EXPECT_EQ(HeaderField(page, "Log"), "mailer.log: 02.01.1996 bis 03.07.1996");
   EXPECT_EQ(HeaderField(page, "Zeitraum"),
             "02.01.1996 bis 31.12.1996 (Kalender von 1996)");
   const std::int64_t total = ExpectedExampleTotal();
@@ -576,10 +577,17 @@ TEST(HtmlPageEndToEnd, FiguresAgreeWithTheOtherOutputsOfTheRun) {
     const RunFiles files = RunWithEveryOutput(c.arguments);
     ExpectPageAgreesWithTheRun(files.page, files.report, files.csv,
                                files.listing, c.calendar_years);
-    EXPECT_EQ(
+    // The logs, each with its days.
+    const std::string logs =
         HeaderField(files.page,
-                    c.logs.find(',') == std::string::npos ? "Log" : "Logs"),
-        c.logs);
+                    c.logs.find(',') == std::string::npos ? "Log" : "Logs")
+            .value_or("");
+    const std::regex days(
+        ": [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} bis "
+        "[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}");
+    std::string names = std::regex_replace(logs, days, ", ");
+    if (names.ends_with(", ")) names.resize(names.size() - 2);
+    EXPECT_EQ(names, c.logs) << logs;
     const std::optional<std::string> selection =
         HeaderField(files.page, "Auswahl");
     if (c.selection.empty()) {
@@ -676,8 +684,8 @@ TEST(HtmlPageEndToEnd, LogTextAndPathsShowAsText) {
       << page;
   EXPECT_TRUE(contains("<td>&lt;b&gt;&amp;" + a_umlaut + "</td>")) << page;
   EXPECT_TRUE(
-      contains("<dt>Log</dt><dd>m\xEF\xBF\xBDll&amp;&lt;i&gt;.log"
-               "</dd>"))
+      contains("<dt>Log</dt><dd>m\xEF\xBF\xBDll&amp;&lt;i&gt;.log: "
+               "02.01.1996 bis 03.01.1996</dd>"))
       << page;
   for (const char* markup : {"<script", "<SCRIPT", "<b>", "<i>"}) {
     EXPECT_FALSE(contains(markup)) << markup;

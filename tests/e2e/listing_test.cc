@@ -18,9 +18,18 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 
 // The example's two calls to area codes its durvo.cfg lacks, a hundred
 // times over: the warning of a run that got to its end.
-const std::string kWarning =
+const std::string kMissingCodes =
     "durvo2: Warnung: 200 Anrufe wurden nicht berechnet, weil die Vorwahl in "
     "durvo.cfg fehlt: 02214711, 0441.\n";
+
+// The example a hundred times over: each copy's dates run backwards three
+// times (its year turns between the copies).
+std::string Warnings(const fs::path& log) {
+  return "durvo2: Warnung: in " + log.string() +
+         " liegt das Datum von 300 Anrufen vor dem des Anrufs davor (Zeilen "
+         "27, 39, 121, ...); das Jahr wurde dort nicht weitergezaehlt.\n" +
+         kMissingCodes;
+}
 
 class ListingFailure : public ::testing::Test {
  protected:
@@ -58,7 +67,7 @@ TEST_F(ListingFailure, ReaderThatGoesAwayIsNoFailure) {
       {.prefix = {"bash", "-c",
                   "set -o pipefail; \"$@\" | head -n 2 >/dev/null", "bash"}});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.err, kWarning);
+  EXPECT_EQ(run.err, Warnings(arguments_.front()));
   ExpectFinishedRun();
 }
 
@@ -70,7 +79,7 @@ TEST_F(ListingFailure, FullOutputEndsWith216AfterTheReport) {
   // The run gets to its end, warning and all; that the listing was lost
   // is said last.
   EXPECT_EQ(run.err,
-            kWarning +
+            Warnings(arguments_.front()) +
                 "durvo2: Ein-/Ausgabefehler bei der Standardausgabe: Kein "
                 "Platz mehr auf dem Datentraeger\ndurvo2: Laufzeitfehler "
                 "216\n");

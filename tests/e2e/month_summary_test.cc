@@ -100,7 +100,7 @@ TEST(MonthEndToEnd, OnlyCallsBegunInTheMonthAreCharged) {
 }
 
 TEST(MonthEndToEnd, InvalidMonthTouchesNothing) {
-  for (const char* month : {"Foo", "nov", "0", "13", "1x", ""}) {
+  for (const char* month : {"Foo", "Novem", "0", "13", "1x", ""}) {
     SCOPED_TRACE(month);
     TempDir dir;
     fs::create_directory("run");
@@ -109,7 +109,8 @@ TEST(MonthEndToEnd, InvalidMonthTouchesNothing) {
                                    {.output_dir = dir.path()});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, std::string("durvo2: ungueltiger Monat '") + month +
-                           "' fuer --month (Jan ... Dec oder 1 ... 12)\n");
+                           "' fuer --month (Jan ... Dez, Januar ... "
+                           "Dezember oder 1 ... 12)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_empty(dir.path() / "run"));
   }
@@ -162,7 +163,7 @@ TEST(SummaryEndToEnd, BundledExampleAddsUpTheCsvsCalls) {
       dir.path(),
       {"--summary", "--csv", "out.csv", (kExamples / "mailer.log").string()});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.err, kExampleWarning);
+  EXPECT_EQ(run.err, ExampleWarnings((kExamples / "mailer.log").string()));
   EXPECT_EQ(ReadFile("kosten.txt"),
             ReadFile(kExamples / "expected" / "kosten.txt"));
 
@@ -185,9 +186,10 @@ TEST(SummaryEndToEnd, BundledExampleAddsUpTheCsvsCalls) {
     const std::optional<std::int64_t> cents =
         Cents(row.at(column.at("kosten_dm")));
     ASSERT_TRUE(cents.has_value());
-    static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr",
-                                                  "May", "Jun", "Jul", "Aug",
-                                                  "Sep", "Oct", "Nov", "Dec"};
+    // German, as standard output shows them outside a UTF-8 locale.
+    static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Maer", "Apr",
+                                                  "Mai", "Jun", "Jul",  "Aug",
+                                                  "Sep", "Okt", "Nov",  "Dez"};
     const int month = std::stoi(row.at(column.at("datum")).substr(5, 2));
     for (Sums* sums : {&by_zone[row.at(column.at("zone"))],
                        &by_month[kMonthNames[month - 1]], &all}) {

@@ -54,6 +54,14 @@ pid_t StartDurvo(const std::filesystem::path& directory,
         ::_exit(127);
       }
     }
+    // The C locale unless a test names another: the tool's own texts then
+    // come in their ASCII forms, whatever the shell that runs the tests.
+    ::setenv("LC_ALL", "C", 1);
+    for (const std::string& variable : options.environment) {
+      const std::size_t equals = variable.find('=');
+      ::setenv(variable.substr(0, equals).c_str(),
+               variable.substr(equals + 1).c_str(), 1);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }

@@ -27,6 +27,8 @@ struct RunOptions {
   // Standard input from this file, relative to the run's directory, as a
   // shell's "<" gives it; empty: standard input closed.
   std::filesystem::path stdin_path;
+  // "NAME=value" set for the run; LC_ALL is C unless set here.
+  std::vector<std::string> environment;
 };
 
 // Runs the built durvo2 in `directory` with `arguments`, standard input

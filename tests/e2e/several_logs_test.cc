@@ -78,9 +78,25 @@ TEST(SeveralLogsEndToEnd, ExampleCutInTwoGivesTheOneLogOutputs) {
     if (c.stdin_file != nullptr) options.stdin_path = c.stdin_file;
     const RunResult run = RunDurvo(dir.path(), c.arguments, options);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    // Both halves hold connected calls: only the warning of the whole
-    // example's missing area codes.
-    EXPECT_EQ(run.err, kExampleWarning);
+    // Both halves hold connected calls: each its dates that run backwards
+    // (the example's lines 27 and 39 in the first, 121 in the second), and
+    // the warning of the whole example's missing area codes.
+    const auto named = [&](const char* log) {
+      return c.stdin_file != nullptr && std::string(c.stdin_file) == log
+                 ? std::string("der Standardeingabe")
+                 : std::string(log);
+    };
+    EXPECT_EQ(run.err,
+              "durvo2: Warnung: in " + named("first.log") +
+                  " liegt das Datum von 2 Anrufen vor dem des Anrufs davor "
+                  "(Zeilen 27, 39); das Jahr wurde dort nicht "
+                  "weitergezaehlt.\n"
+                  "durvo2: Warnung: in " +
+                  named("second.log") +
+                  " liegt das Datum von 1 Anruf vor dem des Anrufs davor "
+                  "(Zeile 55); das Jahr wurde dort nicht weitergezaehlt.\n"
+                  "durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die "
+                  "Vorwahl in durvo.cfg fehlt: 02214711, 0441.\n");
     EXPECT_EQ(ReadFile("kosten.txt"),
               ReadFile(kExamples / "expected" / "kosten.txt"));
     EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));
@@ -105,7 +121,18 @@ TEST(SeveralLogsEndToEnd, SummaryOfTwoHalvesIsThatOfTheWhole) {
   const RunResult halved =
       RunDurvo(dir.path(), {"first.log", "second.log", "--summary"});
   EXPECT_EQ(halved.exit_status, 0) << halved.err;
-  EXPECT_EQ(halved.out, whole.out);
+  // Only the days each log's calls were counted with are each log's own.
+  const auto without_log_days = [](std::string out, std::string_view days) {
+    const std::size_t at = out.find(days);
+    EXPECT_NE(at, std::string::npos) << out;
+    if (at != std::string::npos) out.erase(at, days.size());
+    return out;
+  };
+  EXPECT_EQ(without_log_days(halved.out,
+                             "Logs\nfirst.log: 02.01.1996 bis 08.04.1996\n"
+                             "second.log: 09.04.1996 bis 03.07.1996\n"),
+            without_log_days(whole.out,
+                             "Log\nmailer.log: 02.01.1996 bis 03.07.1996\n"));
 }
 
 // A log that can be read once only, a FIFO here, is opened by the start-up
@@ -367,7 +394,7 @@ TEST(SeveralLogsEndToEnd, WarningsNameEachLog) {
        Report(one_call + one_call, "0.48")},
       {{"calls.log", "-", "cut.log"},
        "cut.log.2",
-       dropped("die Standardeingabe") + dropped("cut.log"),
+       dropped("der Standardeingabe") + dropped("cut.log"),
        Report(one_call + one_call + one_call, "0.72")},
   };
   for (const auto& c : cases) {

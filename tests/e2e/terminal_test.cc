@@ -309,5 +309,36 @@ TEST(TerminalScreen, WithoutColoursTheScreenShowsTheSameLines) {
   }
 }
 
+// The tool's own words have their umlauts where the locale's character set
+// is UTF-8, on standard error and in the summary, and their ASCII forms
+// elsewhere; the listing's lines from the log are the same in both.
+TEST(TerminalScreen, OwnWordsInTheFormTheLocaleShows) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  const struct {
+    const char* locale;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"LC_ALL=C.UTF-8",
+       {"das Jahr wurde dort nicht weitergezählt.", "unvollständig, übergangen",
+        "Mär            1"}},
+      {"LC_ALL=C",
+       {"das Jahr wurde dort nicht weitergezaehlt.",
+        "unvollstaendig, uebergangen", "Maer           1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    std::string screen;
+    for (const std::string& line :
+         ScreenOfRun({"--summary"}, {c.locale}, /*coloured=*/true)) {
+      screen += line + "\n";
+    }
+    for (const std::string& words : c.words) {
+      EXPECT_NE(screen.find(words), std::string::npos) << words << "\n"
+                                                       << screen;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace durvo::testing

@@ -12,7 +12,8 @@ import re
 import sys
 
 TOP_KEYS = ["programm", "version", "anrufe", "logs", "zeitraum",
-            "kalenderjahre", "auswahl", "summen", "nicht_berechnet",
+            "kalenderjahre", "auswahl", "summen", "teuerste_anrufe",
+            "nicht_berechnet",
             "fehlende_vorwahlen", "fehlende_vorwahlen_vollstaendig",
             "gesamtkosten_dm", "gesamtkosten_eur"]
 CALL_KEYS = ["datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone",
@@ -112,6 +113,19 @@ def main():
         numbers = [as_dict(n) for n in totals["nach_nummer"]]
         if sum(cents(n["kosten_dm"]) for n in numbers) != report_cents:
             fail("nach_nummer does not add up to the total")
+    # The dearest calls are the dearest of the charged ones, dearest first,
+    # each one of the calls listed.
+    dearest = [as_dict(d) for d in top["teuerste_anrufe"]]
+    costs = sorted((cents(c["kosten_dm"]) for c in charged_calls),
+                   reverse=True)[:10]
+    if [cents(d["kosten_dm"]) for d in dearest] != costs:
+        fail("teuerste_anrufe %s, the dearest calls cost %s"
+             % ([d["kosten_dm"] for d in dearest], costs))
+    listed = {(c["datum"], c["uhrzeit"], c["nummer"], c["sekunden"])
+              for c in charged_calls}
+    for d in dearest:
+        if (d["datum"], d["uhrzeit"], d["nummer"], d["sekunden"]) not in listed:
+            fail("dearest call %r is none of the calls" % (d,))
     not_charged = as_dict(top["nicht_berechnet"])
     passed = len(calls) - len(charged_calls)
     if (not_charged["vorwahl_fehlt"] + not_charged["laendervorwahl_unbekannt"]

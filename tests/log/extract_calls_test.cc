@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "log/log_lines.h"
@@ -12,6 +15,7 @@ namespace {
 
 using testing::Event;
 using testing::Joined;
+using testing::LogLineAt;
 using testing::MemoryIndex;
 using testing::MemoryLines;
 
@@ -145,6 +149,41 @@ TEST(ExtractCallsTest, LongLinesAreCutTo120Characters) {
   EXPECT_EQ(IndexOf({long_mailing, long_dialling, long_connected, kClosed}),
             Joined({long_mailing.substr(0, 120), long_dialling.substr(0, 120),
                     long_connected.substr(0, 120), kClosed}));
+}
+
+// The calls a log should not hold are counted where they stand: a
+// duration that cannot be read (its closing line) and a day before the
+// call's before (its Mailing line), but not the turn of a year.
+TEST(ExtractCallsTest, NamesDamagedDurationsAndDatesThatRunBackwards) {
+  const auto call = [](std::string_view stamp, std::string_view closed) {
+    return std::vector<std::string>{LogLineAt(stamp, "Mailing to 2:240/5"),
+                                    kDialling, kConnected,
+                                    LogLineAt(stamp, closed)};
+  };
+  std::vector<std::string> log;
+  for (const auto& [stamp, closed] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"10 Aug 10", "Connection ended r 2:15"},   // lines 1-4
+           {"12 Aug 10", "Connection ended r --:--"},  // 5-8: damaged
+           {"05 Mar 10", "Connection ended r 1:00"},   // 9-12: backwards
+           {"06 Mar 10", "Connection ended r x:00"},   // 13-16: damaged
+           {"05 Mar 10", "Connection ended r 1:00"},   // 17-20: backwards
+           {"30 Dec 10", "Connection ended r 1:00"},   // 21-24
+           {"02 Jan 10", "Connection ended r 1:00"},   // 25-28: a new year
+           {"31 Dec 10", "Mail failed ??:??"}}) {      // 29-32: damaged
+    for (std::string& line : call(stamp, closed)) log.push_back(line);
+  }
+  ScanCounts counts;
+  IndexOf(log, &counts);
+  EXPECT_EQ(counts.indexed, 8);
+  EXPECT_EQ(counts.damaged_durations.count, 3);
+  EXPECT_EQ(std::vector<std::int64_t>(counts.damaged_durations.first().begin(),
+                                      counts.damaged_durations.first().end()),
+            (std::vector<std::int64_t>{8, 16, 32}));
+  EXPECT_EQ(counts.backward_dates.count, 2);
+  EXPECT_EQ(std::vector<std::int64_t>(counts.backward_dates.first().begin(),
+                                      counts.backward_dates.first().end()),
+            (std::vector<std::int64_t>{9, 17}));
 }
 
 // A record the index cannot take ends the scan with the index's failure,

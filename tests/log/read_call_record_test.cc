@@ -172,51 +172,60 @@ TEST_F(ReadCallRecordTest, ConnectionTimes) {
     const char* name;
     std::string closing_line;
     double seconds;
+    bool damaged;
     const char* closing_date;  // "DD Mon"
   };
   // "r " in columns 9-10 only; the token then starts at column 2.
   const std::string no_marker_in_event_text =
       "#1:05 Mar 14:05:12 XEN Connection 7:00";
   const Case cases[] = {
-      {"0:00", Event("Connection ended r 0:00 min"), 0, "17 Jun"},
-      {"2:15", Event("Connection ended r 2:15 min"), 135, "17 Jun"},
-      {"9:05", Event("Connection ended r 9:05 min"), 545, "17 Jun"},
-      {"12:07", Event("Connection ended r 12:07 min"), 727, "17 Jun"},
-      {"99:59", Event("Connection ended r 99:59 min"), 5999, "17 Jun"},
+      {"0:00", Event("Connection ended r 0:00 min"), 0, false, "17 Jun"},
+      {"2:15", Event("Connection ended r 2:15 min"), 135, false, "17 Jun"},
+      {"9:05", Event("Connection ended r 9:05 min"), 545, false, "17 Jun"},
+      {"12:07", Event("Connection ended r 12:07 min"), 727, false, "17 Jun"},
+      {"99:59", Event("Connection ended r 99:59 min"), 5999, false, "17 Jun"},
       {"three-digit minutes", Event("Connection ended r 123:45 min"), 7425,
-       "17 Jun"},
+       false, "17 Jun"},
       {"five-digit minutes", Event("Connection ended r 12345:01"), 740701,
-       "17 Jun"},
+       false, "17 Jun"},
       {"Mail failed reads behind \"d \"", Event("Mail failed 12:07 min"), 727,
-       "17 Jun"},
+       false, "17 Jun"},
       {"Connection line reads behind \"r \"", Event("Connection closed r 3:00"),
-       180, "17 Jun"},
+       180, false, "17 Jun"},
       {"characters behind the seconds", Event("Connection ended r 2:15,0 min"),
-       135, "17 Jun"},
-      {"unit without a blank", Event("Connection ended r 2:15min"), 135,
-       "17 Jun"},
-      {"letter values, no digit test", Event("Connection ended r 1:a5"), 75,
+       135, false, "17 Jun"},
+      {"unit without a blank", Event("Connection ended r 2:15min"), 135, false,
        "17 Jun"},
       {"dated Mar", LogLineAt("17 Mar 14", "Connection ended r 2:15"), 135,
-       "17 Mar"},
-      {"dated Apr", LogLineAt("02 Apr 23", "Mail failed 2:15"), 135, "02 Apr"},
-      {"no marker in the event text", no_marker_in_event_text, 65, ":0  Ma"},
-      // Damaged tokens count as no time at all.
-      {"no ':'", Event("Connection ended r 215"), 0, "17 Jun"},
-      {"nothing in front of ':'", Event("Connection ended r :15"), 0, "17 Jun"},
-      {"one character behind ':'", Event("Connection ended r 2:1"), 0,
+       false, "17 Mar"},
+      {"dated Apr", LogLineAt("02 Apr 23", "Mail failed 2:15"), 135, false,
+       "02 Apr"},
+      {"no marker in the event text", no_marker_in_event_text, 65, false,
+       ":0  Ma"},
+      // No "minutes:seconds" token: no time, and nothing to name.
+      {"no ':'", Event("Connection ended r 215"), 0, false, "17 Jun"},
+      {"empty line", "", 0, false, "      "},
+      {"short line", "> 17 Jun", 0, false, "17 Jun"},
+      // A token that cannot be read gives no figure, whatever its length;
+      // a letter's value once made "--:--" 30,195 seconds.
+      {"dashes", Event("Connection closed after --:-- min"), 0, true, "17 Jun"},
+      {"question marks", Event("Connection ended r ??:??"), 0, true, "17 Jun"},
+      {"a letter for a minute", Event("Connection ended r x:00"), 0, true,
        "17 Jun"},
-      {"nothing behind ':'", Event("Connection ended r 2:"), 0, "17 Jun"},
-      {"six-digit minutes", Event("Connection ended r 123456:00"), 0, "17 Jun"},
-      // Long minutes texts must be digits; short ones keep letter values.
-      {"five characters, not digits", Event("Connection ended r _____:__"), 0,
+      {"a letter in the seconds", Event("Connection ended r 1:a5"), 0, true,
        "17 Jun"},
+      {"two letters", Event("Connection ended r ab:00"), 0, true, "17 Jun"},
       {"three characters, one not a digit", Event("Connection ended r 1a3:00"),
-       0, "17 Jun"},
-      {"two letters keep their values", Event("Connection ended r ab:00"),
-       (600 * ('a' % 48) + 60 * ('b' % 48)), "17 Jun"},
-      {"empty line", "", 0, "      "},
-      {"short line", "> 17 Jun", 0, "17 Jun"},
+       0, true, "17 Jun"},
+      {"five characters, not digits", Event("Connection ended r _____:__"), 0,
+       true, "17 Jun"},
+      {"nothing in front of ':'", Event("Connection ended r :15"), 0, true,
+       "17 Jun"},
+      {"one character behind ':'", Event("Connection ended r 2:1"), 0, true,
+       "17 Jun"},
+      {"nothing behind ':'", Event("Connection ended r 2:"), 0, true, "17 Jun"},
+      {"six-digit minutes", Event("Connection ended r 123456:00"), 0, true,
+       "17 Jun"},
   };
   std::vector<std::vector<std::string>> records;
   for (const Case& c : cases)
@@ -226,6 +235,7 @@ TEST_F(ReadCallRecordTest, ConnectionTimes) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     EXPECT_EQ(read[i].duration_seconds, c.seconds) << c.name;
+    EXPECT_EQ(read[i].duration_damaged, c.damaged) << c.name;
     EXPECT_EQ(Text(read[i].closing_date), c.closing_date) << c.name;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "call_outcomes.h"
 #include "log/scan_counts.h"
+#include "output/output.h"
 #include "output/tally.h"
 #include "platform/file_error.h"
 
@@ -32,8 +33,13 @@ std::string Warnings(const ScanCounts& scan, const Tally& tally,
                      bool utf8 = false) {
   std::ostringstream out;
   Messages errors(out, utf8);
-  const ScannedLog log{log_name, scan};
-  ReportWarnings(errors, std::span(&log, 1), tally);
+  RunFacts run;
+  LogFacts& log = run.logs.emplace_back();
+  log.name = log_name;
+  log.scan = scan;
+  run.scan = scan;
+  run.tally = &tally;
+  ReportWarnings(errors, run);
   return out.str();
 }
 

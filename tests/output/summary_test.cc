@@ -9,14 +9,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar/calendar_date.h"
 #include "call_outcomes.h"
 #include "console/plain_console.h"
+#include "console/text_form.h"
 #include "log/scan_counts.h"
 #include "output/call_outcome.h"
 #include "output/tally.h"
@@ -34,7 +37,10 @@ std::string Shown(const Tally& tally, const ScanCounts& scan = {}) {
   std::istringstream in;
   {
     PlainConsole console(out, in);
-    ShowSummary(console, tally, scan);
+    RunFacts run;
+    run.tally = &tally;
+    run.scan = scan;
+    ShowSummary(console, run);
   }
   return out.str();
 }
@@ -83,6 +89,17 @@ TEST(SummaryTest, ListsOnlyZonesAndMonthsWithCallsInTheirOwnOrder) {
       "0221-4711                            3       5.2        0.60        "
       "0.31\n"
       "\n"
+      "Teuerste Anrufe                     Datum   Uhrzeit      Dauer          "
+      "DM        EUR*\n"
+      "00-7-095-4711                  17.06.1996  14:02:11   11:06:40     "
+      "2078.04     1062.48\n"
+      "0221-4711                      17.06.1996  14:02:11    0:02:05        "
+      "0.24        0.12\n"
+      "0221-4711                      ??.??.????  14:02:11    0:02:05        "
+      "0.24        0.12\n"
+      "0221-4711                      02.01.1996  10:02:11    0:01:00        "
+      "0.12        0.06\n"
+      "\n"
       "Vorwahl fehlt in durvo.cfg      Anrufe\n"
       "040                                  1\n"
       "\n"
@@ -111,6 +128,9 @@ TEST(SummaryTest, RunWithoutCallsStillCountsWhatWasNotCharged) {
             "\n"
             "Teuerste Nummern                Anrufe   Minuten          DM   "
             "     EUR*\n"
+            "\n"
+            "Teuerste Anrufe                     Datum   Uhrzeit      Dauer   "
+            "       DM        EUR*\n"
             "\n"
             "Nicht berechnet                  Anrufe\n"
             "Vorwahl fehlt in durvo.cfg             0\n"
@@ -187,6 +207,47 @@ void ExpectColumnsApartAndAligned(const std::string& summary) {
     }
   }
   EXPECT_EQ(tables, std::size(kTableLayouts)) << summary;
+}
+
+// Where the locale's character set is UTF-8 the tool's own words have
+// their umlauts, and the columns stay aligned. Durations that could not be
+// read are counted and named per log, and so are the days each log's calls
+// were counted with.
+TEST(SummaryTest, UmlautsDamagedDurationsAndTheDatesOfEachLog) {
+  Tally tally(/*detailed=*/true);
+  tally.Add(ChargedCall(kCity, "0221-4711", 60, "05 Mar", "10"));
+  RunFacts run;
+  run.tally = &tally;
+  LogFacts& first = run.logs.emplace_back();
+  first.name = "1994.log";
+  first.first_day = CalendarDate{1994, 9, 20};
+  first.last_day = CalendarDate{1995, 3, 15};
+  LogFacts& second = run.logs.emplace_back();
+  second.name = "-";
+  second.standard_input = true;
+  for (const std::int64_t line : {12, 40, 77, 90}) {
+    second.scan.damaged_durations.Add(line);
+    run.scan.damaged_durations.Add(line);
+  }
+  run.scan.dial_outs = run.scan.indexed = 5;
+
+  std::ostringstream out;
+  std::istringstream in;
+  {
+    PlainConsole console(out, in);
+    console.set_own_form(TextForm::kUtf8);
+    ShowSummary(console, run);
+  }
+  // "Mär" takes three columns, as "Jan" does.
+  const std::string summary = out.str();
+  for (const std::string_view line :
+       {"\nMär            1        0.12        0.06\n",
+        "\nunvollständig, übergangen              0\n",
+        "\nDauer unlesbar, mit 0 s                4\n",
+        "\nDauer unlesbar in der Standardeingabe: Zeilen 12, 40, 77, …\n",
+        "\nLogs\n1994.log: 20.09.1994 bis 15.03.1995\n\n"}) {
+    EXPECT_NE(summary.find(line), std::string::npos) << line << summary;
+  }
 }
 
 TEST(SummaryTest, ColumnsWidenForFiguresTheirWidthsDoNotHold) {

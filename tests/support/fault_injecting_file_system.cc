@@ -53,6 +53,8 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "readlink";
     case Call::kCheckReadable:
       return "fcntl";
+    case Call::kModifiedTime:
+      return "fstat (mtime)";
     case Call::kCurrentDirectory:
       return "getcwd";
   }
@@ -183,6 +185,13 @@ int FaultInjectingFileSystem::IdentifyOpen(int fd, FileKey& key) {
     return error;
   }
   return target_.IdentifyOpen(fd, key);
+}
+
+int FaultInjectingFileSystem::ModifiedTime(int fd, std::int64_t& seconds) {
+  if (const int error = Intercept(Call::kModifiedTime, FileOf(fd))) {
+    return error;
+  }
+  return target_.ModifiedTime(fd, seconds);
 }
 
 int FaultInjectingFileSystem::CheckReadable(int fd) {

@@ -43,9 +43,10 @@ class FaultInjectingFileSystem : public FileSystem {
     kRemove,
     kReadLink,
     kCheckReadable,
+    kModifiedTime,
     kCurrentDirectory,
   };
-  static constexpr std::size_t kCallKinds = 15;
+  static constexpr std::size_t kCallKinds = 16;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -83,6 +84,7 @@ class FaultInjectingFileSystem : public FileSystem {
   int SeekToEnd(int fd, std::int64_t& size) override;
   int IdentifyOpen(int fd, FileKey& key) override;
   int CheckReadable(int fd) override;
+  int ModifiedTime(int fd, std::int64_t& seconds) override;
   int LockExclusive(int fd) override;
   int Identify(const std::string& path, FileIdentity& identity) override;
   // Counted on the file renamed, by its old name.

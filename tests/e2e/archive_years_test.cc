@@ -1,0 +1,254 @@
+// An archive of several years, as users keep them: a year per log, the
+// days each log was counted with, the file's own date as a hint, dates
+// that run backwards, and durations that cannot be read. The weekdays are
+// checked against std::chrono's calendar, not the tool's.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
+#include "support/csv_reader.h"
+#include "support/report_pieces.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+using std::chrono::year_month_day;
+
+const std::string kTable =
+    CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
+
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr",
+                                        "May", "Jun", "Jul", "Aug",
+                                        "Sep", "Oct", "Nov", "Dec"};
+constexpr std::string_view kWeekdays[] = {"Sonntag",  "Montag",     "Dienstag",
+                                          "Mittwoch", "Donnerstag", "Freitag",
+                                          "Samstag"};
+
+std::string TwoDigits(unsigned value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) +
+         static_cast<char>('0' + value % 10);
+}
+
+// A log line of `date` at noon; the year is not in a mailer's log.
+std::string LineOn(const year_month_day& date, std::string_view event) {
+  return "+ " + TwoDigits(static_cast<unsigned>(date.day())) + " " +
+         std::string(kMonths[static_cast<unsigned>(date.month()) - 1]) +
+         " 12:00:00 XEN  " + std::string(event);
+}
+
+// Log lines as a file holds them, each ended by CR LF.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A local call at noon on `date`, connected for `duration`.
+std::string Call(const year_month_day& date,
+                 std::string_view duration = "2:00") {
+  return Joined({LineOn(date, "Mailing to 2:240/1"),
+                 LineOn(date, "Dialling 0221-4711"),
+                 LineOn(date, "Connected at 28800/V.34"),
+                 LineOn(date, "Connection closed after " +
+                                  std::string(duration) + " min")});
+}
+
+std::string Log(const std::vector<year_month_day>& dates) {
+  std::string log;
+  for (const year_month_day& date : dates) log += Call(date);
+  return log;
+}
+
+// "1994-09-20 Dienstag", as the CSV's datum and wochentag.
+std::string DateAndWeekday(const year_month_day& date) {
+  const std::chrono::weekday weekday{std::chrono::sys_days{date}};
+  return std::to_string(static_cast<int>(date.year())) + "-" +
+         TwoDigits(static_cast<unsigned>(date.month())) + "-" +
+         TwoDigits(static_cast<unsigned>(date.day())) + " " +
+         std::string(kWeekdays[weekday.c_encoding()]);
+}
+
+std::vector<std::string> CsvDatesAndWeekdays(const fs::path& path) {
+  const CsvTable table = ParseCsv(ReadFile(path));
+  EXPECT_EQ(table.error, "");
+  std::vector<std::string> rows;
+  for (std::size_t i = 1; i < table.rows.size(); ++i) {
+    rows.push_back(table.rows[i][0] + " " + table.rows[i][2]);
+  }
+  return rows;
+}
+
+// Sets the file's modification time to noon on `date`.
+void SetModified(const fs::path& path, const year_month_day& date) {
+  const auto seconds = std::chrono::sys_seconds{std::chrono::sys_days{date}} +
+                       std::chrono::hours(12);
+  utimbuf times{};
+  times.actime = times.modtime =
+      static_cast<std::time_t>(seconds.time_since_epoch().count());
+  ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+}
+
+const std::vector<year_month_day> kCalls1994 = {
+    year{1994} / 9 / 20, year{1994} / 12 / 24, year{1995} / 1 / 2,
+    year{1995} / 3 / 15};
+const std::vector<year_month_day> kCalls1997 = {
+    year{1997} / 1 / 10, year{1997} / 8 / 5, year{1997} / 12 / 1};
+
+// 1995 is missing from the archive. One --jahr counts 1997.log on from
+// March 1995: it is priced on the wrong days, which a warning says. A
+// --jahr per log dates every call right.
+TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("1994.log", Log(kCalls1994));
+  WriteFile("1997.log", Log(kCalls1997));
+  SetModified("1994.log", year{1995} / 3 / 16);
+  SetModified("1997.log", year{1997} / 12 / 31);
+
+  std::vector<std::string> right;
+  for (const auto& calls : {kCalls1994, kCalls1997}) {
+    for (const year_month_day& date : calls) {
+      right.push_back(DateAndWeekday(date));
+    }
+  }
+
+  const RunResult per_log =
+      RunDurvo(dir.path(), {"--jahr", "1994", "1994.log", "--jahr", "1997",
+                            "1997.log", "--csv", "out.csv"});
+  ASSERT_EQ(per_log.exit_status, 0) << per_log.err;
+  EXPECT_EQ(per_log.err, "");
+  EXPECT_EQ(CsvDatesAndWeekdays("out.csv"), right);
+  // Each log's days after the calendar note.
+  EXPECT_TRUE(per_log.out.ends_with(
+      "Kalenderjahre 1994 bis 1997 (--jahr); die Tarife sind die von 1996.\n"
+      "1994.log: 20.09.1994 bis 15.03.1995\n"
+      "1997.log: 10.01.1997 bis 01.12.1997\n\n\n"))
+      << per_log.out;
+
+  const RunResult one = RunDurvo(dir.path(), {"--jahr", "1994", "1994.log",
+                                              "1997.log", "--csv", "out.csv"});
+  ASSERT_EQ(one.exit_status, 0) << one.err;
+  EXPECT_EQ(one.err,
+            "durvo2: Warnung: der letzte Anruf in 1997.log wurde ins Jahr 1995 "
+            "gezaehlt, die Datei aber 1997 zuletzt geaendert. Fehlt ein Jahr? "
+            "Dann setzt --jahr 1997 vor 1997.log das Jahr seines ersten "
+            "Anrufs.\n");
+  const std::vector<std::string> rows = CsvDatesAndWeekdays("out.csv");
+  ASSERT_EQ(rows.size(), right.size());
+  EXPECT_EQ(rows[4].substr(0, 10), "1995-01-10");
+  EXPECT_NE(rows[4], right[4]);
+  EXPECT_TRUE(one.out.find("1997.log: 10.01.1995 bis 01.12.1995\n") !=
+              std::string::npos)
+      << one.out;
+
+  // The hint changes no output file: the same run with files of today.
+  const std::string report = ReadFile("kosten.txt");
+  const std::string csv = ReadFile("out.csv");
+  fs::last_write_time("1994.log", fs::file_time_type::clock::now());
+  fs::last_write_time("1997.log", fs::file_time_type::clock::now());
+  const RunResult today =
+      RunDurvo(dir.path(),
+               {"--jahr", "1994", "1994.log", "1997.log", "--csv", "out.csv"});
+  EXPECT_EQ(today.err, "");
+  EXPECT_EQ(ReadFile("kosten.txt"), report);
+  EXPECT_EQ(ReadFile("out.csv"), csv);
+}
+
+// Without --jahr every date is one of 1996; a file last written in another
+// year before this one gets a hint with the --jahr that would fit it.
+TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
+  const int this_year = static_cast<int>(year_month_day{
+      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())}
+                                             .year());
+  const std::string hint_start = "durvo2: Hinweis: old.log wurde ";
+  const struct {
+    const char* name;
+    std::vector<year_month_day> calls;
+    year_month_day modified;
+    std::string err;
+  } cases[] = {
+      {"1996", {year{1996} / 5 / 2}, year{1996} / 6 / 1, ""},
+      {"1997, a log that turned into it",
+       {year{1996} / 12 / 2, year{1997} / 1 / 5},
+       year{1997} / 1 / 6,
+       ""},
+      {"1999",
+       {year{1999} / 5 / 2},
+       year{1999} / 6 / 1,
+       hint_start +
+           "1999 zuletzt geaendert, seine Anrufe wurden aber mit dem "
+           "Kalender von 1996 berechnet. Stammt das Log aus jener Zeit, so "
+           "passt: --jahr 1999 vor old.log.\n"},
+      // Its first call is of the year before the file's.
+      {"2001, a log that turned into it",
+       {year{2000} / 11 / 2, year{2001} / 2 / 5},
+       year{2001} / 2 / 6,
+       hint_start +
+           "2001 zuletzt geaendert, seine Anrufe wurden aber mit dem "
+           "Kalender von 1996 berechnet. Stammt das Log aus jener Zeit, so "
+           "passt: --jahr 2000 vor old.log.\n"},
+      // A file of this year may still be growing.
+      {"this year", {year{1999} / 5 / 2}, year{this_year} / 1 / 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("old.log", Log(c.calls));
+    SetModified("old.log", c.modified);
+    const RunResult run = RunDurvo(dir.path(), {"old.log"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// A log that steps back in time (logs pasted together in the wrong order)
+// is named once, with where it steps back; the year is counted as ever.
+// A duration that cannot be read is charged as 0 s and named, in the
+// warnings, the summary and the page.
+TEST(ArchiveEndToEnd, BackwardDatesAndUnreadableDurationsAreNamed) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("pasted.log",
+            Call(year{1996} / 8 / 10) + Call(year{1996} / 8 / 12, "--:--") +
+                Call(year{1996} / 3 / 5) + Call(year{1996} / 3 / 6, "x:00") +
+                Call(year{1996} / 3 / 7, "??:??"));
+  const RunResult run = RunDurvo(
+      dir.path(),
+      {"--summary", "--html", "page.html", "--csv", "out.csv", "pasted.log"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "durvo2: Warnung: 3 Anrufe in pasted.log haben eine unlesbare "
+            "Dauer und wurden mit 0 s berechnet (Zeilen 8, 16, 20).\n"
+            "durvo2: Warnung: in pasted.log liegt das Datum von 1 Anruf vor "
+            "dem des Anrufs davor (Zeile 9); das Jahr wurde dort nicht "
+            "weitergezaehlt.\n");
+  const CsvTable csv = ParseCsv(ReadFile("out.csv"));
+  ASSERT_EQ(csv.rows.size(), 6u);
+  for (const std::size_t row : {2, 4, 5}) {
+    EXPECT_EQ(csv.rows[row][7], "0") << row;  // sekunden
+  }
+  EXPECT_NE(run.out.find("\nDauer unlesbar, mit 0 s                3\n"
+                         "Dauer unlesbar in pasted.log: Zeilen 8, 16, 20\n"),
+            std::string::npos)
+      << run.out;
+  const std::string page = ReadFile("page.html");
+  EXPECT_NE(page.find("pasted.log"), std::string::npos);
+  EXPECT_NE(page.find("Zeilen 8, 16, 20"), std::string::npos) << page;
+}
+
+}  // namespace
+}  // namespace durvo::testing
