@@ -20,17 +20,17 @@ if [ -z "$wine" ]; then
 fi
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$windows_build/wine-prefix}
-# A server kept alive for the whole script: otherwise every start pays for
-# one of its own. The one that created the prefix is waited for first: a
-# client that connects just as it times out is cut off ("recvmsg:
+# One server for the whole script, started before any wine program: a
+# program started as a server of its own times out is cut off ("recvmsg:
 # Connection reset by peer") and its test fails for no fault of its own.
+# The prefix is made, and wine's background services started, with their
+# output going nowhere: a service started under ctest would hold ctest's
+# output pipe open, and ctest would wait for it for ever.
 wineserver=$(dirname "$(realpath "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
-"$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # creates the prefix
-if [ -n "$wineserver" ]; then
-  "$wineserver" -w || true
-  "$wineserver" -p || true
-fi
+mkdir -p "$WINEPREFIX"
+[ -z "$wineserver" ] || "$wineserver" -p || true
+"$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -z "$wineserver" ] || "$wineserver" -k 2>/dev/null || true' EXIT
 
