@@ -77,11 +77,12 @@ ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
   } else {
     setup.console = std::make_unique<PlainConsole>(out, std::cin);
   }
-  // A screen that shows each byte as its code page 437 glyph shows the
-  // umlauts of that code page; a file takes the locale's.
-  setup.console->set_own_form(!utf8      ? TextForm::kAscii
-                              : terminal ? TextForm::kCp437
-                                         : TextForm::kUtf8);
+  // A console that shows each byte as its code page 437 glyph (on a
+  // screen, or coloured into a file for `less -R`) takes the umlauts of
+  // that code page; a plain file takes the locale's.
+  setup.console->set_own_form(!utf8                   ? TextForm::kAscii
+                              : colours || terminal ? TextForm::kCp437
+                                                      : TextForm::kUtf8);
   setup.tone_player =
       terminal ? OpenTonePlayer() : std::make_unique<SilentTonePlayer>();
   setup.errors_show_utf8 = file_system.IsTerminal(STDERR_FILENO) && utf8;

@@ -44,11 +44,14 @@ bool DateRange::Contains(const CalendarDate& date) const {
 }
 
 std::string DateRange::AsOptions() const {
+  // Appended piece by piece: a literal put before a temporary string makes
+  // GCC 12 at -O3 warn of an overlap that is not there.
   std::string text;
-  if (from) text += "--von " + Shown(*from, with_year);
-  if (until)
-    text += (text.empty() ? "" : " ") + std::string("--bis ") +
-            Shown(*until, with_year);
+  if (from) text.append("--von ").append(Shown(*from, with_year));
+  if (until) {
+    if (!text.empty()) text += ' ';
+    text.append("--bis ").append(Shown(*until, with_year));
+  }
   return text;
 }
 

@@ -153,8 +153,8 @@ RunFacts Run::Facts() const {
         "--month " + std::string(kMonthAbbreviations[*options_.month - 1]);
   }
   if (!options_.range.empty()) {
-    facts.selection_options += (facts.selection_options.empty() ? "" : " ") +
-                               options_.range.AsOptions();
+    if (!facts.selection_options.empty()) facts.selection_options += ' ';
+    facts.selection_options += options_.range.AsOptions();
   }
   facts.tally = &tally_;
   return facts;

@@ -220,5 +220,32 @@ TEST(SummaryEndToEnd, BundledExampleAddsUpTheCsvsCalls) {
   EXPECT_EQ(SummaryTable(run.out, "Monat "), months);
 }
 
+// The summary's own words in the locale's form, to a file as to a
+// screen: a coloured listing in a file shows every byte as its code page
+// 437 glyph, as a screen does, and must not turn UTF-8 into two glyphs.
+TEST(SummaryEndToEnd, OwnWordsInTheFormOfTheLocale) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  const struct {
+    const char* locale;
+    const char* colour;
+    const char* words;
+  } cases[] = {
+      {"LC_ALL=C.UTF-8", "--color=never", "\nunvollst\xC3\xA4ndig, \xC3\xBC"},
+      {"LC_ALL=C.UTF-8", "--color=always", "\nunvollst\xC3\xA4ndig, \xC3\xBC"},
+      {"LC_ALL=C", "--color=never", "\nunvollstaendig, ue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.colour);
+    const RunResult run =
+        RunDurvo(dir.path(),
+                 {"-q", "--summary", c.colour,
+                  (kExamples / "mailer.log").string()},
+                 {.environment = {c.locale}});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.out.find(c.words), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace durvo::testing
