@@ -79,7 +79,10 @@ check "example: exit status 0" status_is "$work/example" 0
 check "example: report" same "$work/example/kosten.txt" "$examples/expected/kosten.txt"
 check "example: console" same "$work/example/.out" "$examples/expected/console.txt"
 check "example: index left empty" empty_file "$work/example/delme.txt"
-printf 'durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: 02214711, 0441.\n' >"$work/example-err"
+printf '%s\n' \
+  'durvo2: Warnung: in mailer.log liegt das Datum von 3 Anrufen vor dem des Anrufs davor (Zeilen 27, 39, 121); das Jahr wurde dort nicht weitergezaehlt.' \
+  'durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: 02214711, 0441.' \
+  >"$work/example-err"
 check "example: warning on standard error" same_err "$work/example" "$work/example-err"
 
 # The report's bytes equal the Linux build's on the same input.
