@@ -222,14 +222,15 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
   const int file_year = *log.modified_year;
   // The year the log's first call would have, were its last one of the
   // file's year.
-  const std::string fitting = "--jahr " +
-                              std::to_string(file_year - log.year_turns) +
-                              " vor " + Quoted(log.name);
+  // Standard input is "-" on the command line.
+  const std::string fitting =
+      "--jahr " + std::to_string(file_year - log.year_turns) + " vor " +
+      (log.standard_input ? std::string("-") : Quoted(log.name));
   if (!run.first_year) {
     if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;
     errors.Line(Line(kPrefix, "Hinweis: " + Quoted(log.name) + " wurde " +
                                   std::to_string(file_year) +
-                                  " zuletzt geändert, seine Anrufe wurden "
+                                  " zuletzt geändert, die Anrufe darin wurden "
                                   "aber mit dem Kalender von 1996 berechnet. "
                                   "Stammt das Log aus jener Zeit, so passt: " +
                                   fitting + "."));
@@ -242,7 +243,7 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                        " gezählt, die Datei aber " + std::to_string(file_year) +
                        " zuletzt geändert. Fehlt ein Jahr? Dann "
                        "setzt " +
-                       fitting + " das Jahr seines ersten Anrufs."));
+                       fitting + " das Jahr des ersten Anrufs darin."));
 }
 
 }  // namespace

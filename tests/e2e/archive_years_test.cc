@@ -144,8 +144,8 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
   EXPECT_EQ(one.err,
             "durvo2: Warnung: der letzte Anruf in 1997.log wurde ins Jahr 1995 "
             "gezaehlt, die Datei aber 1997 zuletzt geaendert. Fehlt ein Jahr? "
-            "Dann setzt --jahr 1997 vor 1997.log das Jahr seines ersten "
-            "Anrufs.\n");
+            "Dann setzt --jahr 1997 vor 1997.log das Jahr des ersten Anrufs "
+            "darin.\n");
   const std::vector<std::string> rows = CsvDatesAndWeekdays("out.csv");
   ASSERT_EQ(rows.size(), right.size());
   EXPECT_EQ(rows[4].substr(0, 10), "1995-01-10");
@@ -189,7 +189,7 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
        {year{1999} / 5 / 2},
        year{1999} / 6 / 1,
        hint_start +
-           "1999 zuletzt geaendert, seine Anrufe wurden aber mit dem "
+           "1999 zuletzt geaendert, die Anrufe darin wurden aber mit dem "
            "Kalender von 1996 berechnet. Stammt das Log aus jener Zeit, so "
            "passt: --jahr 1999 vor old.log.\n"},
       // Its first call is of the year before the file's.
@@ -197,7 +197,7 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
        {year{2000} / 11 / 2, year{2001} / 2 / 5},
        year{2001} / 2 / 6,
        hint_start +
-           "2001 zuletzt geaendert, seine Anrufe wurden aber mit dem "
+           "2001 zuletzt geaendert, die Anrufe darin wurden aber mit dem "
            "Kalender von 1996 berechnet. Stammt das Log aus jener Zeit, so "
            "passt: --jahr 2000 vor old.log.\n"},
       // A file of this year may still be growing.
@@ -213,6 +213,17 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, c.err);
   }
+  // A file given as standard input has its date too; "-" names it.
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("old.log", Log({year{1999} / 5 / 2}));
+  SetModified("old.log", year{1999} / 6 / 1);
+  const RunResult run = RunDurvo(dir.path(), {"-"}, {.stdin_path = "old.log"});
+  EXPECT_EQ(run.err,
+            "durvo2: Hinweis: die Standardeingabe wurde 1999 zuletzt "
+            "geaendert, die Anrufe darin wurden aber mit dem Kalender von "
+            "1996 berechnet. Stammt das Log aus jener Zeit, so passt: --jahr "
+            "1999 vor -.\n");
 }
 
 // A log that steps back in time (logs pasted together in the wrong order)
