@@ -118,8 +118,8 @@ Status Run::Execute() {
 
 RunFacts Run::Facts() const {
   RunFacts facts;
-  for (std::size_t i = 0; i < logs_.size(); ++i) {
-    const LogSource& log = *logs_[i];
+  for (const auto& source : logs_) {
+    const LogSource& log = *source;
     LogFacts& shown = facts.logs.emplace_back();
     shown.name = log.shown_name();
     shown.standard_input = log.standard_input();
@@ -128,7 +128,6 @@ RunFacts Run::Facts() const {
     shown.last_day = log.last_day;
     shown.last_year = log.last_year;
     shown.year_turns = log.year_turns;
-    if (options_.years.size() > 1) shown.year_set = options_.YearOfLog(i);
     if (log.modified) shown.modified_year = YearOfTime(*log.modified);
     facts.scan += log.scan;
   }

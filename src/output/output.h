@@ -27,8 +27,6 @@ struct LogFacts {
   // turn the year.
   std::optional<int> last_year;
   int year_turns = 0;
-  // The --jahr that stands before it, with several of them.
-  std::optional<int> year_set;
   // The year the file was last written, for a regular file.
   std::optional<int> modified_year;
 
