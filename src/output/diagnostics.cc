@@ -157,18 +157,6 @@ void ReportListingLost(Messages& errors, int error) {
 
 namespace {
 
-// "Zeile 12" or "Zeilen 12, 40, 77" and, for more than these, "…".
-std::string LinesNamed(const LineList& lines) {
-  std::string text = lines.first().size() == 1 ? "Zeile " : "Zeilen ";
-  for (std::size_t i = 0; i < lines.first().size(); ++i) {
-    text += (i > 0 ? ", " : "") + std::to_string(lines.first()[i]);
-  }
-  if (lines.count > static_cast<std::int64_t>(lines.first().size())) {
-    text += ", …";
-  }
-  return text;
-}
-
 void ReportScanWarnings(Messages& errors, const LogFacts& log) {
   const ScanCounts& scan = log.scan;
   if (scan.indexed == 0 && scan.dropped == 0) {

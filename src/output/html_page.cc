@@ -316,19 +316,11 @@ std::string DamagedDurations(const RunFacts& facts) {
   for (const LogFacts& log : facts.logs) {
     const LineList& damaged = log.scan.damaged_durations;
     if (damaged.count == 0) continue;
-    std::string lines;
-    for (const std::int64_t line : damaged.first()) {
-      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-    }
-    if (damaged.count > static_cast<std::int64_t>(damaged.first().size())) {
-      lines += ", &#8230;";
-    }
     html += "<p class=\"note\">" + ForeignText(log.Dative()) + ": " +
             Count(damaged.count) +
             (damaged.count == 1 ? " Anruf mit unlesbarer Dauer, mit 0 s"
                                 : " Anrufe mit unlesbarer Dauer, mit 0 s") +
-            " berechnet (Zeile" + (damaged.first().size() > 1 ? "n " : " ") +
-            lines + ").</p>\n";
+            " berechnet (" + LinesNamed(damaged, ", &#8230;") + ").</p>\n";
   }
   return html;
 }

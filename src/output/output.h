@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -37,6 +38,10 @@ struct LogFacts {
   // "mailer1994.log: 20.09.1994 bis 15.03.1995"; empty without a date.
   std::string Dates() const;
 };
+
+// "Zeile 12" or "Zeilen 12, 40, 77", and `more` behind them where the
+// list holds more lines than it names.
+std::string LinesNamed(const LineList& lines, std::string_view more = ", …");
 
 // What every output is told of the whole run once every call is in.
 struct RunFacts {

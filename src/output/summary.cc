@@ -251,15 +251,8 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   for (const LogFacts& log : run.logs) {
     const LineList& damaged = log.scan.damaged_durations;
     if (damaged.count == 0) continue;
-    std::string lines;
-    for (const std::int64_t line : damaged.first()) {
-      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-    }
-    if (damaged.count > static_cast<std::int64_t>(damaged.first().size())) {
-      lines += ", …";
-    }
-    table.Line("Dauer unlesbar in " + log.Dative() + ": Zeile" +
-               (damaged.first().size() > 1 ? "n " : " ") + lines);
+    table.Line("Dauer unlesbar in " + log.Dative() + ": " +
+               LinesNamed(damaged));
   }
   table.Gap();
 }
