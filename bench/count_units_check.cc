@@ -9,24 +9,39 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
+#include <variant>
 
 #include "charging/charge_units.h"
+#include "charging/shipped_tariffs.h"
+#include "charging/tariff_text.h"
 #include "zones/zone_table.h"
 
 namespace {
 
 std::set<double> UnitLengthsOfTheTariffs() {
   std::set<double> lengths;
-  for (const durvo::TariffZone& zone : durvo::kTariffZones) {
-    const durvo::UnitLengths& unit = zone.unit_lengths;
-    if (!unit.by_hour) {
-      lengths.insert(unit.fixed);
-      continue;
+  for (const durvo::ShippedTariffFile& file : durvo::ShippedTariffFiles()) {
+    const auto read = durvo::ReadTariff(file.text);
+    const auto* tariff = std::get_if<durvo::Tariff>(&read);
+    if (tariff == nullptr) {
+      std::fprintf(stderr, "%s: cannot be read\n",
+                   std::string(file.file_name).c_str());
+      std::exit(1);
     }
-    lengths.insert(unit.workday.begin(), unit.workday.end());
-    lengths.insert(unit.weekend.begin(), unit.weekend.end());
+    for (const durvo::TariffZone& zone : durvo::kTariffZones) {
+      const durvo::UnitLengths* unit = tariff->LengthsOf(zone);
+      if (unit == nullptr) continue;
+      if (!unit->by_hour) {
+        lengths.insert(unit->fixed);
+        continue;
+      }
+      lengths.insert(unit->workday.begin(), unit->workday.end());
+      lengths.insert(unit->weekend.begin(), unit->weekend.end());
+    }
   }
   return lengths;
 }

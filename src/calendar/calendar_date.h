@@ -1,6 +1,7 @@
 #ifndef DURVO_CALENDAR_CALENDAR_DATE_H_
 #define DURVO_CALENDAR_CALENDAR_DATE_H_
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct CalendarDate {
   unsigned year = 0;
   unsigned month = 0;  // 1..12
   unsigned day = 0;    // 1..31
+
+  // Days in calendar order.
+  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
 
 // The days of `month` (1..12) in `year`, by the Gregorian rules.

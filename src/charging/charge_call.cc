@@ -6,30 +6,6 @@
 #include "charging/charge_units.h"
 
 namespace durvo {
-namespace {
-
-double ShortestUnit(const HourTable& table) {
-  return *std::min_element(table.begin(), table.end());
-}
-
-// The shortest unit of all zones, days and hours: the dearest rate there is.
-constexpr double kDearestUnitLength = [] {
-  double dearest = kTariffZones[0].unit_lengths.workday[0];
-  for (const TariffZone& zone : kTariffZones) {
-    const UnitLengths& lengths = zone.unit_lengths;
-    if (!lengths.by_hour) {
-      dearest = std::min(dearest, lengths.fixed);
-      continue;
-    }
-    for (const HourTable* table : {&lengths.workday, &lengths.weekend}) {
-      dearest =
-          std::min(dearest, *std::min_element(table->begin(), table->end()));
-    }
-  }
-  return dearest;
-}();
-
-}  // namespace
 
 std::optional<std::size_t> TariffHour(char tens, char units) {
   const char last_units = tens == '2' ? '4' : '9';
@@ -40,20 +16,31 @@ std::optional<std::size_t> TariffHour(char tens, char units) {
          static_cast<std::size_t>(units - '0');
 }
 
-double DearestUnitLength(const TariffZone* zone, DayTypeCode day_type) {
-  if (zone == nullptr) return kDearestUnitLength;
-  const UnitLengths& lengths = zone->unit_lengths;
+double DearestUnitLength(const UnitLengths& lengths, DayTypeCode day_type) {
   if (!lengths.by_hour) return lengths.fixed;
-  return ShortestUnit(IsWorkingDay(day_type) ? lengths.workday
-                                             : lengths.weekend);
+  const HourTable& table =
+      IsWorkingDay(day_type) ? lengths.workday : lengths.weekend;
+  return *std::min_element(table.begin(), table.end());
 }
 
-Charge ChargeCall(const TariffZone& zone, const Day& day, char hour_tens,
+Day TariffDay(const Tariff& tariff, const Day& day,
+              const std::optional<CalendarDate>& date) {
+  Day charged = day;
+  if (date && tariff.IsSpecialDay(*date)) {
+    charged.holiday = true;
+    charged.day_type = kSaturday;
+  }
+  return charged;
+}
+
+Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
                   char hour_units, double seconds,
                   double unit_length_in_force) {
   Charge charge;
+  charge.tariff = choice.tariff;
+  charge.estimate = choice.estimate;
   charge.unit_length = unit_length_in_force;
-  const UnitLengths& lengths = zone.unit_lengths;
+  const UnitLengths& lengths = *choice.lengths;
   if (!lengths.by_hour) {
     charge.unit_length = lengths.fixed;
   } else {
@@ -67,11 +54,24 @@ Charge ChargeCall(const TariffZone& zone, const Day& day, char hour_tens,
   }
   // Counting by a length that is not positive would never end.
   if (!IsUsableUnitLength(charge.unit_length)) {
-    charge.unit_length = DearestUnitLength(&zone, day.day_type);
+    charge.unit_length = DearestUnitLength(lengths, day.day_type);
   }
   charge.units = CountUnits(seconds, charge.unit_length);
-  charge.cost = static_cast<double>(charge.units) * kUnitPrice;
+  charge.cost = static_cast<double>(charge.units) * choice.tariff->unit_price;
   return charge;
+}
+
+double CostOf(const Tariff& tariff, const PublishedCost& published) {
+  const DayTypeCode day_type = published.working_day ? kMonday : kSunday;
+  Day day;
+  day.weekday = day_type;
+  day.day_type = day_type;
+  const TariffChoice choice{&tariff, tariff.LengthsOf(*published.zone),
+                            Estimate::kNone};
+  if (choice.lengths == nullptr) return 0;
+  const char tens = static_cast<char>('0' + published.hour / 10);
+  const char units = static_cast<char>('0' + published.hour % 10);
+  return ChargeCall(choice, day, tens, units, published.seconds, 0).cost;
 }
 
 }  // namespace durvo

@@ -6,13 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
-#include "zones/zone_table.h"
+#include "charging/tariff.h"
+#include "charging/tariff_book.h"
 
 namespace durvo {
-
-// The price of one charge unit, in DM.
-inline constexpr double kUnitPrice = 0.12;
 
 // What a charged call costs.
 struct Charge {
@@ -21,6 +20,8 @@ struct Charge {
   double unit_length = 0;        // seconds per unit
   std::int64_t units = 0;
   double cost = 0;  // DM
+  const Tariff* tariff = nullptr;  // the sheet that priced it
+  Estimate estimate = Estimate::kNone;
 };
 
 // The table index that the two hour characters of a Connected line name:
@@ -30,17 +31,25 @@ std::optional<std::size_t> TariffHour(char tens, char units);
 // What a call is charged by when it has no usable unit length (an hour that
 // names no tariff hour, and no earlier call that left one): the shortest
 // unit that its zone charges on its day type, so that the total never
-// understates the call. A code that is no tariff zone gets the dearest unit
-// of all.
-double DearestUnitLength(const TariffZone* zone, DayTypeCode day_type);
+// understates the call.
+double DearestUnitLength(const UnitLengths& lengths, DayTypeCode day_type);
 
-// Charges a call of `seconds` in `zone` on `day`, begun in the hour that
-// `hour_tens` and `hour_units` write. The unit length comes from the zone's
-// table for the day type and that hour, or is the zone's fixed length. An
-// hour pair that names no hour keeps `unit_length_in_force`, the length the
-// call charged before used (0 before the first).
-Charge ChargeCall(const TariffZone& zone, const Day& day, char hour_tens,
+// The call's day as `tariff` charges it: a day the tariff treats apart
+// (`date`, where it can be read) counts as a holiday.
+Day TariffDay(const Tariff& tariff, const Day& day,
+              const std::optional<CalendarDate>& date);
+
+// Charges a call of `seconds` with the tariff `choice` names, on `day`,
+// begun in the hour that `hour_tens` and `hour_units` write. The unit
+// length comes from the zone's table for the day type and that hour, or is
+// the zone's fixed length. An hour pair that names no hour keeps
+// `unit_length_in_force`, the length the call charged before used (0
+// before the first). `choice.lengths` must be set.
+Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
                   char hour_units, double seconds, double unit_length_in_force);
+
+// What `tariff` charges for the call `published` describes, in DM.
+double CostOf(const Tariff& tariff, const PublishedCost& published);
 
 }  // namespace durvo
 

@@ -135,11 +135,22 @@ Status Run::ChargeAllCalls() {
     zone_left_behind = outcome.destination.zone;
 
     if (const TariffZone* zone = outcome.destination.tariff_zone) {
-      // The closing line's date decides the day type.
+      // The day the connection was made picks the tariff (a run with one
+      // tariff reads no date for it); the closing line's date decides the
+      // day type.
+      const TariffChoice tariff = tariffs_.Choose(
+          *zone,
+          tariffs_.by_date() ? ReadDate(record.mailing_date, outcome.year)
+                             : std::nullopt,
+          outcome.year);
       outcome.day =
           calendar_.DetermineDayType(record.closing_date, closing_year);
+      if (!tariff.tariff->special_days.empty()) {
+        outcome.day = TariffDay(*tariff.tariff, *outcome.day,
+                                ReadDate(record.closing_date, closing_year));
+      }
       outcome.charge =
-          ChargeCall(*zone, *outcome.day, record.hour_tens, record.hour_units,
+          ChargeCall(tariff, *outcome.day, record.hour_tens, record.hour_units,
                      record.duration_seconds, unit_length_in_force);
       unit_length_in_force = outcome.charge->unit_length;
     }

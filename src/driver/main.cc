@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     std::printf("durvo2 %s\n", DURVO_VERSION);
     return durvo::kExitOk;
   }
+  if (options.list_tariffs || !options.shown_tariff.empty()) {
+    return durvo::ShowTariffs(options);
+  }
   durvo::PrepareProcess();
   // An output that goes to standard output has it to itself.
   durvo::ConsoleSetup console =

@@ -130,6 +130,21 @@ Status TakeYear(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
+Status TakeTariff(std::string_view name, const std::string& value,
+                  Options& options) {
+  if (value.empty()) {
+    return Status::Refused(std::string(name) +
+                           " braucht datum, einen Tarifnamen oder eine "
+                           "Tarifdatei (Liste: durvo2 --tarife)");
+  }
+  if (name == "--tarif-zeigen") {
+    options.shown_tariff = value;
+  } else {
+    options.tariff_choices.push_back(value);
+  }
+  return Status::Ok();
+}
+
 // --von and --bis are read once --jahr is known, wherever it stands.
 struct DateTexts {
   std::optional<std::string> from;
@@ -159,6 +174,9 @@ constexpr OptionRow kOptions[] = {
     {"--csv", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--html", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--json", "", 0, nullptr, TakeOutputPath, nullptr, false},
+    {"--tarif", "", 0, nullptr, TakeTariff, nullptr, true},
+    {"--tarife", "", 0, &Options::list_tariffs, nullptr, nullptr, false},
+    {"--tarif-zeigen", "", 0, nullptr, TakeTariff, nullptr, false},
     {"--summary", "", 0, &Options::summary, nullptr, nullptr, false},
     {"--color", "", 0, nullptr, TakeColour, nullptr, false},
     {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr, false},
@@ -307,8 +325,9 @@ std::string UsageText(const std::string& current_directory) {
       "Berechnet, was die abgehenden Anrufe eines Mailers gekostet haben:\n"
       "liest die Logs LOGDATEI... nacheinander (- ist die Standardeingabe),\n"
       "ordnet jede Verbindung einer Tarifzone zu und berechnet sie in\n"
-      "Einheiten zu 0,12 DM. Die Tarife sind die von 1996; der Kalender ist\n"
-      "der von 1996, mit --jahr der des genannten Jahres.\n"
+      "Einheiten: nach dem Tarif vom 1. Januar 1996 und dem Kalender von\n"
+      "1996, mit --jahr nach dem Kalender des genannten Jahres und dem\n"
+      "Tarif am Tag jedes Anrufs (die Tarife zeigt durvo2 --tarife).\n"
       "\n"
       "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
       "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
@@ -327,6 +346,13 @@ std::string UsageText(const std::string& current_directory) {
       "  --von DATUM     nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
       "  --bis DATUM     --jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
       "                  DATUM\n"
+      "  --tarif WAHL    datum: jeder Anruf mit dem Tarif seines Tages (mit\n"
+      "                  --jahr der Normalfall); NAME: ein Tarif fuer alle\n"
+      "                  (1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
+      "                  auch mehrmals fuer mehrere Zeitraeume\n"
+      "  --tarife        die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
+      "                  einer Einheit, Quelle)\n"
+      "  --tarif-zeigen NAME  einen Tarif als Tarifdatei zeigen, als Vorlage\n"
       "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
       "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
@@ -349,9 +375,10 @@ std::string UsageText(const std::string& current_directory) {
       "       durvo.cfg fehlt oder ist unvollstaendig, ein anderer Lauf\n"
       "       arbeitet gerade in diesem Verzeichnis, oder es laesst sich\n"
       "       nicht sperren\n"
-      "  2    falsche Option, zwei Dateien des Laufs sind dieselbe, oder\n"
-      "       eine CSV-Datei oder Seite darf nicht ersetzt werden (nur\n"
-      "       leere oder von durvo2 geschriebene Dateien werden ersetzt)\n"
+      "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
+      "       Laufs sind dieselbe, oder eine CSV-Datei oder Seite darf\n"
+      "       nicht ersetzt werden (nur leere oder von durvo2\n"
+      "       geschriebene Dateien werden ersetzt)\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on

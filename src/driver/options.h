@@ -70,6 +70,12 @@ struct Options {
     }
     return false;
   }
+  // --tarif, in the order given: "datum", the name of a tariff the tool
+  // knows, or a tariff file. Without it: "datum" with --jahr, else the
+  // tariff of 1996.
+  std::vector<std::string> tariff_choices;
+  bool list_tariffs = false;  // --tarife
+  std::string shown_tariff;   // --tarif-zeigen NAME
   ColourChoice colour = ColourChoice::kAuto;
   bool quiet = false;  // no warnings on standard error
   // In the order given; "-" is standard input.

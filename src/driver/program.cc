@@ -1,14 +1,20 @@
 #include "driver/program.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "charging/tariff_text.h"
 #include "console/console.h"
 #include "console/messages.h"
+#include "console/open_console.h"
+#include "console/text_form.h"
 #include "driver/file_names.h"
 #include "driver/own_files.h"
 #include "driver/run.h"
+#include "driver/tariff_files.h"
 #include "output/diagnostics.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
@@ -49,6 +55,10 @@ std::string DirectoryShown(FileSystem& file_system,
 }
 
 Status RunToEnd(const RunEnvironment& environment, const Options& options) {
+  // A tariff file that cannot be used refuses the run before it begins.
+  RunTariffs tariffs;
+  DURVO_RETURN_IF_ERROR(
+      ChooseTariffs(environment.file_system, options, tariffs));
   // Before anything is touched: one file in two roles would have the run
   // overwrite one with the other, and an output path may name a file the
   // tool did not write.
@@ -72,7 +82,7 @@ Status RunToEnd(const RunEnvironment& environment, const Options& options) {
     // Nothing of the run has happened, its closing steps included.
     return Status::Stopped();
   }
-  Run run(environment, options, std::move(targets));
+  Run run(environment, options, tariffs.book, std::move(targets));
   return run.Execute();
 }
 
@@ -106,6 +116,30 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
     return kExitFileFailed;
   }
   return exit_status;
+}
+
+int ShowTariffs(const Options& options) {
+  std::vector<Tariff> shipped;
+  Status status = LoadShippedTariffs(shipped);
+  if (status.ok() && !options.shown_tariff.empty()) {
+    if (const Tariff* tariff = FindTariff(shipped, options.shown_tariff)) {
+      std::fputs(TariffText(*tariff).c_str(), stdout);
+    } else {
+      status =
+          Status::Refused("unbekannter Tarif '" + Quoted(options.shown_tariff) +
+                          "' (Liste: durvo2 --tarife)");
+    }
+  } else if (status.ok()) {
+    std::fputs(InForm(TariffListText(shipped), StandardErrorForm()).c_str(),
+               stdout);
+  }
+  if (!status.ok()) {
+    Messages errors(std::cerr, /*utf8=*/false, StandardErrorForm());
+    ReportRefused(errors, status.text());
+    errors.Flush();
+    return kExitUsage;
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFileFailed;
 }
 
 }  // namespace durvo

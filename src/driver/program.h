@@ -33,6 +33,9 @@ struct RunEnvironment {
 // operation ends the run at once with kExitFileFailed.
 int RunProgram(const RunEnvironment& environment, const Options& options);
 
+// --tarife and --tarif-zeigen: the built-in tariffs on standard output.
+int ShowTariffs(const Options& options);
+
 }  // namespace durvo
 
 #endif  // DURVO_DRIVER_PROGRAM_H_

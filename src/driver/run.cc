@@ -36,11 +36,12 @@ bool NeedsDetails(const Options& options) {
 }  // namespace
 
 Run::Run(const RunEnvironment& environment, const Options& options,
-         std::vector<OutputTarget> targets)
+         TariffBook& tariffs, std::vector<OutputTarget> targets)
     : environment_(environment),
       options_(options),
       index_(environment.file_system, std::string(kIndexFileName)),
       area_codes_(environment.file_system, std::string(kConfigFileName)),
+      tariffs_(tariffs),
       report_(environment.file_system, std::string(kReportFileName)),
       listing_(environment.console),
       tally_(NeedsDetails(options), /*by_year=*/options.year.has_value()) {
@@ -156,6 +157,9 @@ RunFacts Run::Facts() const {
     facts.selection_options += options_.range.AsOptions();
   }
   facts.tally = &tally_;
+  facts.tariffs_in_force.assign(tariffs_.in_force().begin(),
+                                tariffs_.in_force().end());
+  facts.tariffs_chosen = !options_.tariff_choices.empty();
   return facts;
 }
 

@@ -11,6 +11,7 @@
 #include "base/status.h"
 #include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
+#include "charging/tariff_book.h"
 #include "driver/area_code_file.h"
 #include "driver/index_file.h"
 #include "driver/options.h"
@@ -67,8 +68,9 @@ class Run {
  public:
   // `targets`: where each output of `options` lands, as the checks before
   // the lock found it.
+  // `tariffs`: what prices the calls, which the run outlives.
   Run(const RunEnvironment& environment, const Options& options,
-      std::vector<OutputTarget> targets);
+      TariffBook& tariffs, std::vector<OutputTarget> targets);
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -107,6 +109,7 @@ class Run {
   IndexFile index_;
   AreaCodeFile area_codes_;
   Calendar calendar_;
+  TariffBook& tariffs_;
   std::vector<std::unique_ptr<LogSource>> logs_;
   Report report_;
   Listing listing_;

@@ -39,6 +39,8 @@ CallRow RowOf(const CallOutcome& outcome) {
   if (outcome.charge) {
     row.tariff = outcome.charge->tariff_name;
     row.units = outcome.charge->units;
+    row.sheet = outcome.charge->tariff;
+    row.estimate = outcome.charge->estimate;
   }
   row.seconds = record.duration_seconds;
   row.cost_dm = outcome.cost();

@@ -7,6 +7,8 @@
 
 #include "base/bounded_string.h"
 #include "calendar/calendar_date.h"
+#include "charging/tariff.h"
+#include "charging/tariff_book.h"
 
 namespace durvo {
 
@@ -36,6 +38,10 @@ struct CallRow {
   // "berechnet", "vorwahl-fehlt" (the notice of a missing area code) or
   // "uebergangen" (passed over).
   std::string_view status;
+  // The tariff sheet that priced a charged call, and whether, and why,
+  // its price is an estimate.
+  const Tariff* sheet = nullptr;
+  Estimate estimate = Estimate::kNone;
 };
 
 CallRow RowOf(const CallOutcome& outcome);

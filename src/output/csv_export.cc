@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "console/cp437.h"
 #include "output/call_row.h"
+#include "output/tariff_notes.h"
 
 namespace durvo {
 namespace {
@@ -17,8 +18,9 @@ constexpr std::string_view kHeaderStart =
     "kosten_dm,status";
 
 constexpr std::string_view kColumns[] = {
-    "datum", "uhrzeit",  "wochentag", "nummer",    "vorwahl", "zone",
-    "tarif", "sekunden", "einheiten", "kosten_dm", "status",  "kosten_eur"};
+    "datum",  "uhrzeit",    "wochentag", "nummer",    "vorwahl",
+    "zone",   "tarif",      "sekunden",  "einheiten", "kosten_dm",
+    "status", "kosten_eur", "tarif_ab",  "schaetzung"};
 
 }  // namespace
 
@@ -95,7 +97,9 @@ Status CsvExport::Add(const CallOutcome& outcome) {
   WriteField(row.status);
   // Appended last, so that readers that go by the header's names, or by
   // the place of the columns before it, keep working.
-  WriteField(NumberText(row.cost_eur, 0, 2).view(), /*last=*/true);
+  WriteField(NumberText(row.cost_eur, 0, 2).view());
+  WriteField(row.sheet != nullptr ? TariffKey(*row.sheet) : std::string());
+  WriteField(EstimateWords(row.estimate), /*last=*/true);
   return file_.status();
 }
 

@@ -8,6 +8,7 @@
 #include "log/scan_counts.h"
 #include "output/output.h"
 #include "output/tally.h"
+#include "output/tariff_notes.h"
 #include "platform/file_error.h"
 
 namespace durvo {
@@ -259,6 +260,10 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
               std::to_string(codes.size() - named) + " weitere";
     }
     errors.Line(Line(kWarning, text + "."));
+  }
+  // An estimate is said, never left to be found.
+  for (const std::string& text : EstimateTexts(tally)) {
+    errors.Line(Line(kWarning, text));
   }
   if (!run.selection_options.empty() && tally.calls() == 0) {
     errors.Line(Line(kWarning, "die Auswahl " + Quoted(run.selection_options) +

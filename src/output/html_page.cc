@@ -11,6 +11,7 @@
 #include "output/html_text.h"
 #include "output/svg_chart.h"
 #include "output/tally.h"
+#include "output/tariff_notes.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -82,16 +83,19 @@ std::string Minutes(double seconds) {
   return text;
 }
 
-// The hours at which some domestic zone changes its unit length, from the
-// zone table: where the tariff windows begin.
-std::vector<unsigned> WindowStarts(bool working_day) {
+// The hours at which some domestic zone changes its unit length in one of
+// the tariffs that priced the calls: where the tariff windows begin.
+std::vector<unsigned> WindowStarts(const Tally& tally, bool working_day) {
   std::set<unsigned> starts;
-  for (const TariffZone& zone : kTariffZones) {
-    if (zone.foreign || !zone.unit_lengths.by_hour) continue;
-    const HourTable& table =
-        working_day ? zone.unit_lengths.workday : zone.unit_lengths.weekend;
-    for (unsigned hour = 1; hour < 24; ++hour) {
-      if (table[hour] != table[hour - 1]) starts.insert(hour);
+  for (const Tally::TariffTotals& used : tally.Tariffs()) {
+    for (const TariffZone& zone : kTariffZones) {
+      const UnitLengths* lengths = used.tariff->LengthsOf(zone);
+      if (zone.foreign || lengths == nullptr || !lengths->by_hour) continue;
+      const HourTable& table =
+          working_day ? lengths->workday : lengths->weekend;
+      for (unsigned hour = 1; hour < 24; ++hour) {
+        if (table[hour] != table[hour - 1]) starts.insert(hour);
+      }
     }
   }
   return {starts.begin(), starts.end()};
@@ -143,8 +147,15 @@ std::string Header(const RunFacts& facts) {
             (*facts.first_year == last ? std::to_string(last)
                                        : std::to_string(*facts.first_year) +
                                              " bis " + std::to_string(last)) +
-            " (die Tarife sind die von 1996)</dd>\n";
+            "</dd>\n";
   }
+  html += "<dt>Tarife</dt><dd>Gerechnet " + Escaped(TariffsUsedText(tally)) +
+          (tally.estimated_calls() > 0
+               ? "; " + Count(tally.estimated_calls()) +
+                     (tally.estimated_calls() == 1 ? " Anruf" : " Anrufe") +
+                     " gesch&#228;tzt"
+               : std::string()) +
+          "</dd>\n";
   if (!facts.selection.empty()) {
     html += "<dt>Auswahl</dt><dd>" + Escaped(facts.selection) + "</dd>\n";
   }
@@ -209,6 +220,40 @@ std::string ZoneSection(const Tally& tally) {
   return html + table + "</table>\n</section>\n";
 }
 
+// Which tariff priced how much, every estimate said, and where each
+// tariff's figures come from.
+std::string TariffSection(const Tally& tally) {
+  std::string html = "<section>\n<h2>Kosten nach Tarif</h2>\n";
+  const std::vector<Tally::TariffTotals> tariffs = tally.Tariffs();
+  if (tariffs.empty()) {
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  }
+  html +=
+      "<table>\n<tr><th>Tarif</th><th>ab</th><th class=\"n\">Anrufe</th><th "
+      "class=\"n\">Einheiten</th><th class=\"n\">DM</th><th "
+      "class=\"n\">EUR</th><th class=\"n\">gesch&#228;tzt</th></tr>\n";
+  for (const Tally::TariffTotals& used : tariffs) {
+    html += Row({Escaped(used.tariff->name), Date(used.tariff->from),
+                 Count(used.totals.calls), Count(used.totals.units),
+                 GermanAmount(used.totals.cost), Euro(used.totals.cost),
+                 Count(used.estimated_calls)},
+                /*left_aligned=*/2);
+  }
+  html += "</table>\n";
+  for (const std::string& text : EstimateTexts(tally)) {
+    html += "<p class=\"note\">" + Escaped(text) + "</p>\n";
+  }
+  html += "<dl class=\"sources\">\n";
+  for (const Tally::TariffTotals& used : tariffs) {
+    html += "<dt>" + Escaped(used.tariff->name) + ": " +
+            Escaped(used.tariff->title) + "</dt>\n";
+    for (const std::string& source : used.tariff->sources) {
+      html += "<dd>Quelle: " + Escaped(source) + "</dd>\n";
+    }
+  }
+  return html + "</dl>\n</section>\n";
+}
+
 std::string NumberSection(const Tally& tally) {
   std::string html = "<section>\n<h2>Die teuersten Nummern</h2>\n";
   if (!tally.numbers_complete()) {
@@ -258,8 +303,8 @@ std::string HeatMapSection(const Tally& tally) {
   }
   WeekHourMap map;
   map.counts = tally.week_hours();
-  map.working_day_starts = WindowStarts(/*working_day=*/true);
-  map.weekend_starts = WindowStarts(/*working_day=*/false);
+  map.working_day_starts = WindowStarts(tally, /*working_day=*/true);
+  map.weekend_starts = WindowStarts(tally, /*working_day=*/false);
   html += HeatMap({"woche", "Berechnete Anrufe nach Wochentag und Stunde",
                    "Stunde, in der die Verbindung begann", "Wochentag"},
                   map);
@@ -362,6 +407,7 @@ std::string PageText(const RunFacts& facts) {
   html += "<main>\n";
   html += MonthSection(tally);
   html += ZoneSection(tally);
+  html += TariffSection(tally);
   html += NumberSection(tally);
   html += DearestCallSection(tally);
   html += HeatMapSection(tally);
@@ -369,8 +415,9 @@ std::string PageText(const RunFacts& facts) {
   html += NotChargedSection(tally, facts);
   html +=
       "</main>\n<footer><p class=\"note\">Erstellt mit durvo2. Die "
-      "Tarife sind die von 1996; EUR-Betr&#228;ge sind umgerechnet zum "
-      "festen Kurs 1 EUR = 1,95583 DM.</p></footer>\n</body>\n</html>\n";
+      "Tarife und ihre Quellen stehen unter &#8222;Kosten nach Tarif&#8220;; "
+      "EUR-Betr&#228;ge sind umgerechnet zum festen Kurs 1 EUR = 1,95583 "
+      "DM.</p></footer>\n</body>\n</html>\n";
   return html;
 }
 

@@ -11,6 +11,7 @@
 #include "console/cp437.h"
 #include "output/call_row.h"
 #include "output/tally.h"
+#include "output/tariff_notes.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -130,9 +131,18 @@ std::string Totals(const Tally& tally) {
     }
     numbers = Array(items, "    ");
   }
+  std::vector<std::string> tariffs;
+  for (const Tally::TariffTotals& tariff : tally.Tariffs()) {
+    tariffs.push_back("{\"tarif\": " + JsonString(tariff.tariff->name) +
+                      ", \"ab\": " + JsonString(TariffKey(*tariff.tariff)) +
+                      ", " + TotalsFields(tariff.totals, /*with_units=*/true) +
+                      ", \"geschaetzt\": " + Whole(tariff.estimated_calls) +
+                      "}");
+  }
   return "  \"summen\": {\n    \"berechnet\": {" +
          TotalsFields(tally.charged(), /*with_units=*/true) +
          "},\n    \"nach_zone\": " + Array(zones, "    ") +
+         ",\n    \"nach_tarif\": " + Array(tariffs, "    ") +
          ",\n    \"nach_monat\": " + Array(months, "    ") +
          ",\n    \"nach_nummer\": " + numbers + "\n  },\n";
 }
@@ -213,7 +223,14 @@ Status JsonExport::Add(const CallOutcome& outcome) {
   text_ += ", \"einheiten\": " + Whole(row.units);
   text_ += ", \"kosten_dm\": " + Amount(row.cost_dm);
   text_ += ", \"status\": " + JsonString(row.status);
-  text_ += ", \"kosten_eur\": " + Amount(row.cost_eur) + "}";
+  text_ += ", \"kosten_eur\": " + Amount(row.cost_eur);
+  text_ += ", \"tarif_ab\": ";
+  text_ += row.sheet != nullptr ? JsonString(TariffKey(*row.sheet)) : "null";
+  text_ += ", \"schaetzung\": ";
+  text_ += row.estimate != Estimate::kNone
+               ? JsonString(EstimateWords(row.estimate))
+               : std::string("null");
+  text_ += "}";
   file_.Write(text_);
   return file_.status();
 }
@@ -244,6 +261,11 @@ Status JsonExport::Finish(const RunFacts& run) {
           ",\n";
   text += Totals(tally);
   text += "  \"teuerste_anrufe\": " + DearestCalls(tally) + ",\n";
+  std::vector<std::string> estimates;
+  for (const std::string& estimate : EstimateTexts(tally)) {
+    estimates.push_back(JsonString(estimate));
+  }
+  text += "  \"schaetzungen\": " + Array(estimates, "  ") + ",\n";
   text += NotCharged(run);
   text += "  \"gesamtkosten_dm\": " + Amount(tally.charged().cost) +
           ",\n  \"gesamtkosten_eur\": " + Amount(ToEuro(tally.charged().cost)) +

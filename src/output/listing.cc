@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "output/call_outcome.h"
 #include "output/tally.h"
+#include "output/tariff_notes.h"
 
 namespace durvo {
 
@@ -66,12 +67,13 @@ void Listing::ShowNote(std::string_view note) {
 }
 
 void Listing::ShowCalendarNote(int first_year, int last_year,
-                               std::span<const LogFacts> logs) {
+                               std::span<const LogFacts> logs,
+                               const Tally& tally) {
   std::string note = first_year == last_year
                          ? "Kalenderjahr " + std::to_string(first_year)
                          : "Kalenderjahre " + std::to_string(first_year) +
                                " bis " + std::to_string(last_year);
-  note += " (--jahr); die Tarife sind die von 1996.";
+  note += " (--jahr); gerechnet " + TariffsUsedText(tally) + ".";
   ShowNote(note);
   // The dates each log was counted with, so that a year counted wrong
   // shows where it went wrong.
@@ -141,7 +143,10 @@ Status Listing::Finish(const RunFacts& run) {
   console_.EndLine();
   if (run.first_year) {
     ShowCalendarNote(*run.first_year, run.last_year.value_or(*run.first_year),
-                     run.logs);
+                     run.logs, *run.tally);
+  } else if (run.tariffs_chosen) {
+    ShowNote("Gerechnet " + TariffsUsedText(*run.tally) + " (--tarif).");
+    console_.EndLine();
   }
   return Status::Ok();
 }

@@ -33,15 +33,15 @@ class Listing : public Output {
   // The screen cannot fail the run: a listing nobody receives is noticed
   // at the end (Console::OutputError).
   Status Add(const CallOutcome& outcome) override;
-  // The total, and for a run with --jahr the calendar years it used, and
-  // that the tariffs are those of 1996 all the same.
+  // The total, and for a run with --jahr or --tarif the calendar years and
+  // the tariffs it used.
   Status Finish(const RunFacts& run) override;
 
  private:
   void ShowEntry(const CallOutcome& outcome);
   void ShowMissingAreaCode(const CallOutcome& outcome);
   void ShowCalendarNote(int first_year, int last_year,
-                        std::span<const LogFacts> logs);
+                        std::span<const LogFacts> logs, const Tally& tally);
 
   Console& console_;
 };

@@ -8,6 +8,7 @@
 
 #include "base/status.h"
 #include "calendar/calendar_date.h"
+#include "charging/tariff.h"
 #include "log/scan_counts.h"
 
 namespace durvo {
@@ -56,6 +57,10 @@ struct RunFacts {
   std::string selection;
   // The same as options ("--month Nov --von 01.03."); empty without.
   std::string selection_options;
+  // The tariffs that may price the run's calls, in order of first days;
+  // whether --tarif chose them.
+  std::vector<const Tariff*> tariffs_in_force;
+  bool tariffs_chosen = false;
   // Every call looked at, by zone, month and number, and the total: the
   // one sum of the run.
   const Tally* tally = nullptr;

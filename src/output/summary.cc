@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "log/scan_counts.h"
 #include "output/tally.h"
+#include "output/tariff_notes.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -142,6 +143,24 @@ void ShowZones(Table& table, const Tally& tally) {
   table.Columns({8, 8, 11, 11, 12, 12},
                 {"Zone", "Anrufe", "Einheiten", "Dauer", "DM", "EUR*"},
                 std::move(rows));
+  table.Gap();
+}
+
+// Which tariff priced how much, and the estimates among it, said in full.
+void ShowTariffs(Table& table, const Tally& tally) {
+  std::vector<Cells> rows;
+  for (const Tally::TariffTotals& tariff : tally.Tariffs()) {
+    rows.push_back({tariff.tariff->name, GermanDate(tariff.tariff->from),
+                    Count(tariff.totals.calls), Count(tariff.totals.units),
+                    Money(tariff.totals.cost),
+                    Money(ToEuro(tariff.totals.cost)),
+                    Count(tariff.estimated_calls)});
+  }
+  table.Columns(
+      {8, 11, 8, 11, 12, 12, 12},
+      {"Tarif", "ab", "Anrufe", "Einheiten", "DM", "EUR*", "geschätzt"},
+      std::move(rows));
+  for (const std::string& text : EstimateTexts(tally)) table.Line(text);
   table.Gap();
 }
 
@@ -279,6 +298,7 @@ void ShowSummary(Console& console, const RunFacts& run) {
   console.SetColour(kWhite);
   table.Line("Zusammenfassung");
   ShowZones(table, tally);
+  ShowTariffs(table, tally);
   ShowMonths(table, tally);
   ShowDearestNumbers(table, tally);
   ShowDearestCalls(table, tally);

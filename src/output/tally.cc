@@ -44,6 +44,7 @@ void Tally::Add(const CallOutcome& outcome) {
   AddCall(charged_, outcome);
   AddCall(by_zone_[TariffZoneIndex(*destination.tariff_zone)], outcome);
   AddCall(MonthOf(outcome), outcome);
+  AddTariff(outcome);
   if (const std::optional<std::size_t> hour = TariffHour(
           outcome.record.hour_tens, outcome.record.hour_units)) {
     // Day types count from Tuesday; the week here from Monday.
@@ -62,6 +63,38 @@ void Tally::Add(const CallOutcome& outcome) {
       by_number_table_.Release();
     }
   }
+}
+
+void Tally::AddTariff(const CallOutcome& outcome) {
+  const Charge& charge = *outcome.charge;
+  if (by_tariff_.empty() || by_tariff_.front().tariff != charge.tariff) {
+    auto known = std::find_if(
+        by_tariff_.begin(), by_tariff_.end(),
+        [&](const TariffTotals& t) { return t.tariff == charge.tariff; });
+    if (known == by_tariff_.end()) {
+      TariffTotals& added = by_tariff_.emplace_back();
+      added.tariff = charge.tariff;
+      known = by_tariff_.end() - 1;
+    }
+    std::iter_swap(by_tariff_.begin(), known);
+  }
+  TariffTotals& totals = by_tariff_.front();
+  AddCall(totals.totals, outcome);
+  if (charge.estimate != Estimate::kNone) {
+    ++totals.estimated_calls;
+    ++totals.estimates_by_reason[static_cast<std::size_t>(charge.estimate)];
+    ++estimated_calls_;
+  }
+}
+
+std::vector<Tally::TariffTotals> Tally::Tariffs() const {
+  std::vector<TariffTotals> tariffs = by_tariff_;
+  std::sort(tariffs.begin(), tariffs.end(),
+            [](const TariffTotals& a, const TariffTotals& b) {
+              return std::tie(a.tariff->from, a.tariff->name) <
+                     std::tie(b.tariff->from, b.tariff->name);
+            });
+  return tariffs;
 }
 
 void Tally::AddDearCall(const CallOutcome& outcome) {

@@ -14,6 +14,8 @@
 #include "base/bounded_string.h"
 #include "base/capped_text_map.h"
 #include "calendar/calendar_date.h"
+#include "charging/tariff.h"
+#include "charging/tariff_book.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -71,6 +73,19 @@ class Tally {
   const Totals& zone(const TariffZone& zone) const {
     return by_zone_[TariffZoneIndex(zone)];
   }
+  // The charged calls by the tariff that priced them, with how many of
+  // them are estimates and why.
+  struct TariffTotals {
+    const Tariff* tariff = nullptr;
+    Totals totals;
+    std::int64_t estimated_calls = 0;
+    // By Estimate, as its number; kNone stays 0.
+    std::array<std::int64_t, 5> estimates_by_reason{};
+  };
+  // In order of the tariffs' first days.
+  std::vector<TariffTotals> Tariffs() const;
+  std::int64_t estimated_calls() const { return estimated_calls_; }
+
   // Every month with a charged call, in calendar order, a garbled one last.
   std::vector<MonthTotals> Months() const;
 
@@ -129,7 +144,12 @@ class Tally {
 
   bool detailed_;
   bool by_year_;
+  void AddTariff(const CallOutcome& outcome);
+
   std::array<Totals, kTariffZones.size()> by_zone_{};
+  // A run prices with a handful of tariffs: a list, the last one first.
+  std::vector<TariffTotals> by_tariff_;
+  std::int64_t estimated_calls_ = 0;
   // By year (kCalendarYear when the run has no calendar years), then month.
   std::map<int, std::array<Totals, 12>> by_month_;
   Totals garbled_month_;

@@ -13,6 +13,7 @@
 #include "base/zone_code.h"
 #include "calendar/date_text.h"
 #include "calendar/day_type.h"
+#include "support/tariffs.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -34,10 +35,12 @@ DateText Date(std::string_view day_month) {
   return date;
 }
 
-const TariffZone& Zone(ZoneCode code) {
+// The zone of `code` as the tariff of 1996 prices it.
+TariffChoice Zone(ZoneCode code) {
   const TariffZone* zone = FindTariffZone(code);
   EXPECT_NE(zone, nullptr) << "zone " << code;
-  return zone != nullptr ? *zone : kTariffZones.front();
+  return PricedBy(ShippedTariff("1996"),
+                  zone != nullptr ? *zone : kTariffZones.front());
 }
 
 TEST(TariffHourTest, NamesHoursZeroToTwentyFourOnly) {
@@ -143,11 +146,12 @@ TEST(ChargeCallTest, HolidayIsChargedByItsDayTypeNotItsWeekday) {
 }
 
 TEST(ChargeCallTest, HourTwentyFourCountsWithTheLateEveningBand) {
-  for (const TariffZone& zone : kTariffZones) {
-    if (!zone.unit_lengths.by_hour) continue;
-    SCOPED_TRACE(zone.name);
+  for (const TariffZone& tariff_zone : kTariffZones) {
+    const TariffChoice zone = Zone(tariff_zone.code);
+    if (!zone.lengths->by_hour) continue;
+    SCOPED_TRACE(tariff_zone.name);
     for (const HourTable* table :
-         {&zone.unit_lengths.workday, &zone.unit_lengths.weekend}) {
+         {&zone.lengths->workday, &zone.lengths->weekend}) {
       EXPECT_EQ((*table)[24], (*table)[21]);
       EXPECT_EQ((*table)[23], (*table)[21]);
       EXPECT_EQ((*table)[22], (*table)[21]);
@@ -261,12 +265,15 @@ TEST(ChargeCallTest, UnusableLengthInForceIsNeverCountedBy) {
   }
 }
 
-TEST(DearestUnitLengthTest, DearestRateOfAllZonesIsWelt4) {
-  // What a code that is no tariff zone is charged by, on any day.
-  for (DayTypeCode day : {kTuesday, kWednesday, kThursday, kFriday, kSaturday,
-                          kSunday, kMonday}) {
-    EXPECT_EQ(DearestUnitLength(nullptr, day), 2.31) << "day " << day;
-  }
+TEST(ChargeCallTest, CostsWhatAUnitOfItsTariffCosts) {
+  // 1995: 23 Pf a unit, 360 s in the local zone on a working day.
+  const Charge charge =
+      ChargeCall(PricedBy(ShippedTariff("1995"), *FindTariffZone(kCity)),
+                 PlainDay(kMonday), '1', '0', 600, kNothingInForce);
+  EXPECT_EQ(charge.unit_length, 360);
+  EXPECT_EQ(charge.units, 2);
+  EXPECT_DOUBLE_EQ(charge.cost, 0.46);
+  EXPECT_EQ(charge.tariff, &ShippedTariff("1995"));
 }
 
 // A call charged the way a run charges it: its day from the closing line's

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 
+#include "support/tariffs.h"
 #include "zones/zone_table.h"
 
 namespace durvo {
@@ -62,14 +63,17 @@ TEST(CountUnitsTest, SubtractionMatchesTheFormulaForExactLengths) {
 // roundings are ties. (bench/count_units_check.cc goes up to 100,000 s.)
 TEST(CountUnitsTest, CountsAsTheRuleDoesUnitByUnit) {
   std::set<double> lengths = {2.5 + 0x1p-40, 3 + 0x1p-45, 0.1, 1.0 / 3};
-  for (const TariffZone& zone : kTariffZones) {
-    const UnitLengths& unit = zone.unit_lengths;
-    if (!unit.by_hour) {
-      lengths.insert(unit.fixed);
-      continue;
+  for (const Tariff& tariff : ShippedTariffs()) {
+    for (const TariffZone& zone : kTariffZones) {
+      const UnitLengths* unit = tariff.LengthsOf(zone);
+      if (unit == nullptr) continue;
+      if (!unit->by_hour) {
+        lengths.insert(unit->fixed);
+        continue;
+      }
+      lengths.insert(unit->workday.begin(), unit->workday.end());
+      lengths.insert(unit->weekend.begin(), unit->weekend.end());
     }
-    lengths.insert(unit.workday.begin(), unit.workday.end());
-    lengths.insert(unit.weekend.begin(), unit.weekend.end());
   }
   for (double length : lengths) {
     for (int t = 0; t <= 3000; ++t) {

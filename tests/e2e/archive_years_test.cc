@@ -125,15 +125,21 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
     }
   }
 
+  // The two calls of 1994 lie before the first tariff there is, that of
+  // 1995, which prices them as estimates; a year counted wrong adds none.
+  const std::string estimated =
+      "durvo2: Warnung: 2 Anrufe sind mit dem Tarif 1995 (ab 01.01.1995) "
+      "geschaetzt: ihr Tag liegt vor dem ersten bekannten Tarif.\n";
   const RunResult per_log =
       RunDurvo(dir.path(), {"--jahr", "1994", "1994.log", "--jahr", "1997",
                             "1997.log", "--csv", "out.csv"});
   ASSERT_EQ(per_log.exit_status, 0) << per_log.err;
-  EXPECT_EQ(per_log.err, "");
+  EXPECT_EQ(per_log.err, estimated);
   EXPECT_EQ(CsvDatesAndWeekdays("out.csv"), right);
   // Each log's days after the calendar note.
   EXPECT_TRUE(per_log.out.ends_with(
-      "Kalenderjahre 1994 bis 1997 (--jahr); die Tarife sind die von 1996.\n"
+      "Kalenderjahre 1994 bis 1997 (--jahr); gerechnet mit den Tarifen 1995 "
+      "und 1996-07.\n"
       "1994.log: 20.09.1994 bis 15.03.1995\n"
       "1997.log: 10.01.1997 bis 01.12.1997\n\n\n"))
       << per_log.out;
@@ -145,7 +151,8 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
             "durvo2: Warnung: der letzte Anruf in 1997.log wurde ins Jahr 1995 "
             "gezaehlt, die Datei aber 1997 zuletzt geaendert. Fehlt ein Jahr? "
             "Dann setzt --jahr 1997 vor 1997.log das Jahr des ersten Anrufs "
-            "darin.\n");
+            "darin.\n" +
+                estimated);
   const std::vector<std::string> rows = CsvDatesAndWeekdays("out.csv");
   ASSERT_EQ(rows.size(), right.size());
   EXPECT_EQ(rows[4].substr(0, 10), "1995-01-10");
@@ -162,7 +169,7 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
   const RunResult today =
       RunDurvo(dir.path(),
                {"--jahr", "1994", "1994.log", "1997.log", "--csv", "out.csv"});
-  EXPECT_EQ(today.err, "");
+  EXPECT_EQ(today.err, estimated);
   EXPECT_EQ(ReadFile("kosten.txt"), report);
   EXPECT_EQ(ReadFile("out.csv"), csv);
 }

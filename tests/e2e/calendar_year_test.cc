@@ -1,5 +1,6 @@
 // --jahr, the calendar of another year than 1996, and --von and --bis, the
-// days a run looks at. The tariffs stay those of 1996 throughout.
+// days a run looks at. With --jahr each call takes the tariff of its day;
+// where only the calendar is at stake, --tarif 1996 holds the tariff still.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -68,7 +69,8 @@ std::vector<std::string> DatesAndDays(const std::vector<CsvRow>& rows) {
 
 // The example's dates are all of one year and in order but for a step
 // back from December to July, which is less than half a year: with --jahr
-// 1996 every date is the 1996 date it always was.
+// 1996 every date is the 1996 date it always was. Held to the tariff of
+// 1996, as a run without --jahr is, nothing changes but the note.
 TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
@@ -78,11 +80,18 @@ TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
   ASSERT_EQ(plain.exit_status, 0) << plain.err;
   const std::string expected_console =
       ReadFile(kExamples / "expected" / "console.txt");
+  // After the total, before the closing steps' empty line; then the days
+  // the log's calls were counted with.
+  const auto listing = [&](std::string_view tariffs) {
+    return expected_console.substr(0, expected_console.size() - 1) +
+           "Kalenderjahr 1996 (--jahr); gerechnet " + std::string(tariffs) +
+           ".\nmailer.log: 02.01.1996 bis 03.07.1996\n\n\n";
+  };
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--jahr", "1996", "--csv", "out.csv",
-                                 "mailer.log"},
-        std::vector<std::string>{"mailer.log", "--csv=out.csv",
-                                 "--year=1996"}}) {
+       {std::vector<std::string>{"--jahr", "1996", "--tarif", "1996", "--csv",
+                                 "out.csv", "mailer.log"},
+        std::vector<std::string>{"mailer.log", "--csv=out.csv", "--year=1996",
+                                 "--tarif=1996"}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const RunResult run = RunDurvo(dir.path(), arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -90,13 +99,40 @@ TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
     EXPECT_EQ(ReadFile("kosten.txt"),
               ReadFile(kExamples / "expected" / "kosten.txt"));
     EXPECT_EQ(ReadFile("out.csv"), ReadFile("plain.csv"));
-    // After the total, before the closing steps' empty line; then the days
-    // the log's calls were counted with.
-    EXPECT_EQ(run.out,
-              expected_console.substr(0, expected_console.size() - 1) +
-                  "Kalenderjahr 1996 (--jahr); die Tarife sind die von "
-                  "1996.\nmailer.log: 02.01.1996 bis 03.07.1996\n\n\n");
+    EXPECT_EQ(run.out, listing("mit dem Tarif 1996"));
   }
+
+  // By the tariff of each day the calls from 1 July on take 1996-07, whose
+  // CITY is that of 1996; the example's three such calls are all CITY, so
+  // no figure changes and nothing is estimated. Only the sheet named in
+  // the CSV and the note tell them apart.
+  const RunResult run = RunDurvo(
+      dir.path(), {"--jahr", "1996", "--csv", "out.csv", "mailer.log"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, ExampleWarnings());
+  EXPECT_EQ(ReadFile("kosten.txt"),
+            ReadFile(kExamples / "expected" / "kosten.txt"));
+  EXPECT_EQ(run.out, listing("mit den Tarifen 1996 und 1996-07"));
+  const std::vector<CsvRow> plain_rows = CsvRows("plain.csv");
+  const std::vector<CsvRow> rows = CsvRows("out.csv");
+  ASSERT_EQ(rows.size(), plain_rows.size());
+  int of_july = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 14u) << i;
+    // datum to kosten_eur, every figure of the call.
+    EXPECT_EQ(CsvRow(rows[i].begin(), rows[i].begin() + 12),
+              CsvRow(plain_rows[i].begin(), plain_rows[i].begin() + 12))
+        << i;
+    if (rows[i][12] == "1996-07-01") {
+      ++of_july;
+      EXPECT_GE(rows[i][0], "1996-07-01") << i;
+      EXPECT_EQ(rows[i][5], "CITY") << i;
+    } else {
+      EXPECT_EQ(rows[i][12], plain_rows[i][12]) << i;
+    }
+    EXPECT_EQ(rows[i][13], "") << i;
+  }
+  EXPECT_EQ(of_july, 3);  // 25 and 31 December, 3 July
 }
 
 const std::vector<std::string> kDecemberCall = {
@@ -154,9 +190,10 @@ TEST(CalendarYearEndToEnd, TheYearMovesOnFromDecemberToJanuary) {
       "1997-01-02 Donnerstag Werktag 0.24",
       "1997-01-04 Samstag Wochenende 0.12",
   };
+  // From 31 December 1996 on, the tariff of 1 July 1996 holds.
   const std::string note_1997 =
-      "Kalenderjahre 1996 bis 1997 (--jahr); die Tarife sind die von "
-      "1996.\n";
+      "Kalenderjahre 1996 bis 1997 (--jahr); gerechnet mit dem Tarif "
+      "1996-07.\n";
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -235,8 +272,8 @@ TEST(CalendarYearEndToEnd, SummaryMonthsCarryTheirYears) {
   // The calendar note comes right after the total, before the summary.
   EXPECT_NE(run.out.find(kTotalLine +
                          "1.32 DM\n\nKalenderjahre 1996 bis 1997 (--jahr); "
-                         "die Tarife sind die von 1996.\nturn.log: 31.12.1996 "
-                         "bis 04.01.1997\n\nZusammenfassung\n"),
+                         "gerechnet mit dem Tarif 1996-07.\nturn.log: "
+                         "31.12.1996 bis 04.01.1997\n\nZusammenfassung\n"),
             std::string::npos)
       << run.out;
 }
@@ -290,8 +327,9 @@ TEST(CalendarYearEndToEnd, PassedOverCallsCountForTheYears) {
     if (c.note.empty()) {
       EXPECT_EQ(run.out.find("Kalenderjahr"), std::string::npos) << run.out;
     } else {
+      // All its calls lie in the time of the tariff of 1 July 1996.
       EXPECT_NE(run.out.find("\n" + c.note +
-                             " (--jahr); die Tarife sind die von 1996.\n"),
+                             " (--jahr); gerechnet mit dem Tarif 1996-07.\n"),
                 std::string::npos)
           << run.out;
     }
@@ -340,6 +378,11 @@ TEST(CalendarYearEndToEnd, TheYearDecidesWeekdayAndHoliday) {
     WriteFile("durvo.cfg", kTable);
     WriteFile("call.log", NoonCall(c.date));
     std::vector<std::string> arguments = c.options;
+    // Held to one tariff, the cost shows the day type, whatever the year's
+    // tariff would be.
+    if (!c.options.empty()) {
+      arguments.insert(arguments.end(), {"--tarif", "1996"});
+    }
     arguments.insert(arguments.end(), {"--csv", "out.csv", "call.log"});
     const RunResult run = RunDurvo(dir.path(), arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -361,7 +404,7 @@ TEST(CalendarYearEndToEnd, TheYearDecidesWeekdayAndHoliday) {
         day = "call.log: " + day + " bis " + day + "\n";
       }
       listing_end = "\n\nKalenderjahr " + c.options[1] +
-                    " (--jahr); die Tarife sind die von 1996.\n" + day + "\n\n";
+                    " (--jahr); gerechnet mit dem Tarif 1996.\n" + day + "\n\n";
     }
     EXPECT_TRUE(run.out.ends_with(listing_end)) << run.out;
   }

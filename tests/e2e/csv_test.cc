@@ -31,11 +31,25 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 
 const CsvRow kHeader = {"datum",     "uhrzeit",   "wochentag", "nummer",
                         "vorwahl",   "zone",      "tarif",     "sekunden",
-                        "einheiten", "kosten_dm", "status",    "kosten_eur"};
+                        "einheiten", "kosten_dm", "status",    "kosten_eur",
+                        "tarif_ab",  "schaetzung"};
 
 enum Column : std::size_t {
-  kDatum, kUhrzeit, kWochentag, kNummer, kVorwahl, kZone, kTarif,
-  kSekunden, kEinheiten, kKostenDm, kStatus, kKostenEur, kColumnCount
+  kDatum,
+  kUhrzeit,
+  kWochentag,
+  kNummer,
+  kVorwahl,
+  kZone,
+  kTarif,
+  kSekunden,
+  kEinheiten,
+  kKostenDm,
+  kStatus,
+  kKostenEur,
+  kTarifAb,
+  kSchaetzung,
+  kColumnCount
 };
 
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr",
@@ -320,35 +334,38 @@ TEST_F(CsvExampleRun, HandWorkedRows) {
       // 0.24 / 1.95583 = 0.1227 -> 0.12 EUR.
       {"first CITY call",
        {"1996-01-02", "09:15:00", "Dienstag", "0221-4711", "0221", "CITY",
-        "Werktag", "135", "2", "0.24", "berechnet", "0.12"}},
+        "Werktag", "135", "2", "0.24", "berechnet", "0.12", "1996-01-01", ""}},
       // Begun Friday 5 January, closed Saturday 6 January: the date is the
       // Mailing line's, the weekday and tariff the closing line's. FERN at
       // weekend hour 23, 25 s units: 1800 s -> 72 + 1 = 73 units = 8.76 DM;
       // 8.76 / 1.95583 = 4.4789 -> 4.48 EUR.
       {"call past midnight",
        {"1996-01-05", "23:50:00", "Samstag", "030-2345678", "030", "FERN",
-        "Wochenende", "1800", "73", "8.76", "berechnet", "4.48"}},
+        "Wochenende", "1800", "73", "8.76", "berechnet", "4.48", "1996-01-01",
+        ""}},
       // EURO1 on Thursday at 08:00, 7.2 s units: 72 s by repeated
       // subtraction makes 10 units = 1.20 DM (example_test.cc);
       // 1.20 / 1.95583 = 0.6136 -> 0.61 EUR. France keeps its "00".
       {"foreign call with its country code",
        {"1996-01-04", "08:00:00", "Donnerstag", "00-33-1-23456789", "0033",
-        "EURO1", "Werktag", "72", "10", "1.20", "berechnet", "0.61"}},
-      // 0441 is missing from durvo.cfg: a notice, no charge.
+        "EURO1", "Werktag", "72", "10", "1.20", "berechnet", "0.61",
+        "1996-01-01", ""}},
+      // 0441 is missing from durvo.cfg: a notice, no charge, so no tariff.
       {"missing area code",
-       {"1996-01-09", "10:00:00", "", "0441-77777", "0441", "", "", "180",
-        "0", "0.00", "vorwahl-fehlt", "0.00"}},
+       {"1996-01-09", "10:00:00", "", "0441-77777", "0441", "", "", "180", "0",
+        "0.00", "vorwahl-fehlt", "0.00", "", ""}},
       // 49 is no foreign zone's: passed over, nothing charged; 3:00 = 180 s.
       {"unknown country code",
        {"1996-01-09", "10:30:00", "", "00-49-221-4711", "0049", "", "", "180",
-        "0", "0.00", "uebergangen", "0.00"}},
+        "0", "0.00", "uebergangen", "0.00", "", ""}},
       // EURO2 has one unit length, 5.63 s, for every day and hour, so it
       // names no day type, here as in the report: 120 s -> 21 + 1 = 22
       // units = 2.64 DM; 2.64 / 1.95583 = 1.3498 -> 1.35 EUR. 15 June 1996
       // was a Saturday.
       {"foreign zone without day type",
        {"1996-06-15", "12:00:00", "Samstag", "00-353-1-234567", "00353",
-        "EURO2", "", "120", "22", "2.64", "berechnet", "1.35"}},
+        "EURO2", "", "120", "22", "2.64", "berechnet", "1.35", "1996-01-01",
+        ""}},
   };
   for (const Expected& c : cases) {
     const CsvRow* row = FindRow(out_.rows, c.row[kDatum], c.row[kUhrzeit]);
@@ -413,11 +430,11 @@ TEST(CsvExportEndToEnd, NumbersComeBackExactlyAndQuotedWhereNeeded) {
     const std::string time = "09:" + std::to_string(10 + i) + ":00";
     EXPECT_EQ(rows[i], (CsvRow{"1996-01-02", time, "Dienstag", c.field, "0221",
                                "CITY", "Werktag", "135", "2", "0.24",
-                               "berechnet", "0.12"}))
+                               "berechnet", "0.12", "1996-01-01", ""}))
         << "number " << c.log_number;
     const std::string raw_row =
         "1996-01-02," + time + ",Dienstag," + c.raw +
-        ",0221,CITY,Werktag,135,2,0.24,berechnet,0.12\r\n";
+        ",0221,CITY,Werktag,135,2,0.24,berechnet,0.12,1996-01-01,\r\n";
     EXPECT_NE(raw.find(raw_row), std::string::npos) << raw_row;
   }
 }

@@ -68,6 +68,8 @@ enum Column : std::size_t {
   kKostenDm,
   kStatus,
   kKostenEur,
+  kTarifAb,
+  kSchaetzung,
   kColumnCount
 };
 
@@ -311,6 +313,11 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
   std::map<std::string, Totals> months, zones, numbers;
   std::map<std::string, std::int64_t> weekdays, missing_codes;
   std::map<std::string, std::int64_t> zone_seconds, zone_units, number_seconds;
+  // By the first day of the tariff that priced the call, as the page's
+  // table of tariffs shows it.
+  std::map<std::string, Totals> tariffs;
+  std::map<std::string, std::int64_t> tariff_units, tariff_estimates;
+  std::int64_t estimates = 0;
   std::string first_date = "9999", last_date;
   std::set<std::string> years;
   for (const CsvRow& row : csv) {
@@ -337,6 +344,15 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     zone_units[row[kZone]] += Number(row[kEinheiten]);
     number_seconds[row[kNummer]] += Number(row[kSekunden]);
     ++weekdays[row[kWochentag].substr(0, 2)];
+    EXPECT_EQ(row[kTarifAb].size(), 10u) << "tarif_ab: " << row[kTarifAb];
+    const std::string tariff_from =
+        row[kTarifAb].size() == 10 ? GermanDate(row[kTarifAb]) : "";
+    add(tariffs[tariff_from]);
+    tariff_units[tariff_from] += Number(row[kEinheiten]);
+    if (!row[kSchaetzung].empty()) {
+      ++tariff_estimates[tariff_from];
+      ++estimates;
+    }
   }
 
   // The header.
@@ -353,8 +369,7 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     const std::string shown = years.size() == 1
                                   ? *years.begin()
                                   : *years.begin() + " bis " + *years.rbegin();
-    EXPECT_EQ(HeaderField(page, "Kalenderjahr"),
-              shown + " (die Tarife sind die von 1996)");
+    EXPECT_EQ(HeaderField(page, "Kalenderjahr"), shown);
   } else if (!calendar_years) {
     EXPECT_EQ(HeaderField(page, "Kalenderjahr"), std::nullopt);
   }
@@ -401,6 +416,33 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     }
   }
   EXPECT_EQ(table_zones, zones);
+
+  // Cost per tariff, each known by its first day; the header names the
+  // tariffs and counts the estimates.
+  std::map<std::string, Totals> table_tariffs;
+  std::vector<std::string> tariff_names;
+  for (const auto& row : TableRows(Section(page, "Kosten nach Tarif"))) {
+    // tariff, first day, calls, units, DM, EUR, estimated
+    ASSERT_EQ(row.size(), 7u);
+    table_tariffs[row[1]] = {Number(row[2]), PageCents(row[4])};
+    EXPECT_EQ(Number(row[3]), tariff_units[row[1]]) << row[0];
+    EXPECT_EQ(PageCents(row[5]), EuroCents(PageCents(row[4]))) << row[0];
+    EXPECT_EQ(Number(row[6]), tariff_estimates[row[1]]) << row[0];
+    tariff_names.push_back(row[0]);
+  }
+  EXPECT_EQ(table_tariffs, tariffs);
+  std::string used = tariff_names.empty()       ? "Gerechnet ohne Tarif"
+                     : tariff_names.size() == 1 ? "Gerechnet mit dem Tarif "
+                                                : "Gerechnet mit den Tarifen ";
+  for (std::size_t i = 0; i < tariff_names.size(); ++i) {
+    if (i > 0) used += i + 1 == tariff_names.size() ? " und " : ", ";
+    used += tariff_names[i];
+  }
+  if (estimates > 0) {
+    used += "; " + std::to_string(estimates) +
+            (estimates == 1 ? " Anruf" : " Anrufe") + " gesch\xC3\xA4tzt";
+  }
+  EXPECT_EQ(HeaderField(page, "Tarife"), used);
 
   // The dearest numbers: the CSV's, added up by number, the dearest first,
   // twenty at most. Numbers of equal cost may come in any order.
@@ -642,8 +684,7 @@ TEST(HtmlPageEndToEnd, TheYearsPeriodAndCalendarYears) {
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::string page = ReadFile("page.html");
   EXPECT_EQ(HeaderField(page, "Zeitraum"), "15.02.1996 bis 14.02.1997");
-  EXPECT_EQ(HeaderField(page, "Kalenderjahr"),
-            "1996 bis 1997 (die Tarife sind die von 1996)");
+  EXPECT_EQ(HeaderField(page, "Kalenderjahr"), "1996 bis 1997");
   const auto numbers = TableRows(Section(page, "Die teuersten Nummern"));
   EXPECT_EQ(numbers.size(), kDearestNumbers);
   const auto months = DescItems(Section(page, "Kosten nach Monat"));
@@ -697,7 +738,7 @@ TEST(HtmlPageEndToEnd, LogTextAndPathsShowAsText) {
                              run.out, /*calendar_years=*/false);
 }
 
-// Nothing charged: the four sections of charged calls say so and draw no
+// Nothing charged: the five sections of charged calls say so and draw no
 // axes; what was not charged is still listed, and counted in the header.
 TEST(HtmlPageEndToEnd, NothingChargedDrawsNoEmptyCharts) {
   const std::string none = "<p>Keine.</p>";
@@ -740,8 +781,8 @@ TEST(HtmlPageEndToEnd, NothingChargedDrawsNoEmptyCharts) {
     const std::string& page = files.page;
     EXPECT_EQ(page.find("<svg"), std::string::npos);
     for (const char* heading :
-         {"Kosten nach Monat", "Kosten nach Zone", "Die teuersten Nummern",
-          "Anrufe nach Wochentag und Stunde"}) {
+         {"Kosten nach Monat", "Kosten nach Zone", "Kosten nach Tarif",
+          "Die teuersten Nummern", "Anrufe nach Wochentag und Stunde"}) {
       SCOPED_TRACE(heading);
       const std::string section = Section(page, heading);
       ASSERT_FALSE(section.empty());

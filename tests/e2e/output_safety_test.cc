@@ -31,7 +31,7 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const std::string kEarlierReport = "Bericht eines frueheren Laufs\r\n";
 const std::string kCsvHeader =
     "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
-    "kosten_dm,status,kosten_eur\r\n";
+    "kosten_dm,status,kosten_eur,tarif_ab,schaetzung\r\n";
 const std::string kRefusedTail =
     " ist nicht von durvo2 geschrieben und wird nicht ersetzt. Bitte einen "
     "anderen Namen angeben oder die Datei selbst entfernen.\n";

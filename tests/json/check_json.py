@@ -13,12 +13,18 @@ import sys
 
 TOP_KEYS = ["programm", "version", "anrufe", "logs", "zeitraum",
             "kalenderjahre", "auswahl", "summen", "teuerste_anrufe",
-            "nicht_berechnet",
+            "schaetzungen", "nicht_berechnet",
             "fehlende_vorwahlen", "fehlende_vorwahlen_vollstaendig",
             "gesamtkosten_dm", "gesamtkosten_eur"]
 CALL_KEYS = ["datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone",
              "tarif", "sekunden", "einheiten", "kosten_dm", "status",
-             "kosten_eur"]
+             "kosten_eur", "tarif_ab", "schaetzung"]
+TOTALS_KEYS = ["berechnet", "nach_zone", "nach_tarif", "nach_monat",
+               "nach_nummer"]
+TARIFF_KEYS = ["tarif", "ab", "anrufe", "einheiten", "sekunden", "kosten_dm",
+               "kosten_eur", "geschaetzt"]
+ESTIMATES = ["vor dem ersten Tarif", "nach dem letzten Tarif",
+             "Zone fehlt im Tarif", "Datum unlesbar"]
 
 
 def fail(message):
@@ -75,14 +81,23 @@ def main():
                 same = cents(value) == cents(fields[key])
             elif key in ("sekunden", "einheiten"):
                 same = isinstance(value, int) and str(value) == fields[key]
-            elif key == "datum" and value is None:
+            elif key in ("datum", "tarif_ab", "schaetzung") and value is None:
                 same = fields[key] == ""
             else:
                 same = value == fields[key]
             if not same:
                 fail("call %d, %s: %r against the CSV's %r"
                      % (number, key, value, fields[key]))
+        # Only a charged call has a tariff, and only a tariff an estimate.
+        if (call["tarif_ab"] is None) != (call["status"] != "berechnet"):
+            fail("call %d, tarif_ab %r with status %r"
+                 % (number, call["tarif_ab"], call["status"]))
+        if call["schaetzung"] is not None and (
+                call["tarif_ab"] is None or call["schaetzung"] not in ESTIMATES):
+            fail("call %d, schaetzung %r" % (number, call["schaetzung"]))
 
+    if [key for key, _ in top["summen"]] != TOTALS_KEYS:
+        fail("summen keys %s" % [key for key, _ in top["summen"]])
     totals = as_dict(top["summen"])
     charged = as_dict(totals["berechnet"])
     charged_calls = [c for c in calls if c["status"] == "berechnet"]
@@ -103,12 +118,55 @@ def main():
         if value != report_cents:
             fail("%s is %d cents, the report's total %d"
                  % (name, value, report_cents))
-    for part in ("nach_zone", "nach_monat"):
+    for part in ("nach_zone", "nach_tarif", "nach_monat"):
         parts = [as_dict(p) for p in totals[part]]
         if sum(cents(p["kosten_dm"]) for p in parts) != report_cents:
             fail("%s does not add up to the total" % part)
         if sum(p["anrufe"] for p in parts) != charged["anrufe"]:
             fail("%s does not count every charged call" % part)
+    # Each tariff's figures are those of the calls it priced, by its first
+    # day; its estimates those of them that carry a schaetzung.
+    by_tariff = {}
+    for call in charged_calls:
+        tariff = by_tariff.setdefault(
+            call["tarif_ab"], {"anrufe": 0, "einheiten": 0, "sekunden": 0,
+                               "kosten_dm": 0, "geschaetzt": 0})
+        tariff["anrufe"] += 1
+        tariff["einheiten"] += call["einheiten"]
+        tariff["sekunden"] += call["sekunden"]
+        tariff["kosten_dm"] += cents(call["kosten_dm"])
+        tariff["geschaetzt"] += call["schaetzung"] is not None
+    listed_tariffs = {}
+    for pairs in totals["nach_tarif"]:
+        if [key for key, _ in pairs] != TARIFF_KEYS:
+            fail("nach_tarif keys %s" % [key for key, _ in pairs])
+        tariff = as_dict(pairs)
+        if tariff["ab"] in listed_tariffs:
+            fail("nach_tarif names the tariff from %s twice" % tariff["ab"])
+        listed_tariffs[tariff["ab"]] = {
+            "anrufe": tariff["anrufe"], "einheiten": tariff["einheiten"],
+            "sekunden": tariff["sekunden"],
+            "kosten_dm": cents(tariff["kosten_dm"]),
+            "geschaetzt": tariff["geschaetzt"]}
+    if listed_tariffs != by_tariff:
+        fail("nach_tarif %s, the calls give %s" % (listed_tariffs, by_tariff))
+    # One sentence for each tariff and reason, which counts the calls.
+    estimated = [c for c in charged_calls if c["schaetzung"] is not None]
+    sentences = top["schaetzungen"]
+    reasons = {(c["tarif_ab"], c["schaetzung"]) for c in estimated}
+    if len(sentences) != len(reasons):
+        fail("%d schaetzungen for %d tariffs and reasons"
+             % (len(sentences), len(reasons)))
+    counted = 0
+    for sentence in sentences:
+        counts = isinstance(sentence, str) and re.match(
+            r"(\d+) Anrufe? (ist|sind) mit dem Tarif ", sentence)
+        if not counts:
+            fail("schaetzungen: %r" % (sentence,))
+        counted += int(counts.group(1))
+    if counted != len(estimated):
+        fail("schaetzungen count %d calls, %d are estimates"
+             % (counted, len(estimated)))
     if totals["nach_nummer"] is not None:
         numbers = [as_dict(n) for n in totals["nach_nummer"]]
         if sum(cents(n["kosten_dm"]) for n in numbers) != report_cents:

@@ -10,6 +10,7 @@
 #include "calendar/day_type.h"
 #include "charging/charge_call.h"
 #include "output/call_outcome.h"
+#include "support/tariffs.h"
 #include "zones/destination.h"
 #include "zones/zone_table.h"
 
@@ -68,9 +69,9 @@ inline CallOutcome ChargedCall(ZoneCode zone, std::string_view number,
   outcome.destination.tariff_zone = FindTariffZone(zone);
   outcome.destination.zone = zone;
   outcome.day = DetermineDayType(outcome.record.closing_date);
-  outcome.charge =
-      ChargeCall(*outcome.destination.tariff_zone, *outcome.day, hour[0],
-                 hour[1], seconds, /*unit_length_in_force=*/0);
+  outcome.charge = ChargeCall(
+      PricedBy(ShippedTariff(), *outcome.destination.tariff_zone), *outcome.day,
+      hour[0], hour[1], seconds, /*unit_length_in_force=*/0);
   return outcome;
 }
 

@@ -24,10 +24,10 @@ using testing::WriteFile;
 
 const std::string kHeaderRow =
     "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
-    "kosten_dm,status,kosten_eur\r\n";
+    "kosten_dm,status,kosten_eur,tarif_ab,schaetzung\r\n";
 
 // Made ready, the CSV of an earlier run (or of an earlier version, without
-// the last column) stays whole until the new one is; then it is replaced.
+// its last columns) stays whole until the new one is; then it is replaced.
 TEST(CsvExportTest, TheEarlierFileStaysUntilTheNewOneIsWhole) {
   testing::TempDir dir;
   const std::string earlier =
@@ -99,13 +99,14 @@ TEST(CsvExportTest, PassedOverRowsNameNoZoneAndChargeNothing) {
   ASSERT_EQ(table.error, "");
   const std::vector<CsvRow> expected = {
       {"datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone", "tarif",
-       "sekunden", "einheiten", "kosten_dm", "status", "kosten_eur"},
+       "sekunden", "einheiten", "kosten_dm", "status", "kosten_eur", "tarif_ab",
+       "schaetzung"},
       {"1996-06-17", "14:02:11", "", "0221-4711", "0221", "", "", "180", "0",
-       "0.00", "uebergangen", "0.00"},
+       "0.00", "uebergangen", "0.00", "", ""},
       {"1996-06-17", "14:02:11", "", "0221-4712", "0221", "", "", "180", "0",
-       "0.00", "uebergangen", "0.00"},
-      {"1996-06-17", "14:02:11", "", "'=HYPERLINK(0)", "'=HYPERLINK(0)", "",
-       "", "180", "0", "0.00", "uebergangen", "0.00"},
+       "0.00", "uebergangen", "0.00", "", ""},
+      {"1996-06-17", "14:02:11", "", "'=HYPERLINK(0)", "'=HYPERLINK(0)", "", "",
+       "180", "0", "0.00", "uebergangen", "0.00", "", ""},
   };
   EXPECT_EQ(table.rows, expected);
 }

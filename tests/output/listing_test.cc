@@ -169,7 +169,7 @@ TEST_F(ListingTest, TotalLine) {
        1999,
        "Die Gesamtkosten betragen --------------------------------->  "
        "0.12 DM\n\n"
-       "Kalenderjahr 1999 (--jahr); die Tarife sind die von 1996.\n\n"},
+       "Kalenderjahr 1999 (--jahr); gerechnet mit dem Tarif 1996.\n\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;

@@ -1,0 +1,543 @@
+#include "charging/tariff_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/utf8.h"
+
+namespace durvo {
+namespace {
+
+// The longest a unit may last: a day. A longer one is a slip of the pen.
+constexpr double kLongestUnit = 86'400;
+// The dearest unit the format takes, in DM.
+constexpr double kDearestUnitPrice = 100;
+constexpr std::size_t kLongestName = 32;
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+// The line without its comment: "#" at its start or after a blank begins
+// one, so that a title may still hold "Nr.#3".
+std::string_view WithoutComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' &&
+        (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// The first blank-separated word of `text`, taken off its front.
+std::string_view NextWord(std::string_view& text) {
+  text = Trimmed(text);
+  const std::size_t end = text.find_first_of(kBlanks);
+  const std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+  text = Trimmed(text);
+  return word;
+}
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A positive decimal written with a comma or a point: "0,12", "21.5", "240".
+// Read as the compiler reads a literal, to the nearest double.
+std::optional<double> ReadDecimal(std::string_view text) {
+  const std::size_t separator = text.find_first_of(",.");
+  std::string digits(text);
+  if (separator != std::string_view::npos) {
+    if (!IsDigits(text.substr(0, separator)) ||
+        !IsDigits(text.substr(separator + 1))) {
+      return std::nullopt;
+    }
+    digits[separator] = '.';
+  } else if (!IsDigits(text)) {
+    return std::nullopt;
+  }
+  if (digits.size() > 20) return std::nullopt;
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<unsigned> ReadSmallNumber(std::string_view text) {
+  if (!IsDigits(text) || text.size() > 4) return std::nullopt;
+  unsigned value = 0;
+  for (const char c : text) value = value * 10 + static_cast<unsigned>(c - '0');
+  return value;
+}
+
+// "1.7.1996", "01.07.1996" or "1996-07-01".
+std::optional<CalendarDate> ReadDay(std::string_view text) {
+  std::vector<std::string_view> parts;
+  const char separator = text.find('-') != std::string_view::npos ? '-' : '.';
+  while (true) {
+    const std::size_t end = text.find(separator);
+    parts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  if (parts.size() != 3) return std::nullopt;
+  if (separator == '-') std::swap(parts[0], parts[2]);
+  const auto day = ReadSmallNumber(parts[0]);
+  const auto month = ReadSmallNumber(parts[1]);
+  const auto year = ReadSmallNumber(parts[2]);
+  if (!day || !month || !year || parts[2].size() != 4 || *year < 1900 ||
+      *month < 1 || *month > 12 || *day < 1 ||
+      *day > DaysInMonth(*year, *month)) {
+    return std::nullopt;
+  }
+  return CalendarDate{*year, *month, *day};
+}
+
+// "24.12." (the year left out; 29.02. is a day of the years that have it).
+std::optional<MonthDay> ReadMonthDay(std::string_view text) {
+  if (!text.ends_with('.')) return std::nullopt;
+  text.remove_suffix(1);
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return std::nullopt;
+  const auto day = ReadSmallNumber(text.substr(0, point));
+  const auto month = ReadSmallNumber(text.substr(point + 1));
+  if (!day || !month || *month < 1 || *month > 12 || *day < 1 ||
+      *day > DaysInMonth(2000, *month)) {
+    return std::nullopt;
+  }
+  return MonthDay{*month, *day};
+}
+
+std::optional<double> ReadUnitLength(std::string_view text) {
+  const std::optional<double> seconds = ReadDecimal(text);
+  if (!seconds || *seconds <= 0 || *seconds > kLongestUnit) return std::nullopt;
+  return seconds;
+}
+
+const TariffZone* ZoneNamed(std::string_view name) {
+  for (const TariffZone& zone : kTariffZones) {
+    if (zone.name == name) return &zone;
+  }
+  return nullptr;
+}
+
+std::string ZoneNames() {
+  std::string names;
+  for (const TariffZone& zone : kTariffZones) {
+    if (!names.empty()) names += ", ";
+    names += zone.name;
+  }
+  return names;
+}
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+}
+
+// What one tariff file says, line by line, with the tables each zone has
+// been given so far.
+class TariffReader {
+ public:
+  std::optional<TariffTextError> ReadLine(std::size_t number,
+                                          std::string_view line);
+  std::optional<TariffTextError> Finish();
+  Tariff& tariff() { return tariff_; }
+
+ private:
+  struct ZoneTables {
+    std::size_t workday_line = 0;
+    std::size_t weekend_line = 0;
+    std::size_t fixed_line = 0;
+    std::size_t first_line = 0;
+  };
+
+  TariffTextError Error(std::string what, std::string_view token = {},
+                        std::string hint = {}) const {
+    return {line_, std::move(what), std::string(token), std::move(hint)};
+  }
+  std::optional<TariffTextError> ReadZone(std::string_view rest);
+  std::optional<TariffTextError> ReadPublishedCost(std::string_view rest);
+  std::optional<TariffTextError> ReadBands(std::string_view rest,
+                                           HourTable& table);
+  // Once-only entries: refused the second time.
+  std::optional<TariffTextError> Once(std::string_view keyword,
+                                      std::size_t& seen_on);
+
+  Tariff tariff_;
+  std::size_t line_ = 0;
+  std::size_t name_line_ = 0, title_line_ = 0, from_line_ = 0, to_line_ = 0,
+              price_line_ = 0;
+  std::array<ZoneTables, kTariffZones.size()> zone_lines_{};
+};
+
+std::optional<TariffTextError> TariffReader::Once(std::string_view keyword,
+                                                  std::size_t& seen_on) {
+  if (seen_on != 0) {
+    return Error("'" + std::string(keyword) + "' steht schon in Zeile " +
+                 std::to_string(seen_on));
+  }
+  seen_on = line_;
+  return std::nullopt;
+}
+
+std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
+                                                      std::string_view line) {
+  line_ = number;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  for (std::size_t i = 0; i < line.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = Utf8Sequence(line.substr(i), code);
+    if (length == 0) return Error("die Zeile ist kein UTF-8-Text");
+    if (code != '\t' && IsControlCharacter(code)) {
+      return Error("die Zeile enthält ein Steuerzeichen");
+    }
+    i += length;
+  }
+  std::string_view rest = Trimmed(WithoutComment(line));
+  if (rest.empty()) return std::nullopt;
+  const std::string_view keyword = NextWord(rest);
+  const bool one_word = keyword == "tarif" || keyword == "ab" ||
+                        keyword == "bis" || keyword == "einheit" ||
+                        keyword == "feiertag";
+  if (rest.empty()) {
+    return Error("zu '" + std::string(keyword) + "' fehlt der Wert");
+  }
+  if (one_word && rest.find_first_of(kBlanks) != std::string_view::npos) {
+    return Error("nach dem Wert steht noch etwas",
+                 rest.substr(rest.find_first_of(kBlanks) + 1));
+  }
+  if (keyword == "tarif") {
+    if (auto error = Once(keyword, name_line_)) return error;
+    if (rest.size() > kLongestName ||
+        !std::all_of(rest.begin(), rest.end(), IsNameCharacter)) {
+      return Error("ungültiger Tarifname", rest,
+                   "Buchstaben, Ziffern, - _ . bis 32 Zeichen");
+    }
+    tariff_.name = rest;
+  } else if (keyword == "titel") {
+    if (auto error = Once(keyword, title_line_)) return error;
+    tariff_.title = rest;
+  } else if (keyword == "quelle") {
+    tariff_.sources.emplace_back(rest);
+  } else if (keyword == "hinweis") {
+    tariff_.notes.emplace_back(rest);
+  } else if (keyword == "ab" || keyword == "bis") {
+    if (auto error = Once(keyword, keyword == "ab" ? from_line_ : to_line_)) {
+      return error;
+    }
+    const std::optional<CalendarDate> day = ReadDay(rest);
+    if (!day)
+      return Error("ungültiges Datum", rest, "TT.MM.JJJJ oder JJJJ-MM-TT");
+    if (keyword == "ab") {
+      tariff_.from = *day;
+    } else {
+      tariff_.to = *day;
+    }
+  } else if (keyword == "einheit") {
+    if (auto error = Once(keyword, price_line_)) return error;
+    const std::optional<double> price = ReadDecimal(rest);
+    if (!price || *price <= 0 || *price > kDearestUnitPrice) {
+      return Error("ungültiger Preis einer Einheit", rest,
+                   "DM, etwa 0,12 oder 0.23");
+    }
+    tariff_.unit_price = *price;
+  } else if (keyword == "feiertag") {
+    const std::optional<MonthDay> day = ReadMonthDay(rest);
+    if (!day) return Error("ungültiger Tag", rest, "TT.MM., etwa 24.12.");
+    tariff_.special_days.push_back(*day);
+  } else if (keyword == "zone") {
+    return ReadZone(rest);
+  } else if (keyword == "beispiel") {
+    return ReadPublishedCost(rest);
+  } else {
+    return Error("unbekannter Eintrag", keyword,
+                 "tarif, titel, quelle, hinweis, ab, bis, einheit, "
+                 "feiertag, zone oder beispiel");
+  }
+  return std::nullopt;
+}
+
+std::optional<TariffTextError> TariffReader::ReadZone(std::string_view rest) {
+  const std::string_view name = NextWord(rest);
+  if (name.empty()) return Error("zu 'zone' fehlt der Name");
+  const TariffZone* zone = ZoneNamed(name);
+  if (zone == nullptr) return Error("unbekannte Zone", name, ZoneNames());
+  const std::size_t index = TariffZoneIndex(*zone);
+  std::optional<UnitLengths>& lengths = tariff_.zones[index];
+  ZoneTables& lines = zone_lines_[index];
+  const std::string_view days = NextWord(rest);
+  if (rest.empty()) {
+    return Error(
+        "zu 'zone " + std::string(name) + "' fehlen die Tage und Sekunden", {},
+        "werktags 0=240 9=90 ..., wochenende ... oder immer 5,63");
+  }
+  std::size_t* seen_on = nullptr;
+  if (days == "werktags") {
+    seen_on = &lines.workday_line;
+  } else if (days == "wochenende") {
+    seen_on = &lines.weekend_line;
+  } else if (days == "immer") {
+    seen_on = &lines.fixed_line;
+  } else {
+    return Error("unbekannte Tage", days, "werktags, wochenende oder immer");
+  }
+  if (*seen_on != 0) {
+    return Error("'zone " + std::string(name) + " " + std::string(days) +
+                 "' steht schon in Zeile " + std::to_string(*seen_on));
+  }
+  const bool fixed = days == "immer";
+  if (lines.first_line != 0 && fixed != (lines.fixed_line != 0)) {
+    return Error("die Zone " + std::string(name) +
+                     " hat entweder 'immer' oder 'werktags' und 'wochenende'",
+                 {}, "siehe Zeile " + std::to_string(lines.first_line));
+  }
+  *seen_on = line_;
+  if (lines.first_line == 0) lines.first_line = line_;
+  if (!lengths) lengths.emplace();
+  if (fixed) {
+    const std::optional<double> seconds = ReadUnitLength(rest);
+    if (!seconds) {
+      return Error("ungültige Sekunden je Einheit", rest,
+                   "mehr als 0 bis 86400, etwa 5,63");
+    }
+    lengths->fixed = *seconds;
+    return std::nullopt;
+  }
+  lengths->by_hour = true;
+  return ReadBands(rest,
+                   days == "werktags" ? lengths->workday : lengths->weekend);
+}
+
+// "CITY werktags 10 10:00 0,84": a call in the zone, on a working day or
+// at the weekend, begun in hour 10, of ten minutes, cost 0.84 DM.
+std::optional<TariffTextError> TariffReader::ReadPublishedCost(
+    std::string_view rest) {
+  const std::string_view hint = "ZONE werktags|wochenende STUNDE MIN:SEK DM";
+  const std::string_view name = NextWord(rest);
+  const std::string_view days = NextWord(rest);
+  const std::string_view hour = NextWord(rest);
+  const std::string_view duration = NextWord(rest);
+  const std::string_view cost = NextWord(rest);
+  if (cost.empty() || !rest.empty()) {
+    return Error("ungültiges Beispiel", {}, std::string(hint));
+  }
+  PublishedCost published;
+  published.line = line_;
+  published.zone = ZoneNamed(name);
+  if (published.zone == nullptr)
+    return Error("unbekannte Zone", name, ZoneNames());
+  if (days != "werktags" && days != "wochenende") {
+    return Error("unbekannte Tage", days, "werktags oder wochenende");
+  }
+  published.working_day = days == "werktags";
+  const auto hour_number = ReadSmallNumber(hour);
+  if (!hour_number || *hour_number > 24) {
+    return Error("ungültige Stunde", hour, "0 bis 24");
+  }
+  published.hour = *hour_number;
+  const std::size_t colon = duration.find(':');
+  // A duration without its colon reads no seconds.
+  const auto minutes = ReadSmallNumber(duration.substr(0, colon));
+  const auto seconds = ReadSmallNumber(
+      duration.substr(std::min(colon, duration.size() - 1) + 1));
+  if (colon == std::string_view::npos || !minutes || !seconds ||
+      *seconds > 59) {
+    return Error("ungültige Dauer", duration, "MIN:SEK, etwa 10:00");
+  }
+  published.seconds = *minutes * 60.0 + *seconds;
+  const std::optional<double> dm = ReadDecimal(cost);
+  if (!dm) return Error("ungültiger Betrag", cost, "DM, etwa 0,84");
+  published.cost = *dm;
+  tariff_.published_costs.push_back(published);
+  return std::nullopt;
+}
+
+// "0=240 5=150 9=90 18=150 21=240": from each hour on, up to the next
+// pair's, one unit lasts so many seconds.
+std::optional<TariffTextError> TariffReader::ReadBands(std::string_view rest,
+                                                       HourTable& table) {
+  std::optional<std::size_t> last_hour;
+  while (!rest.empty()) {
+    const std::string_view band = NextWord(rest);
+    const std::size_t equals = band.find('=');
+    const auto hour = ReadSmallNumber(band.substr(0, equals));
+    if (equals == std::string_view::npos || !hour || *hour >= table.size()) {
+      return Error("ungültige Stunde", band,
+                   "STUNDE=SEKUNDEN, Stunde 0 bis 24");
+    }
+    if (!last_hour && *hour != 0) {
+      return Error("die erste Stunde muss 0 sein", band);
+    }
+    if (last_hour && *hour <= *last_hour) {
+      return Error("die Stunden müssen aufsteigen", band);
+    }
+    const std::optional<double> seconds =
+        ReadUnitLength(band.substr(equals + 1));
+    if (!seconds) {
+      return Error("ungültige Sekunden je Einheit", band,
+                   "mehr als 0 bis 86400, etwa 21,5");
+    }
+    for (std::size_t h = *hour; h < table.size(); ++h) table[h] = *seconds;
+    last_hour = *hour;
+  }
+  return std::nullopt;
+}
+
+std::optional<TariffTextError> TariffReader::Finish() {
+  line_ = 0;
+  const std::pair<std::size_t, const char*> required[] = {
+      {name_line_, "tarif"},
+      {title_line_, "titel"},
+      {from_line_, "ab"},
+      {price_line_, "einheit"}};
+  for (const auto& [line, keyword] : required) {
+    if (line == 0)
+      return Error("der Eintrag '" + std::string(keyword) + "' fehlt");
+  }
+  if (tariff_.sources.empty()) {
+    return Error("der Eintrag 'quelle' fehlt", {},
+                 "woher die Zahlen stammen: Titel, Herausgeber, Datum");
+  }
+  if (tariff_.to && *tariff_.to < tariff_.from) {
+    line_ = to_line_;
+    return Error("'bis' liegt vor 'ab'");
+  }
+  bool any_zone = false;
+  for (std::size_t i = 0; i < kTariffZones.size(); ++i) {
+    const ZoneTables& lines = zone_lines_[i];
+    if (lines.first_line == 0) continue;
+    any_zone = true;
+    if (lines.fixed_line == 0 &&
+        (lines.workday_line == 0 || lines.weekend_line == 0)) {
+      line_ = lines.first_line;
+      return Error(std::string("zur Zone ") +
+                   std::string(kTariffZones[i].name) + " fehlt die Zeile '" +
+                   (lines.workday_line == 0 ? "werktags" : "wochenende") + "'");
+    }
+  }
+  if (!any_zone) return Error("keine Zone", {}, "zone CITY werktags 0=240 ...");
+  for (const PublishedCost& published : tariff_.published_costs) {
+    if (tariff_.LengthsOf(*published.zone) == nullptr) {
+      line_ = published.line;
+      return Error("ein Beispiel für die Zone " +
+                   std::string(published.zone->name) +
+                   ", die der Tarif nicht angibt");
+    }
+  }
+  return std::nullopt;
+}
+
+// The shortest text that reads back as `value`, with a decimal comma.
+std::string DecimalText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  std::string written(text, result.ptr);
+  for (char& c : written) {
+    if (c == '.') c = ',';
+  }
+  return written;
+}
+
+std::string BandsText(const HourTable& table) {
+  std::string text;
+  for (std::size_t hour = 0; hour < table.size(); ++hour) {
+    if (hour > 0 && table[hour] == table[hour - 1]) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(hour) + "=" + DecimalText(table[hour]);
+  }
+  return text;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+}  // namespace
+
+std::variant<Tariff, TariffTextError> ReadTariff(std::string_view text) {
+  TariffReader reader;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    ++number;
+    if (auto error = reader.ReadLine(number, text.substr(0, end))) {
+      return *error;
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  if (auto error = reader.Finish()) return *error;
+  return std::move(reader.tariff());
+}
+
+std::string TariffText(const Tariff& tariff) {
+  std::string text =
+      "# Ein Tarif fuer durvo2: je Zone die Sekunden einer Einheit,\n"
+      "# werktags und am Wochenende (auch an Feiertagen) ab der genannten\n"
+      "# vollen Stunde, oder immer gleich.\n";
+  const auto entry = [&text](std::string_view keyword, std::string_view value) {
+    text += Padded(keyword, 9) + std::string(value) + "\n";
+  };
+  entry("tarif", tariff.name);
+  entry("titel", tariff.title);
+  entry("ab", GermanDate(tariff.from));
+  if (tariff.to) entry("bis", GermanDate(*tariff.to));
+  entry("einheit", DecimalText(tariff.unit_price));
+  for (const std::string& source : tariff.sources) entry("quelle", source);
+  for (const std::string& note : tariff.notes) entry("hinweis", note);
+  for (const MonthDay& day : tariff.special_days) {
+    char form[16];
+    std::snprintf(form, sizeof form, "%02u.%02u.", day.day, day.month);
+    entry("feiertag", form);
+  }
+  text += "\n";
+  for (const TariffZone& zone : kTariffZones) {
+    const UnitLengths* lengths = tariff.LengthsOf(zone);
+    if (lengths == nullptr) continue;
+    const std::string head = "zone     " + Padded(zone.name, 6);
+    if (!lengths->by_hour) {
+      text += head + Padded("immer", 11) + DecimalText(lengths->fixed) + "\n";
+      continue;
+    }
+    text += head + Padded("werktags", 11) + BandsText(lengths->workday) + "\n";
+    text +=
+        head + Padded("wochenende", 11) + BandsText(lengths->weekend) + "\n";
+  }
+  if (!tariff.published_costs.empty()) text += "\n";
+  for (const PublishedCost& published : tariff.published_costs) {
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%d:%02d",
+                  static_cast<int>(published.seconds) / 60,
+                  static_cast<int>(published.seconds) % 60);
+    // A blank after the longest duration too: the fields must stay apart.
+    text += "beispiel " + Padded(published.zone->name, 6) +
+            Padded(published.working_day ? "werktags" : "wochenende", 11) +
+            Padded(std::to_string(published.hour), 3) + Padded(duration, 5) +
+            " " + DecimalText(published.cost) + "\n";
+  }
+  return text;
+}
+
+}  // namespace durvo

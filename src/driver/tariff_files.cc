@@ -1,0 +1,225 @@
+#include "driver/tariff_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+#include "charging/charge_call.h"
+#include "charging/shipped_tariffs.h"
+#include "charging/tariff_text.h"
+#include "console/messages.h"
+#include "platform/file_error.h"
+#include "platform/file_handle.h"
+
+namespace durvo {
+namespace {
+
+// A tariff file is a page of text; anything far larger is no tariff file.
+constexpr std::size_t kLargestTariffFile = 1 << 20;
+
+std::string ErrorText(std::string_view file, const TariffTextError& error) {
+  std::string text = Quoted(file) + ":";
+  if (error.line != 0) text += std::to_string(error.line) + ":";
+  text += " " + error.what;
+  if (!error.token.empty()) text += " '" + Quoted(error.token) + "'";
+  if (!error.hint.empty()) text += " (" + error.hint + ")";
+  return text;
+}
+
+Status ReadText(FileSystem& file_system, const std::string& path,
+                std::string& text) {
+  FileHandle file(file_system);
+  DURVO_RETURN_IF_ERROR(file.Open(path, FileSystem::Access::kReadRegular));
+  char block[1 << 14];
+  while (true) {
+    std::size_t done = 0;
+    if (const int error =
+            file_system.Read(file.fd(), block, sizeof block, done);
+        error != 0) {
+      file.Discard();
+      return Status::FileFailed(path, error);
+    }
+    if (done == 0) break;
+    text.append(block, done);
+    if (text.size() > kLargestTariffFile) {
+      file.Discard();
+      return Status::Refused(Quoted(path) +
+                             ": zu groß für eine Tarifdatei (mehr als 1 MiB)");
+    }
+  }
+  return file.Close();
+}
+
+std::string Dm(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f DM", amount);
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  return shown;
+}
+
+// A file that gives its sources' example costs must price them so: what
+// it does not, it has wrong.
+Status CheckPublishedCosts(std::string_view file, const Tariff& tariff) {
+  for (const PublishedCost& published : tariff.published_costs) {
+    const double cost = CostOf(tariff, published);
+    if (std::abs(cost - published.cost) >= 0.005) {
+      return Status::Refused(
+          ErrorText(file, {published.line,
+                           "der Tarif ergibt für dieses Beispiel " + Dm(cost) +
+                               ", nicht " + Dm(published.cost),
+                           {},
+                           {}}));
+    }
+  }
+  return Status::Ok();
+}
+
+// A tariff file of the user's: its failures, even of the file system,
+// refuse the run, since nothing has been touched yet.
+Status ReadTariffFile(FileSystem& file_system, const std::string& path,
+                      Tariff& tariff) {
+  std::string text;
+  if (const Status read = ReadText(file_system, path, text); !read.ok()) {
+    if (read.code() != Status::Code::kFileFailed) return read;
+    return Status::Refused("Tarifdatei " + Quoted(path) +
+                           " nicht lesbar: " + ErrorReason(read.error()));
+  }
+  auto result = ReadTariff(text);
+  if (auto* error = std::get_if<TariffTextError>(&result)) {
+    return Status::Refused(ErrorText(path, *error));
+  }
+  tariff = std::move(std::get<Tariff>(result));
+  return CheckPublishedCosts(path, tariff);
+}
+
+CalendarDate DayBefore(CalendarDate day) {
+  if (day.day > 1) {
+    --day.day;
+  } else if (day.month > 1) {
+    --day.month;
+    day.day = DaysInMonth(day.year, day.month);
+  } else {
+    --day.year;
+    day.month = 12;
+    day.day = 31;
+  }
+  return day;
+}
+
+}  // namespace
+
+Status LoadShippedTariffs(std::vector<Tariff>& tariffs) {
+  for (const ShippedTariffFile& file : ShippedTariffFiles()) {
+    auto result = ReadTariff(file.text);
+    if (auto* error = std::get_if<TariffTextError>(&result)) {
+      return Status::Refused("eingebaute " + ErrorText(file.file_name, *error));
+    }
+    tariffs.push_back(std::move(std::get<Tariff>(result)));
+  }
+  std::stable_sort(
+      tariffs.begin(), tariffs.end(),
+      [](const Tariff& a, const Tariff& b) { return a.from < b.from; });
+  return Status::Ok();
+}
+
+const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
+                         std::string_view name) {
+  for (const Tariff& tariff : tariffs) {
+    if (tariff.name == name) return &tariff;
+  }
+  return nullptr;
+}
+
+Status ChooseTariffs(FileSystem& file_system, const Options& options,
+                     RunTariffs& tariffs) {
+  DURVO_RETURN_IF_ERROR(LoadShippedTariffs(tariffs.shipped));
+  std::vector<std::string> choices = options.tariff_choices;
+  if (choices.empty()) {
+    choices.emplace_back(options.year ? kByDateChoice : kDefaultTariffName);
+  }
+  bool by_date = false;
+  const Tariff* forced = nullptr;
+  for (const std::string& choice : choices) {
+    if (choice == kByDateChoice) {
+      by_date = true;
+    } else if (const Tariff* named = FindTariff(tariffs.shipped, choice)) {
+      if (forced != nullptr) {
+        return Status::Refused(
+            "--tarif " + Quoted(choice) +
+            ": nur ein Tarif "
+            "kann für alle Anrufe gelten, schon gewählt ist " +
+            forced->name);
+      }
+      forced = named;
+    } else {
+      DURVO_RETURN_IF_ERROR(
+          ReadTariffFile(file_system, choice, tariffs.own.emplace_back()));
+    }
+  }
+  if (forced != nullptr && (by_date || !tariffs.own.empty())) {
+    return Status::Refused("--tarif " + forced->name +
+                           " gilt für alle Anrufe und steht nicht neben "
+                           "--tarif datum oder einer Tarifdatei");
+  }
+  if (forced != nullptr) {
+    tariffs.book = TariffBook::Forced(*forced, tariffs.shipped);
+    return Status::Ok();
+  }
+  // The user's own files price the days they cover, in place of a
+  // built-in tariff from the same first day; the built-in ones join them
+  // only with "datum".
+  std::vector<const Tariff*> in_force;
+  for (const Tariff& own : tariffs.own) {
+    for (const Tariff& other : tariffs.own) {
+      if (&other != &own && other.from == own.from) {
+        return Status::Refused("zwei Tarifdateien beginnen am " +
+                               GermanDate(own.from) + ": " + own.name +
+                               " und " + other.name);
+      }
+    }
+    in_force.push_back(&own);
+  }
+  if (by_date) {
+    for (const Tariff& shipped : tariffs.shipped) {
+      if (std::none_of(
+              in_force.begin(), in_force.end(),
+              [&](const Tariff* own) { return own->from == shipped.from; })) {
+        in_force.push_back(&shipped);
+      }
+    }
+  }
+  tariffs.book = TariffBook::ByDate(std::move(in_force), tariffs.shipped);
+  return Status::Ok();
+}
+
+std::string TariffListText(const std::vector<Tariff>& tariffs) {
+  std::string text;
+  for (std::size_t i = 0; i < tariffs.size(); ++i) {
+    const Tariff& tariff = tariffs[i];
+    std::string period = "ab " + GermanDate(tariff.from);
+    if (i + 1 < tariffs.size()) {
+      period += " bis " + GermanDate(DayBefore(tariffs[i + 1].from));
+    } else if (tariff.to) {
+      period += " bis " + GermanDate(*tariff.to);
+    }
+    char price[32];
+    std::snprintf(price, sizeof price, "%.2f", tariff.unit_price);
+    std::string unit = price;
+    std::replace(unit.begin(), unit.end(), '.', ',');
+    text += tariff.name + "  " + tariff.title + "\n";
+    text += "  " + period + ", Einheit " + unit + " DM\n";
+    for (const std::string& source : tariff.sources) {
+      text += "  Quelle: " + source + "\n";
+    }
+    text += "\n";
+  }
+  text +=
+      "Ohne --jahr rechnet durvo2 jeden Anruf mit dem Tarif 1996, mit --jahr\n"
+      "jeden mit dem Tarif seines Tages. Als Tarifdatei zeigen:\n"
+      "durvo2 --tarif-zeigen NAME\n";
+  return text;
+}
+
+}  // namespace durvo

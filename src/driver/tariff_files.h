@@ -1,0 +1,48 @@
+#ifndef DURVO_DRIVER_TARIFF_FILES_H_
+#define DURVO_DRIVER_TARIFF_FILES_H_
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+#include "charging/tariff.h"
+#include "charging/tariff_book.h"
+#include "driver/options.h"
+#include "platform/file_system.h"
+
+namespace durvo {
+
+// The tariffs of a run: those built in, the user's own files, and the book
+// that prices the calls with them. The book points into the two lists,
+// which do not move.
+struct RunTariffs {
+  std::vector<Tariff> shipped;  // in order of first days
+  std::deque<Tariff> own;       // in the order given
+  TariffBook book;
+};
+
+// The tariffs built into the tool, in order of first days.
+Status LoadShippedTariffs(std::vector<Tariff>& tariffs);
+
+// What --tarif asks for, or the default: the tariff of 1996 for every call,
+// or with --jahr each call's by its day. A tariff file that cannot be read
+// or is malformed refuses the run (exit 2), before anything is touched.
+Status ChooseTariffs(FileSystem& file_system, const Options& options,
+                     RunTariffs& tariffs);
+
+// --tarife: every tariff built in, one paragraph each.
+std::string TariffListText(const std::vector<Tariff>& tariffs);
+
+// The tariff of that name, or nothing.
+const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
+                         std::string_view name);
+
+// The name of the tariff of the specified sheet, which prices every call of
+// a run without --jahr.
+inline constexpr std::string_view kDefaultTariffName = "1996";
+inline constexpr std::string_view kByDateChoice = "datum";
+
+}  // namespace durvo
+
+#endif  // DURVO_DRIVER_TARIFF_FILES_H_

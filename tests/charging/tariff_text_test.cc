@@ -1,0 +1,183 @@
+#include "charging/tariff_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "charging/charge_call.h"
+#include "support/tariffs.h"
+
+namespace durvo {
+namespace {
+
+// A small, whole tariff file; each error case below spoils one line of it.
+constexpr std::string_view kGoodFile =
+    "# Ein Tarif zum Testen\n"
+    "tarif    test-1\n"
+    "titel    Ein Tarif zum Testen\n"
+    "ab       1.7.1996\n"
+    "einheit  0,12\n"
+    "quelle   ausgedacht\n"
+    "feiertag 24.12.\n"
+    "zone CITY werktags   0=240 9=90 18=150\n"
+    "zone CITY wochenende 0=240\n"
+    "zone WELT4 immer 2,31\n"
+    "beispiel CITY werktags 10 10:00 0,84\n";
+
+std::variant<Tariff, TariffTextError> Read(std::string_view text) {
+  return ReadTariff(text);
+}
+
+TEST(ReadTariffTest, ReadsEveryEntry) {
+  const auto result = Read(kGoodFile);
+  ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+      << std::get<TariffTextError>(result).what;
+  const Tariff& tariff = std::get<Tariff>(result);
+  EXPECT_EQ(tariff.name, "test-1");
+  EXPECT_EQ(tariff.from, (CalendarDate{1996, 7, 1}));
+  EXPECT_EQ(tariff.unit_price, 0.12);
+  ASSERT_EQ(tariff.special_days.size(), 1u);
+  EXPECT_TRUE(tariff.IsSpecialDay({1999, 12, 24}));
+  const UnitLengths* city = tariff.LengthsOf(*FindTariffZone(kCity));
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(city->workday[8], 240);
+  EXPECT_EQ(city->workday[9], 90);
+  EXPECT_EQ(city->workday[24], 150);
+  EXPECT_EQ(city->weekend[12], 240);
+  EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kWelt4))->fixed, 2.31);
+  EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kR50)), nullptr);
+  ASSERT_EQ(tariff.published_costs.size(), 1u);
+  EXPECT_EQ(tariff.published_costs[0].line, 11u);
+  EXPECT_DOUBLE_EQ(CostOf(tariff, tariff.published_costs[0]), 0.84);
+}
+
+TEST(ReadTariffTest, TakesTheFormsPeopleWrite) {
+  // CR LF line ends, a decimal point, an ISO date, blanks and tabs, a
+  // comment behind an entry.
+  const auto result = Read(
+      "tarif t\r\ntitel T\r\nab 1996-07-01\r\neinheit\t0.12  # DM\r\n"
+      "quelle q\r\nzone EURO2 immer 5.63\r\n");
+  ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+      << std::get<TariffTextError>(result).what;
+  const Tariff& tariff = std::get<Tariff>(result);
+  EXPECT_EQ(tariff.from, (CalendarDate{1996, 7, 1}));
+  // The same double as the literal, as the charging rule needs.
+  EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kEuro2))->fixed, 5.63);
+}
+
+// One spoilt line per kind of entry: the line it names, and what it says.
+TEST(ReadTariffTest, NamesTheLineAndTheFault) {
+  struct Case {
+    std::string_view replace;  // a line of kGoodFile
+    std::string_view with;
+    std::size_t line;
+    std::string_view what;
+  };
+  const Case cases[] = {
+      {"tarif    test-1", "tarif    test 1", 2, "nach dem Wert steht noch"},
+      {"tarif    test-1", "tarif    test/1", 2, "ungültiger Tarifname"},
+      {"tarif    test-1", "tarif", 2, "fehlt der Wert"},
+      {"titel    Ein Tarif zum Testen", "", 0, "'titel' fehlt"},
+      {"ab       1.7.1996", "ab       31.6.1996", 4, "ungültiges Datum"},
+      {"ab       1.7.1996", "ab       1.7.96", 4, "ungültiges Datum"},
+      {"ab       1.7.1996", "ab 1.7.1996\nab 1.7.1996", 5,
+       "steht schon in Zeile 4"},
+      {"ab       1.7.1996", "ab 1.7.1996\nbis 30.6.1996", 5,
+       "'bis' liegt vor 'ab'"},
+      {"einheit  0,12", "einheit  0,12 DM", 5, "nach dem Wert steht noch"},
+      {"einheit  0,12", "einheit  -1", 5, "ungültiger Preis"},
+      {"einheit  0,12", "einheit  0", 5, "ungültiger Preis"},
+      {"einheit  0,12", "einheit  1,2,3", 5, "ungültiger Preis"},
+      {"quelle   ausgedacht", "", 0, "'quelle' fehlt"},
+      {"feiertag 24.12.", "feiertag 31.11.", 7, "ungültiger Tag"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITTY werktags 0=240", 8,
+       "unbekannte Zone"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITY montags 0=240", 8,
+       "unbekannte Tage"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITY werktags 1=240", 8,
+       "die erste Stunde muss 0 sein"},
+      {"zone CITY werktags   0=240 9=90 18=150",
+       "zone CITY werktags 0=240 9=90 9=150", 8, "müssen aufsteigen"},
+      {"zone CITY werktags   0=240 9=90 18=150",
+       "zone CITY werktags 0=240 25=90", 8, "ungültige Stunde"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITY werktags 0=0", 8,
+       "ungültige Sekunden"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITY werktags 0=abc", 8,
+       "ungültige Sekunden"},
+      {"zone CITY werktags   0=240 9=90 18=150", "zone CITY werktags", 8,
+       "fehlen die Tage und Sekunden"},
+      {"zone CITY wochenende 0=240", "", 8, "fehlt die Zeile 'wochenende'"},
+      {"zone CITY wochenende 0=240", "zone CITY immer 90", 9,
+       "entweder 'immer' oder"},
+      {"zone CITY wochenende 0=240",
+       "zone CITY wochenende 0=240\nzone CITY wochenende 0=240", 10,
+       "steht schon in Zeile 9"},
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 100000", 10,
+       "ungültige Sekunden"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel CITY werktags 10 10 0,84", 11, "ungültige Dauer"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel CITY werktags 25 10:00 0,84", 11, "ungültige Stunde"},
+      {"beispiel CITY werktags 10 10:00 0,84", "beispiel CITY werktags 10", 11,
+       "ungültiges Beispiel"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel R50 werktags 10 10:00 0,84", 11, "die der Tarif nicht angibt"},
+      {"feiertag 24.12.", "preis 0,12", 7, "unbekannter Eintrag"},
+      {"feiertag 24.12.", "titel ok\x01", 7, "Steuerzeichen"},
+      {"feiertag 24.12.", "titel M\xe4rz", 7, "kein UTF-8"},
+  };
+  for (const Case& c : cases) {
+    std::string text(kGoodFile);
+    const std::size_t at = text.find(std::string(c.replace) + "\n");
+    ASSERT_NE(at, std::string::npos) << c.replace;
+    text.replace(at, c.replace.size(), c.with);
+    SCOPED_TRACE(c.with);
+    const auto result = Read(text);
+    ASSERT_TRUE(std::holds_alternative<TariffTextError>(result));
+    const TariffTextError& error = std::get<TariffTextError>(result);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_NE(error.what.find(c.what), std::string::npos) << error.what;
+  }
+}
+
+// What --tarif-zeigen writes reads back as the same tariff, every table,
+// figure and line of it.
+TEST(TariffTextTest, EveryBuiltInTariffReadsBackAsItself) {
+  for (const Tariff& shipped : ShippedTariffs()) {
+    SCOPED_TRACE(shipped.name);
+    const std::string text = TariffText(shipped);
+    const auto result = Read(text);
+    ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+        << std::get<TariffTextError>(result).what << "\n"
+        << text;
+    const Tariff& again = std::get<Tariff>(result);
+    EXPECT_EQ(again.name, shipped.name);
+    EXPECT_EQ(again.title, shipped.title);
+    EXPECT_EQ(again.sources, shipped.sources);
+    EXPECT_EQ(again.notes, shipped.notes);
+    EXPECT_EQ(again.from, shipped.from);
+    EXPECT_EQ(again.to, shipped.to);
+    EXPECT_EQ(again.unit_price, shipped.unit_price);
+    for (const TariffZone& zone : kTariffZones) {
+      const UnitLengths* a = again.LengthsOf(zone);
+      const UnitLengths* b = shipped.LengthsOf(zone);
+      ASSERT_EQ(a == nullptr, b == nullptr) << zone.name;
+      if (a == nullptr) continue;
+      EXPECT_EQ(a->by_hour, b->by_hour);
+      EXPECT_EQ(a->workday, b->workday) << zone.name;
+      EXPECT_EQ(a->weekend, b->weekend) << zone.name;
+      EXPECT_EQ(a->fixed, b->fixed) << zone.name;
+    }
+    ASSERT_EQ(again.published_costs.size(), shipped.published_costs.size());
+    for (std::size_t i = 0; i < again.published_costs.size(); ++i) {
+      EXPECT_EQ(again.published_costs[i].seconds,
+                shipped.published_costs[i].seconds);
+      EXPECT_EQ(again.published_costs[i].cost, shipped.published_costs[i].cost);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace durvo

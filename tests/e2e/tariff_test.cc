@@ -1,0 +1,262 @@
+// Each call priced with the tariff of its day, as a user with an archive
+// of 1995 and 1996 runs the tool: across the tariff reform and its amendment,
+// with estimates said wherever a tariff lacks what a call needs, and with
+// tariff files of the user's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "support/csv_reader.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTable =
+    CrLf({"CITY", "0221", "R50", "R200", "0211", "FERN", "ENDE"});
+
+// A call as the mailer logs it: dialled at `time` on `day` ("31 Dec"),
+// closed `closed_on` (the same day unless given) after `duration`.
+std::string Call(std::string_view day, std::string_view time,
+                 std::string_view number, std::string_view duration,
+                 std::string_view closed_on = "",
+                 std::string_view closed_at = "") {
+  const std::string on(day);
+  const std::string at(time);
+  const std::string end_day(closed_on.empty() ? day : closed_on);
+  const std::string end_time(closed_at.empty() ? time : closed_at);
+  return CrLf({"+ " + on + " " + at + " XEN  Mailing to 2:240/1",
+               "+ " + on + " " + at + " XEN  Dialling " + std::string(number),
+               "+ " + on + " " + at + " XEN  Connected at 28800/V.34",
+               "+ " + end_day + " " + end_time +
+                   " XEN  Connection closed after " + std::string(duration) +
+                   " min"});
+}
+
+// The CSV's rows without its header, each as date, zone, DM, tariff and
+// estimate.
+std::vector<std::string> PricedRows(const fs::path& csv) {
+  const CsvTable table = ParseCsv(ReadFile(csv));
+  EXPECT_EQ(table.error, "");
+  std::vector<std::string> rows;
+  for (std::size_t i = 1; i < table.rows.size(); ++i) {
+    const CsvRow& row = table.rows[i];
+    EXPECT_EQ(row.size(), 14u);
+    if (row.size() < 14) continue;
+    rows.push_back(row[0] + " " + row[5] + " " + row[9] + " " + row[12] + " " +
+                   row[13]);
+  }
+  return rows;
+}
+
+// 1995 charged 23 Pf units, 1996 12 Pf ones. A call that begins on New
+// Year's Eve keeps the old tariff, while the day it closes on, a holiday,
+// decides its day type.
+TEST(TariffEndToEnd, TheReformOfNewYear1996) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("turn.log", Call("29 Dec", "10:00:00", "0221-4711", "10:00") +
+                            Call("31 Dec", "23:50:00", "0221-4711", "30:00",
+                                 "01 Jan", "00:20:00") +
+                            Call("02 Jan", "10:00:00", "0221-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1995", "turn.log", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // 600 s at 360 s a unit; 1800 s at 720 s; 600 s at 90 s.
+  EXPECT_EQ(PricedRows("k.csv"), (std::vector<std::string>{
+                                     "1995-12-29 CITY 0.46 1995-01-01 ",
+                                     "1995-12-31 CITY 0.69 1995-01-01 ",
+                                     "1996-01-02 CITY 0.84 1996-01-01 ",
+                                 }));
+  EXPECT_NE(ReadFile("kosten.txt").find("1.99 DM"), std::string::npos);
+  EXPECT_NE(run.out.find("Kalenderjahre 1995 bis 1996 (--jahr); gerechnet "
+                         "mit den Tarifen 1995 und 1996.\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// From 1 July 1996 the tariff changed for the two longest zones, whose new
+// figures no source gives: such calls are priced with the sheet of January,
+// and every output says so.
+TEST(TariffEndToEnd, TheAmendmentOfJuly1996IsMarkedWhereItIsEstimated) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("summer.log",
+            Call("28 Jun", "10:00:00", "0211-909090", "10:00") +
+                Call("01 Jul", "10:00:00", "0211-909090", "10:00") +
+                Call("01 Jul", "10:05:00", "0221-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1996", "summer.log", "--csv", "k.csv",
+                            "--html", "p.html", "--summary"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(PricedRows("k.csv"),
+            (std::vector<std::string>{
+                "1996-06-28 R200 6.12 1996-01-01 ",
+                "1996-07-01 R200 6.12 1996-01-01 Zone fehlt im Tarif",
+                "1996-07-01 CITY 0.84 1996-07-01 ",
+            }));
+  const std::string said =
+      "1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) geschaetzt: der Tarif "
+      "seines Tages gibt seine Zone nicht an.";
+  EXPECT_EQ(run.err, "durvo2: Warnung: " + said + "\n");
+  EXPECT_NE(run.out.find("Tarif            ab  Anrufe  Einheiten          DM "
+                         "       EUR*  geschaetzt\n"
+                         "1996     01.01.1996       2        102       12.24 "
+                         "       6.26           1\n"
+                         "1996-07  01.07.1996       1          7        0.84 "
+                         "       0.43           0\n" +
+                         said + "\n"),
+            std::string::npos)
+      << run.out;
+  const std::string page = ReadFile("p.html");
+  EXPECT_NE(page.find("<h2>Kosten nach Tarif</h2>"), std::string::npos);
+  EXPECT_NE(page.find("1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) "
+                      "gesch\xC3\xA4tzt"),
+            std::string::npos);
+  EXPECT_NE(page.find("1 Anruf gesch&#228;tzt"), std::string::npos);
+
+  // Without --jahr every call is one of 1996 and takes its sheet: nothing
+  // estimated, and the run is the one the tool has always made.
+  const RunResult plain =
+      RunDurvo(dir.path(), {"summer.log", "--csv", "plain.csv"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  for (const std::string& row : PricedRows("plain.csv")) {
+    EXPECT_TRUE(row.ends_with(" 1996-01-01 ")) << row;
+  }
+  // --tarif 1996 forces the sheet under --jahr as well.
+  const RunResult forced = RunDurvo(
+      dir.path(),
+      {"--jahr", "1996", "--tarif", "1996", "summer.log", "--csv", "f.csv"});
+  ASSERT_EQ(forced.exit_status, 0) << forced.err;
+  EXPECT_EQ(forced.err, "");
+  EXPECT_EQ(PricedRows("f.csv"), PricedRows("plain.csv"));
+}
+
+TEST(TariffEndToEnd, ACallBeforeEveryTariffIsAnEstimate) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("old.log", Call("15 Mar", "10:00:00", "0221-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1994", "old.log", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(PricedRows("k.csv"),
+            (std::vector<std::string>{"1994-03-15 CITY 0.46 1995-01-01 vor "
+                                      "dem ersten Tarif"}));
+  EXPECT_NE(run.err.find("1 Anruf ist mit dem Tarif 1995 (ab 01.01.1995) "
+                         "geschaetzt: sein Tag liegt vor dem ersten "
+                         "bekannten Tarif."),
+            std::string::npos)
+      << run.err;
+}
+
+// A tariff of the user's own prices the days from its first on; what it
+// lacks comes from the built-in ones, marked. Its own examples check it.
+TEST(TariffEndToEnd, AnOwnTariffFile) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("summer.log",
+            Call("01 Jul", "10:00:00", "0221-4711", "10:00") +
+                Call("01 Jul", "11:00:00", "0211-909090", "1:00"));
+  WriteFile("billig.tarif",
+            "tarif    billig\n"
+            "titel    Ein Anbieter mit 10 Pf je Minute im Ortsnetz\n"
+            "ab       1.7.1996\n"
+            "einheit  0,10\n"
+            "quelle   Preisliste vom Juni 1996\n"
+            "zone CITY immer 60\n"
+            "beispiel CITY werktags 10 10:00 1,10\n");
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1996", "--tarif", "billig.tarif",
+                            "summer.log", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(PricedRows("k.csv"),
+            (std::vector<std::string>{
+                "1996-07-01 CITY 1.10 1996-07-01 ",
+                "1996-07-01 R200 0.72 1996-01-01 Zone fehlt im Tarif",
+            }));
+
+  // What the tool shows of a built-in tariff is a file it takes back.
+  const RunResult shown = RunDurvo(dir.path(), {"--tarif-zeigen", "1995"});
+  ASSERT_EQ(shown.exit_status, 0) << shown.err;
+  WriteFile("1995-kopie.tarif", shown.out);
+  ASSERT_EQ(RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995",
+                                  "summer.log", "--csv", "a.csv"})
+                .exit_status,
+            0);
+  ASSERT_EQ(
+      RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995-kopie.tarif",
+                            "summer.log", "--csv", "b.csv"})
+          .exit_status,
+      0);
+  EXPECT_EQ(PricedRows("a.csv"), PricedRows("b.csv"));
+}
+
+// A tariff file that cannot be used stops the run before anything is
+// touched, and says where it is wrong.
+TEST(TariffEndToEnd, AFaultyTariffFileRefusesTheRun) {
+  struct Case {
+    std::string_view file;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"tarif x\ntitel y\nab 1.1.1996\neinheit 0,12\nquelle q\n"
+       "zone CITTY immer 60\n",
+       "durvo2: eigen.tarif:6: unbekannte Zone 'CITTY' (CITY, R50, R200, "
+       "FERN, EURO1, EURO2, USA, WELT2, WELT3, WELT4)\n"},
+      {"tarif x\ntitel y\nab 1.1.1996\neinheit 0,12\nquelle q\n"
+       "zone CITY immer 60\nbeispiel CITY werktags 10 10:00 0,84\n",
+       "durvo2: eigen.tarif:7: der Tarif ergibt fuer dieses Beispiel 1,32 DM, "
+       "nicht 0,84 DM\n"},
+      {"tarif x\n", "durvo2: eigen.tarif: der Eintrag 'titel' fehlt\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("a.log", Call("01 Jul", "10:00:00", "0221-4711", "10:00"));
+    WriteFile("eigen.tarif", c.file);
+    const RunResult run =
+        RunDurvo(dir.path(), {"--tarif", "eigen.tarif", "a.log"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists("kosten.txt"));
+    EXPECT_FALSE(fs::exists("delme.txt"));
+  }
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("a.log", "");
+  const RunResult missing =
+      RunDurvo(dir.path(), {"--tarif", "fehlt.tarif", "a.log"});
+  EXPECT_EQ(missing.exit_status, 2);
+  EXPECT_TRUE(
+      missing.err.starts_with("durvo2: Tarifdatei fehlt.tarif nicht lesbar: "))
+      << missing.err;
+  const RunResult unknown = RunDurvo(dir.path(), {"--tarif-zeigen", "1993"});
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_EQ(unknown.err,
+            "durvo2: unbekannter Tarif '1993' (Liste: durvo2 --tarife)\n");
+}
+
+TEST(TariffEndToEnd, TheListNamesEveryTariffWithItsPeriodAndSources) {
+  TempDir dir;
+  const RunResult run = RunDurvo(dir.path(), {"--tarife"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  for (std::string_view line :
+       {"1995  ", "  ab 01.01.1995 bis 31.12.1995, Einheit 0,23 DM\n", "1996  ",
+        "  ab 01.01.1996 bis 30.06.1996, Einheit 0,12 DM\n", "1996-07  ",
+        "  ab 01.07.1996 bis 28.02.1998, Einheit 0,12 DM\n", "  Quelle: "}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace durvo::testing
