@@ -32,15 +32,8 @@ std::set<double> UnitLengthsOfTheTariffs() {
                    std::string(file.file_name).c_str());
       std::exit(1);
     }
-    for (const durvo::TariffZone& zone : durvo::kTariffZones) {
-      const durvo::UnitLengths* unit = tariff->LengthsOf(zone);
-      if (unit == nullptr) continue;
-      if (!unit->by_hour) {
-        lengths.insert(unit->fixed);
-        continue;
-      }
-      lengths.insert(unit->workday.begin(), unit->workday.end());
-      lengths.insert(unit->weekend.begin(), unit->weekend.end());
+    for (const double length : durvo::UnitLengthsOf(*tariff)) {
+      lengths.insert(length);
     }
   }
   return lengths;

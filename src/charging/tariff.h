@@ -69,6 +69,22 @@ struct Tariff {
   }
 };
 
+// Every unit length `tariff` gives, in any zone, on any day, at any hour.
+inline std::vector<double> UnitLengthsOf(const Tariff& tariff) {
+  std::vector<double> lengths;
+  for (const TariffZone& zone : kTariffZones) {
+    const UnitLengths* unit = tariff.LengthsOf(zone);
+    if (unit == nullptr) continue;
+    if (!unit->by_hour) {
+      lengths.push_back(unit->fixed);
+      continue;
+    }
+    lengths.insert(lengths.end(), unit->workday.begin(), unit->workday.end());
+    lengths.insert(lengths.end(), unit->weekend.begin(), unit->weekend.end());
+  }
+  return lengths;
+}
+
 }  // namespace durvo
 
 #endif  // DURVO_CHARGING_TARIFF_H_

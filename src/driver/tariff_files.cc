@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <variant>
 
 #include "charging/charge_call.h"
 #include "charging/shipped_tariffs.h"
 #include "charging/tariff_text.h"
 #include "console/messages.h"
+#include "output/html_text.h"
 #include "platform/file_error.h"
 #include "platform/file_handle.h"
 
@@ -51,26 +51,18 @@ Status ReadText(FileSystem& file_system, const std::string& path,
   return file.Close();
 }
 
-std::string Dm(double amount) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f DM", amount);
-  std::string shown = text;
-  std::replace(shown.begin(), shown.end(), '.', ',');
-  return shown;
-}
-
 // A file that gives its sources' example costs must price them so: what
 // it does not, it has wrong.
 Status CheckPublishedCosts(std::string_view file, const Tariff& tariff) {
   for (const PublishedCost& published : tariff.published_costs) {
     const double cost = CostOf(tariff, published);
     if (std::abs(cost - published.cost) >= 0.005) {
-      return Status::Refused(
-          ErrorText(file, {published.line,
-                           "der Tarif ergibt für dieses Beispiel " + Dm(cost) +
-                               ", nicht " + Dm(published.cost),
-                           {},
-                           {}}));
+      return Status::Refused(ErrorText(
+          file, {published.line,
+                 "der Tarif ergibt für dieses Beispiel " + GermanAmount(cost) +
+                     " DM, nicht " + GermanAmount(published.cost) + " DM",
+                 {},
+                 {}}));
     }
   }
   return Status::Ok();
@@ -204,12 +196,9 @@ std::string TariffListText(const std::vector<Tariff>& tariffs) {
     } else if (tariff.to) {
       period += " bis " + GermanDate(*tariff.to);
     }
-    char price[32];
-    std::snprintf(price, sizeof price, "%.2f", tariff.unit_price);
-    std::string unit = price;
-    std::replace(unit.begin(), unit.end(), '.', ',');
     text += tariff.name + "  " + tariff.title + "\n";
-    text += "  " + period + ", Einheit " + unit + " DM\n";
+    text += "  " + period + ", Einheit " + GermanAmount(tariff.unit_price) +
+            " DM\n";
     for (const std::string& source : tariff.sources) {
       text += "  Quelle: " + source + "\n";
     }

@@ -64,16 +64,7 @@ TEST(CountUnitsTest, SubtractionMatchesTheFormulaForExactLengths) {
 TEST(CountUnitsTest, CountsAsTheRuleDoesUnitByUnit) {
   std::set<double> lengths = {2.5 + 0x1p-40, 3 + 0x1p-45, 0.1, 1.0 / 3};
   for (const Tariff& tariff : ShippedTariffs()) {
-    for (const TariffZone& zone : kTariffZones) {
-      const UnitLengths* unit = tariff.LengthsOf(zone);
-      if (unit == nullptr) continue;
-      if (!unit->by_hour) {
-        lengths.insert(unit->fixed);
-        continue;
-      }
-      lengths.insert(unit->workday.begin(), unit->workday.end());
-      lengths.insert(unit->weekend.begin(), unit->weekend.end());
-    }
+    for (const double length : UnitLengthsOf(tariff)) lengths.insert(length);
   }
   for (double length : lengths) {
     for (int t = 0; t <= 3000; ++t) {

@@ -34,24 +34,6 @@ const CsvRow kHeader = {"datum",     "uhrzeit",   "wochentag", "nummer",
                         "einheiten", "kosten_dm", "status",    "kosten_eur",
                         "tarif_ab",  "schaetzung"};
 
-enum Column : std::size_t {
-  kDatum,
-  kUhrzeit,
-  kWochentag,
-  kNummer,
-  kVorwahl,
-  kZone,
-  kTarif,
-  kSekunden,
-  kEinheiten,
-  kKostenDm,
-  kStatus,
-  kKostenEur,
-  kTarifAb,
-  kSchaetzung,
-  kColumnCount
-};
-
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr",
                                         "May", "Jun", "Jul", "Aug",
                                         "Sep", "Oct", "Nov", "Dec"};
@@ -128,7 +110,7 @@ void ReadCsvFile(const fs::path& path, std::vector<CsvRow>& rows) {
 }
 
 // The cents of one amount column, kosten_dm or kosten_eur, added up.
-std::int64_t SumOf(const std::vector<CsvRow>& rows, Column column) {
+std::int64_t SumOf(const std::vector<CsvRow>& rows, CsvColumn column) {
   std::int64_t sum = 0;
   for (const CsvRow& row : rows) {
     const auto cents = Cents(row[column]);

@@ -55,24 +55,6 @@ constexpr std::string_view kMonths[] = {"Jan", "Feb", "M\xC3\xA4r", "Apr",
                                         "Mai", "Jun", "Jul",        "Aug",
                                         "Sep", "Okt", "Nov",        "Dez"};
 
-enum Column : std::size_t {
-  kDatum,
-  kUhrzeit,
-  kWochentag,
-  kNummer,
-  kVorwahl,
-  kZone,
-  kTarif,
-  kSekunden,
-  kEinheiten,
-  kKostenDm,
-  kStatus,
-  kKostenEur,
-  kTarifAb,
-  kSchaetzung,
-  kColumnCount
-};
-
 // ---------------------------------------------------------------------------
 // Reading the outputs.
 

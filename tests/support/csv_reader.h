@@ -1,6 +1,7 @@
 #ifndef DURVO_TESTS_SUPPORT_CSV_READER_H_
 #define DURVO_TESTS_SUPPORT_CSV_READER_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,25 @@
 namespace durvo::testing {
 
 using CsvRow = std::vector<std::string>;
+
+// The columns of the tool's CSV file, by place.
+enum CsvColumn : std::size_t {
+  kDatum,
+  kUhrzeit,
+  kWochentag,
+  kNummer,
+  kVorwahl,
+  kZone,
+  kTarif,
+  kSekunden,
+  kEinheiten,
+  kKostenDm,
+  kStatus,
+  kKostenEur,
+  kTarifAb,
+  kSchaetzung,
+  kColumnCount
+};
 
 struct CsvTable {
   std::vector<CsvRow> rows;
