@@ -12,6 +12,7 @@
 #include "log/read_call_record.h"
 #include "output/call_outcome.h"
 #include "platform/line_reader.h"
+#include "platform/packed_file.h"
 #include "zones/look_up_zone.h"
 
 namespace durvo {
@@ -50,10 +51,12 @@ void NoteDates(LogSource& log, const CallRecord& record, int year,
 }  // namespace
 
 // Each log is scanned on its own, in the order given, into the one index.
+// A packed log gives a log for each of its members, in its own order.
 Status Run::ScanLogs() {
   // Emptied first, so that nothing of an earlier run remains.
   DURVO_RETURN_IF_ERROR(index_.Empty());
-  for (const auto& log : logs_) {
+  std::vector<std::unique_ptr<LogSource>> scanned;
+  for (auto& log : logs_) {
     // A log that the start-up check closed again is opened for its scan; a
     // pipe, a FIFO or standard input is still open from the check, since
     // it cannot be opened a second time.
@@ -61,13 +64,47 @@ Status Run::ScanLogs() {
       DURVO_RETURN_IF_ERROR(
           log->file.Open(log->name, FileSystem::Access::kRead));
     }
-    LineReader lines(log->file);
-    DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
-    DURVO_RETURN_IF_ERROR(lines.status());
+    std::string head;
+    DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
     log->modified = log->file.ModifiedTime();
+    const std::size_t members_before = scanned.size();
+    if (LooksPacked(head)) {
+      DURVO_RETURN_IF_ERROR(ScanMembers(*log, std::move(head), scanned));
+    } else {
+      LineReader lines(log->file);
+      lines.Preload(head);
+      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
+      DURVO_RETURN_IF_ERROR(lines.status());
+    }
     DURVO_RETURN_IF_ERROR(log->file.Close());
+    // A plain log, or an archive without a file in it, stands in the
+    // outputs as itself.
+    if (scanned.size() == members_before) scanned.push_back(std::move(log));
   }
+  logs_ = std::move(scanned);
   return index_.StartReading();
+}
+
+Status Run::ScanMembers(LogSource& log, std::string head,
+                        std::vector<std::unique_ptr<LogSource>>& scanned) {
+  PackedFile packed(log.file, std::move(head));
+  bool first = true;
+  while (true) {
+    bool found = false;
+    DURVO_RETURN_IF_ERROR(packed.NextMember(found));
+    if (!found) break;
+    auto member = std::make_unique<LogSource>(environment_.file_system,
+                                              packed.member_name());
+    member->argument = log.argument;
+    member->first_of_argument = first;
+    member->modified = log.modified;
+    first = false;
+    LineReader lines(packed);
+    DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, member->scan));
+    DURVO_RETURN_IF_ERROR(lines.status());
+    scanned.push_back(std::move(member));
+  }
+  return Status::Ok();
 }
 
 Status Run::ChargeAllCalls() {
@@ -97,7 +134,8 @@ Status Run::ChargeAllCalls() {
     while (left_in_log <= 0 && next_log < logs_.size()) {
       log = logs_[next_log].get();
       left_in_log = log->scan.indexed;
-      if (const std::optional<int> year = options_.YearOfLog(next_log)) {
+      if (const std::optional<int> year = options_.YearOfLog(log->argument);
+          year && log->first_of_argument) {
         years.emplace(*year);
       }
       log_turns.emplace(0);

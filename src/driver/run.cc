@@ -47,6 +47,7 @@ Run::Run(const RunEnvironment& environment, const Options& options,
       tally_(NeedsDetails(options), /*by_year=*/options.year.has_value()) {
   for (const std::string& log : options.logs) {
     logs_.push_back(std::make_unique<LogSource>(environment.file_system, log));
+    logs_.back()->argument = logs_.size() - 1;
   }
   outputs_ = {&report_, &listing_};
   for (std::size_t i = 0; i < options.outputs.size(); ++i) {

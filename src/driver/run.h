@@ -39,8 +39,13 @@ struct LogSource {
     return standard_input() ? "die Standardeingabe" : name;
   }
 
-  std::string name;  // as given; "-" is standard input
+  std::string name;  // as given; "-" is standard input; "ARCHIVE:MEMBER"
   FileHandle file;
+  // The place of the log, or of the archive it was packed in, among the
+  // logs given, and whether it is the first log that place gave: --jahr
+  // goes by the logs given.
+  std::size_t argument = 0;
+  bool first_of_argument = true;
   ScanCounts scan;  // what the scan saw of its dial-outs
   // When the file was last written (seconds since 1970): a regular file's.
   std::optional<std::int64_t> modified;
@@ -95,6 +100,10 @@ class Run {
 
   // charge_calls.cc: the scan, and one pass per call.
   Status ScanLogs();
+  // Scans each member of the packed log `log`, a log of its own, into
+  // `scanned`.
+  Status ScanMembers(LogSource& log, std::string head,
+                     std::vector<std::unique_ptr<LogSource>>& scanned);
   Status ChargeAllCalls();
 
   // run.cc

@@ -7,6 +7,7 @@
 #include "driver/run.h"
 #include "output/diagnostics.h"
 #include "platform/file_error.h"
+#include "platform/packed_file.h"
 #include "platform/process.h"
 
 namespace durvo {
@@ -22,6 +23,28 @@ std::string InCurrentDirectory(FileSystem& file_system, std::string_view name) {
     here += PreferredSeparator();
   }
   return here + std::string(name);
+}
+
+// Whether a regular file's first member can be unpacked, if it is packed;
+// the file is left at its start.
+Status CheckPacked(const FileHandle& file) {
+  std::string head;
+  DURVO_RETURN_IF_ERROR(ReadHead(file, head));
+  if (LooksPacked(head)) {
+    PackedFile packed(file, std::move(head));
+    bool found = false;
+    DURVO_RETURN_IF_ERROR(packed.NextMember(found));
+    if (found) {
+      // The member's first block: a damaged stream shows at once.
+      char block[512];
+      std::size_t done = 0;
+      DURVO_RETURN_IF_ERROR(packed.Read(block, sizeof block, done));
+    }
+  }
+  if (const int error = file.file_system().Seek(file.fd(), 0); error != 0) {
+    return Status::FileFailed(file.path(), error);
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -81,9 +104,17 @@ Status Run::CheckLogs() {
       return Status::Stopped();
     }
     DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
-    if (i > 0 && log.file.kind() == FileKind::kRegular) {
-      DURVO_RETURN_IF_ERROR(log.file.Close());
+    if (log.file.kind() != FileKind::kRegular) continue;
+    // A packed log that cannot be unpacked, or that this build cannot
+    // unpack, stops the run here, before the report is touched; one that
+    // can be read once only is found out by its scan.
+    if (const Status packed = CheckPacked(log.file); !packed.ok()) {
+      if (packed.code() != Status::Code::kFileFailed) return packed;
+      listing_.ShowLogNotFound();
+      ReportLogUnreadable(environment_.errors, packed.text(), packed.error());
+      return Status::Stopped();
     }
+    if (i > 0) DURVO_RETURN_IF_ERROR(log.file.Close());
   }
   return Status::Ok();
 }

@@ -23,6 +23,10 @@ std::string ErrorReason(int error) {
       return "Der Empfänger hat die Verbindung beendet";
     case kNotRegularFile:
       return "Keine gewöhnliche Datei";
+    case kDamagedPacking:
+      return "Beschädigt: lässt sich nicht entpacken";
+    case kPackingNotBuiltIn:
+      return "Gepackt: diese Ausgabe von durvo2 kann nicht entpacken";
     case kNotOpenForReading:
       return "Nicht zum Lesen geöffnet";
     case kClosedAtStart: return "Beim Start geschlossen";

@@ -14,6 +14,10 @@ constexpr int kNotRegularFile = -1;
 constexpr int kNotOpenForReading = -2;
 // Standard input was closed when the tool started.
 constexpr int kClosedAtStart = -3;
+// A packed log (a compressed file, an archive) cannot be unpacked.
+constexpr int kDamagedPacking = -4;
+// A packed log, in a build that cannot unpack.
+constexpr int kPackingNotBuiltIn = -5;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the

@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -81,21 +82,32 @@ std::size_t FindLineEnd(const char* text, std::size_t size) {
 }  // namespace
 
 LineReader::LineReader(const FileHandle& file)
-    : file_(file), block_(new char[kBlockSize]) {
+    : file_(&file), block_(new char[kBlockSize]) {
   // A line that must be copied never needs more: the copy allocates
   // nothing, whichever line it is.
+  line_.reserve(kMaxLineLength);
+}
+
+LineReader::LineReader(ByteSource& source)
+    : source_(&source), block_(new char[kBlockSize]) {
   line_.reserve(kMaxLineLength);
 }
 
 bool LineReader::Fill() {
   if (hit_end_) return false;
   std::size_t n = 0;
-  if (const int error =
-          file_.file_system().Read(file_.fd(), block_.get(), kBlockSize, n);
-      error != 0) {
-    // A read that fails ends the lines as the end of the file does; the
-    // caller learns why from status().
-    status_ = Status::FileFailed(file_.path(), error);
+  // A read that fails ends the lines as the end of the file does; the
+  // caller learns why from status().
+  if (source_ != nullptr) {
+    status_ = source_->Read(block_.get(), kBlockSize, n);
+    if (!status_.ok()) {
+      hit_end_ = true;
+      return false;
+    }
+  } else if (const int error = file_->file_system().Read(
+                 file_->fd(), block_.get(), kBlockSize, n);
+             error != 0) {
+    status_ = Status::FileFailed(file_->path(), error);
     hit_end_ = true;
     return false;
   }
@@ -200,13 +212,22 @@ bool LineReader::AtEndOfBlock() {
 }
 
 Status LineReader::Rewind() {
-  if (const int error = file_.file_system().Seek(file_.fd(), 0); error != 0) {
-    return Status::FileFailed(file_.path(), error);
+  if (file_ == nullptr) return Status::FileFailed("", ESPIPE);
+  if (const int error = file_->file_system().Seek(file_->fd(), 0);
+      error != 0) {
+    return Status::FileFailed(file_->path(), error);
   }
   pos_ = end_ = 0;
   hit_end_ = false;
   status_ = Status::Ok();
   return Status::Ok();
+}
+
+void LineReader::Preload(std::string_view bytes) {
+  const std::size_t size = std::min(bytes.size(), kBlockSize);
+  std::memcpy(block_.get(), bytes.data(), size);
+  pos_ = 0;
+  end_ = size;
 }
 
 }  // namespace durvo

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "platform/byte_source.h"
 #include "platform/file_handle.h"
 
 namespace durvo {
@@ -30,6 +31,9 @@ class LineReader {
   // Reads `file` from where its descriptor stands. The handle must outlive
   // the reader.
   explicit LineReader(const FileHandle& file);
+  // Reads `source` (a member of a packed log), which must outlive the
+  // reader; it cannot be read again from its start.
+  explicit LineReader(ByteSource& source);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -55,6 +59,10 @@ class LineReader {
 
   // Reads from the file's start again.
   Status Rewind();
+  // Hands out `bytes` before what the file holds from where it stands: the
+  // start of a pipe that has been looked at already. Before the first
+  // read only, and at most kBlockSize bytes.
+  void Preload(std::string_view bytes);
 
  private:
   bool Fill();  // reads the next block; false at the end
@@ -62,7 +70,8 @@ class LineReader {
   bool PeekByte(unsigned char& byte);
   void AppendUpToMax(std::string_view piece);  // to line_, at most 255
 
-  const FileHandle& file_;
+  const FileHandle* file_ = nullptr;  // or
+  ByteSource* source_ = nullptr;
   std::unique_ptr<char[]> block_;  // the block being read
   std::size_t pos_ = 0;            // next unread byte in block_
   std::size_t end_ = 0;            // bytes held in block_
