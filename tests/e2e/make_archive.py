@@ -1,0 +1,69 @@
+"""Makes the packed logs the end-to-end tests read, with Python's own
+modules, so that what the tool unpacks was not packed by the library it
+unpacks with.
+
+usage: make_archive.py KIND OUT [NAME=FILE | NAME/ | NAME=]...
+  KIND: gz, bz2, xz (OUT is the one FILE compressed), zip, tar, tar.gz,
+        bomb (a zip whose one member is OUT's size times many: 200 MB of
+        the same log line)
+  NAME=FILE  a member NAME with FILE's bytes; NAME/ a directory entry;
+  NAME=      an empty member
+"""
+import bz2
+import gzip
+import io
+import lzma
+import sys
+import tarfile
+import zipfile
+
+
+def members(specs):
+    for spec in specs:
+        if spec.endswith("/"):
+            yield spec, None
+            continue
+        name, _, path = spec.partition("=")
+        data = b""
+        if path:
+            with open(path, "rb") as f:
+                data = f.read()
+        yield name, data
+
+
+def main(kind, out, specs):
+    if kind in ("gz", "bz2", "xz"):
+        (_, data), = members(specs)
+        opener = {"gz": gzip.open, "bz2": bz2.open, "xz": lzma.open}[kind]
+        with opener(out, "wb") as f:
+            f.write(data)
+    elif kind == "zip":
+        with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in members(specs):
+                if data is None:
+                    z.writestr(zipfile.ZipInfo(name), b"")
+                else:
+                    z.writestr(name, data)
+    elif kind in ("tar", "tar.gz"):
+        with tarfile.open(out, "w:gz" if kind == "tar.gz" else "w") as t:
+            for name, data in members(specs):
+                info = tarfile.TarInfo(name.rstrip("/"))
+                if data is None:
+                    info.type = tarfile.DIRTYPE
+                    t.addfile(info)
+                else:
+                    info.size = len(data)
+                    t.addfile(info, io.BytesIO(data))
+    elif kind == "bomb":
+        line = b"+ 01 Jan 00:00:00 XEN  a line of no interest, written again\r\n"
+        with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+            with z.open("bomb.log", "w", force_zip64=True) as f:
+                chunk = line * (1 << 14)
+                for _ in range(200 * (1 << 20) // len(chunk)):
+                    f.write(chunk)
+    else:
+        sys.exit("unknown kind " + kind)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2], sys.argv[3:])

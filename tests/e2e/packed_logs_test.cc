@@ -1,0 +1,158 @@
+// Logs as they are kept: compressed, or packed into archives with other
+// files. The archives are made by Python's own modules, not by the library
+// the tool unpacks with, and every run is compared with the same logs read
+// plain.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
+#include "support/temp_dir.h"
+
+namespace durvo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = DURVO_EXAMPLES_DIR;
+const fs::path kMakeArchive = DURVO_MAKE_ARCHIVE;
+
+class PackedLogsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto python = FindOnPath("python3");
+    if (!python) GTEST_SKIP() << "no python3 to pack the logs with";
+    python_ = python->string();
+    fs::copy_file(kExamples / "durvo.cfg", dir_.path() / "durvo.cfg");
+    fs::copy_file(kExamples / "mailer.log", dir_.path() / "mailer.log");
+    WriteFile("notes.txt", "Nothing of a mailer's here.\r\n");
+    // The report of the example read plain: what every packed form of it
+    // must give.
+    const RunResult plain = RunDurvo(dir_.path(), {"mailer.log"});
+    ASSERT_EQ(plain.exit_status, 0) << plain.err;
+    plain_report_ = ReadFile("kosten.txt");
+    fs::remove(dir_.path() / "kosten.txt");
+  }
+
+  // Packs into `out` as make_archive.py is told.
+  void Pack(const std::string& kind, const std::string& out,
+            const std::vector<std::string>& members) {
+    std::string command = python_ + " " + kMakeArchive.string() + " " + kind +
+                          " " + (dir_.path() / out).string();
+    for (const std::string& member : members) {
+      const std::size_t equals = member.find('=');
+      command += " '" + (equals == std::string::npos || equals + 1 == member.size()
+                             ? member
+                             : member.substr(0, equals + 1) +
+                                   (dir_.path() / member.substr(equals + 1))
+                                       .string()) +
+                 "'";
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  TempDir dir_;
+  std::string python_;
+  std::string plain_report_;
+};
+
+TEST_F(PackedLogsEndToEnd, EveryPackedFormGivesThePlainLogsReport) {
+  struct Case {
+    std::string kind;
+    std::string file;
+    std::string named;  // as the listing's year note names it
+  };
+  const Case cases[] = {
+      {"gz", "mailer.log.gz", "mailer.log.gz"},
+      {"bz2", "mailer.log.bz2", "mailer.log.bz2"},
+      {"xz", "mailer.log.xz", "mailer.log.xz"},
+      {"zip", "logs.zip", "logs.zip:mailer.log"},
+      {"tar", "logs.tar", "logs.tar:mailer.log"},
+      {"tar.gz", "logs.tgz", "logs.tgz:mailer.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NO_FATAL_FAILURE(Pack(c.kind, c.file, {"mailer.log=mailer.log"}));
+    const RunResult run = RunDurvo(dir_.path(), {"--jahr", "1996", c.file});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
+    EXPECT_NE(run.out.find("\n" + c.named + ": 02.01.1996 bis 03.07.1996\n"),
+              std::string::npos)
+        << run.out;
+    fs::remove(dir_.path() / "kosten.txt");
+  }
+}
+
+// Each member that is a file is a log of its own, in the archive's order;
+// a directory is passed over, and an empty member or one that is no log
+// is named, as a plain file would be.
+TEST_F(PackedLogsEndToEnd, EachFileOfAnArchiveIsALogOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(Pack("zip", "year.zip",
+                               {"1996/", "1996/jan.log=mailer.log",
+                                "1996/empty.log=", "1996/notes.txt=notes.txt",
+                                "1996/feb.log=mailer.log"}));
+  const RunResult run = RunDurvo(dir_.path(), {"year.zip"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const auto total = ReportTotal(ReadFile("kosten.txt"));
+  ASSERT_TRUE(total.has_value());
+  EXPECT_EQ(*total, 2 * ExpectedExampleTotal());
+  // With --jahr the second log counts on from the first's July into 1997.
+  const RunResult years = RunDurvo(dir_.path(), {"--jahr", "1996", "year.zip"});
+  ASSERT_EQ(years.exit_status, 0) << years.err;
+  EXPECT_NE(years.out.find("year.zip:1996/jan.log: 02.01.1996 bis 03.07.1996\n"
+                           "year.zip:1996/feb.log: 02.01.1997 bis 03.07.1997\n"),
+            std::string::npos)
+      << years.out;
+  for (const char* member : {"year.zip:1996/empty.log", "year.zip:1996/notes.txt"}) {
+    EXPECT_NE(run.err.find(member), std::string::npos) << member << run.err;
+  }
+}
+
+TEST_F(PackedLogsEndToEnd, StandardInputMayBePacked) {
+  ASSERT_NO_FATAL_FAILURE(Pack("gz", "mailer.log.gz", {"mailer.log=mailer.log"}));
+  RunOptions options;
+  options.stdin_path = "mailer.log.gz";
+  const RunResult run = RunDurvo(dir_.path(), {"-"}, options);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
+}
+
+// A damaged archive is an error that names it, never a report of 0.00 DM;
+// one found at start-up leaves no report at all.
+TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
+  ASSERT_NO_FATAL_FAILURE(Pack("tar.gz", "logs.tgz", {"mailer.log=mailer.log"}));
+  const std::string whole = ReadFile("logs.tgz");
+  WriteFile("cut.tgz", whole.substr(0, whole.size() / 2));
+  const RunResult run = RunDurvo(dir_.path(), {"cut.tgz"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "durvo2: die Logdatei cut.tgz laesst sich nicht lesen: "
+            "Beschaedigt: laesst sich nicht entpacken.\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "kosten.txt"));
+
+  // A later member's damage shows when the scan reaches it, with its name.
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=mailer.log"}));
+  const std::string zip = ReadFile("two.zip");
+  WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
+  const RunResult later = RunDurvo(dir_.path(), {"cut.zip"});
+  EXPECT_EQ(later.exit_status, 216);
+  EXPECT_NE(later.err.find("cut.zip:b.log"), std::string::npos) << later.err;
+}
+
+// A member far larger than its archive costs time, not memory.
+TEST_F(PackedLogsEndToEnd, AZipBombIsReadInBoundedMemory) {
+  ASSERT_NO_FATAL_FAILURE(Pack("bomb", "bomb.zip", {}));
+  ASSERT_LT(fs::file_size(dir_.path() / "bomb.zip"), 2u << 20);
+  const RunResult run = RunDurvo(dir_.path(), {"bomb.zip"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_LT(run.peak_memory_kb, 64 * 1024);
+  EXPECT_NE(run.err.find("bomb.zip:bomb.log"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace durvo::testing
