@@ -14,7 +14,10 @@ WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure example test install windows windows-test windows-zip clean
 
+# libarchive reads packed logs; where it cannot be installed the tool is
+# built without, and says so for a packed log.
 configure:
+	tools/install_packages.sh libarchive-dev
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DDURVO_WERROR=$(WERROR)
 

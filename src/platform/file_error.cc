@@ -25,6 +25,9 @@ std::string ErrorReason(int error) {
       return "Keine gewöhnliche Datei";
     case kDamagedPacking:
       return "Beschädigt: lässt sich nicht entpacken";
+    case kPackingNeedsFile:
+      return "Ein 7z-Archiv lässt sich nur aus einer Datei lesen, nicht aus "
+             "einer Pipe";
     case kPackingNotBuiltIn:
       return "Gepackt: diese Ausgabe von durvo2 kann nicht entpacken";
     case kNotOpenForReading:

@@ -18,6 +18,8 @@ constexpr int kClosedAtStart = -3;
 constexpr int kDamagedPacking = -4;
 // A packed log, in a build that cannot unpack.
 constexpr int kPackingNotBuiltIn = -5;
+// An archive that can only be read from a file (7z), given through a pipe.
+constexpr int kPackingNeedsFile = -6;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the

@@ -33,6 +33,7 @@ bool LooksPacked(std::string_view head) {
          StartsWith(head, "PK\x05\x06"sv) ||                   // empty zip
          StartsWith(head, "7z\xBC\xAF\x27\x1C"sv) ||           // 7z
          (StartsWith(head, "-l"sv, 2) && head.size() > 6 &&
+          (head[4] == 'h' || head[4] == 'z') &&
           head[6] == '-') ||                                   // LHA, LZH
          StartsWith(head, "ustar"sv, 257);                     // tar
 }
@@ -133,6 +134,10 @@ Status PackedFile::Failed() const {
 
 Status PackedFile::Open() {
   opened_ = true;
+  // 7z keeps its directory at the end: libarchive must seek to it.
+  if (!seekable_ && StartsWith(head_, "7z\xBC\xAF\x27\x1C")) {
+    return Status::FileFailed(file_.path(), kPackingNeedsFile);
+  }
   archive_ = archive_read_new();
   if (archive_ == nullptr) return Status::FileFailed(file_.path(), ENOMEM);
   archive_read_support_filter_all(archive_);

@@ -3,7 +3,9 @@
 // the tool unpacks with, and every run is compared with the same logs read
 // plain.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "e2e/run_binary.h"
 #include "e2e/shared_checks.h"
+#include "platform/packed_file.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -24,6 +27,7 @@ const fs::path kMakeArchive = DURVO_MAKE_ARCHIVE;
 class PackedLogsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!ReadsPackedFiles()) GTEST_SKIP() << "built without libarchive";
     const auto python = FindOnPath("python3");
     if (!python) GTEST_SKIP() << "no python3 to pack the logs with";
     python_ = python->string();
@@ -109,6 +113,52 @@ TEST_F(PackedLogsEndToEnd, EachFileOfAnArchiveIsALogOfItsOwn) {
       << years.out;
   for (const char* member : {"year.zip:1996/empty.log", "year.zip:1996/notes.txt"}) {
     EXPECT_NE(run.err.find(member), std::string::npos) << member << run.err;
+  }
+}
+
+// The mailbox era's archivers, where the machine has them: LHA (jlha) and
+// 7-Zip.
+TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
+  struct Case {
+    std::string program;
+    std::string file;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"jlha", "logs.lzh", {"a", "logs.lzh", "mailer.log"}},
+      {"7z", "logs.7z", {"a", "-bd", "logs.7z", "mailer.log"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto program = FindOnPath(c.program);
+    if (!program) {
+      std::printf("no %s: %s not tested\n", c.program.c_str(), c.file.c_str());
+      continue;
+    }
+    std::string command = "cd '" + dir_.path().string() + "' && " +
+                          program->string();
+    for (const std::string& argument : c.arguments) command += " " + argument;
+    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    const RunResult run = RunDurvo(dir_.path(), {c.file});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
+    EXPECT_NE(run.err.find(c.file + ":mailer.log"), std::string::npos)
+        << run.err;
+  }
+  // A 7z archive keeps its directory at its end, which a pipe cannot give.
+  if (fs::exists(dir_.path() / "logs.7z")) {
+    const fs::path fifo = dir_.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string writer =
+        "cat '" + (dir_.path() / "logs.7z").string() + "' > '" +
+        fifo.string() + "' &";
+    ASSERT_EQ(std::system(writer.c_str()), 0);
+    RunOptions options;
+    options.stdin_path = "pipe";
+    const RunResult piped = RunDurvo(dir_.path(), {"-"}, options);
+    EXPECT_EQ(piped.exit_status, 216);
+    EXPECT_NE(piped.err.find("nur aus einer Datei"), std::string::npos)
+        << piped.err;
   }
 }
 
