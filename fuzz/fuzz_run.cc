@@ -21,6 +21,7 @@
 #include "driver/options.h"
 #include "driver/program.h"
 #include "platform/file_system.h"
+#include "platform/packed_file.h"
 #include "report_check.h"
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
@@ -81,6 +82,17 @@ void CheckRun(std::string_view log) {
       {durvo::FileSystem::Default(), console, tone_player, messages, -1},
       options);
   const std::string listing = console_out.str();
+  // A packed log that cannot be unpacked is an error, at start-up (no
+  // report) or when its scan reaches the damage.
+  if (durvo::LooksPacked(log.substr(0, durvo::kPackedHeadSize)) &&
+      (status == durvo::kExitUsageOrInput ||
+       status == durvo::kExitFileFailed)) {
+    if (status == durvo::kExitUsageOrInput &&
+        fs::exists(durvo::kReportFileName)) {
+      Fail("a report after a packed log was refused at start-up");
+    }
+    return;
+  }
   if (status != durvo::kExitOk) {
     Fail("exit status " + std::to_string(status) + " with a valid table",
          Visible(listing.substr(listing.size() -

@@ -10,6 +10,7 @@
 #include "calendar/holidays.h"
 #include "console/messages.h"
 #include "output/file_output.h"
+#include "platform/packed_file.h"
 
 namespace durvo {
 namespace {
@@ -327,7 +328,11 @@ std::string UsageText(const std::string& current_directory) {
       "ordnet jede Verbindung einer Tarifzone zu und berechnet sie in\n"
       "Einheiten: nach dem Tarif vom 1. Januar 1996 und dem Kalender von\n"
       "1996, mit --jahr nach dem Kalender des genannten Jahres und dem\n"
-      "Tarif am Tag jedes Anrufs (die Tarife zeigt durvo2 --tarife).\n"
+      "Tarif am Tag jedes Anrufs (die Tarife zeigt durvo2 --tarife).\n" +
+      std::string(ReadsPackedFiles()
+          ? "Ein Log darf gepackt sein (gz, bz2, xz, zip, lzh, tar, 7z); jede\n"
+            "Datei eines Archivs ist ein eigenes Log.\n"
+          : "Diese Ausgabe liest keine gepackten Logs: bitte erst entpacken.\n") +
       "\n"
       "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
       "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
