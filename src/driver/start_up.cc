@@ -25,6 +25,13 @@ std::string InCurrentDirectory(FileSystem& file_system, std::string_view name) {
   return here + std::string(name);
 }
 
+bool IsPackingError(const Status& status) {
+  return status.code() == Status::Code::kFileFailed &&
+         (status.error() == kDamagedPacking ||
+          status.error() == kPackingNotBuiltIn ||
+          status.error() == kPackingNeedsFile);
+}
+
 // Whether a regular file's first member can be unpacked, if it is packed;
 // the file is left at its start.
 Status CheckPacked(const FileHandle& file) {
@@ -109,7 +116,8 @@ Status Run::CheckLogs() {
     // unpack, stops the run here, before the report is touched; one that
     // can be read once only is found out by its scan.
     if (const Status packed = CheckPacked(log.file); !packed.ok()) {
-      if (packed.code() != Status::Code::kFileFailed) return packed;
+      // A read that fails is a failure of the file, as in the scan.
+      if (!IsPackingError(packed)) return packed;
       listing_.ShowLogNotFound();
       ReportLogUnreadable(environment_.errors, packed.text(), packed.error());
       return Status::Stopped();
