@@ -154,6 +154,17 @@ pipe_status() {
 check "closed pipe: exit status 0" pipe_status
 check "closed pipe: report finished" grep -q "Die Gesamtkosten betragen" "$work/pipe/kosten.txt"
 
+# The Windows build reads no packed log, and says so before the report is
+# touched.
+mkdir "$work/packed"
+cp "$examples/durvo.cfg" "$work/packed/"
+gzip -c "$examples/mailer.log" >"$work/packed/mailer.log.gz"
+run "$work/packed" mailer.log.gz
+check "packed: exit status 1" status_is "$work/packed" 1
+check "packed: said on standard error" grep -q 'mailer.log.gz laesst sich nicht lesen: Gepackt: diese Ausgabe von durvo2 kann nicht entpacken' "$work/packed/.err"
+check "packed: no report" test ! -e "$work/packed/kosten.txt"
+check "packed: help says so" sh -c "cd '$work/packed' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'liest keine gepackten Logs'"
+
 # Help answers at once.
 mkdir "$work/help"
 run "$work/help" --help
