@@ -1,9 +1,15 @@
 #include "report_check.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <variant>
 #include <vector>
 
+#include "charging/shipped_tariffs.h"
+#include "charging/tariff_text.h"
 #include "check.h"
 
 namespace durvo::fuzz {
@@ -38,8 +44,40 @@ constexpr std::array<std::string_view, 16> kTariffEnds = {
 };
 
 // The longest and the shortest unit of any zone, in seconds.
-constexpr double kLongestUnit = 240;
-constexpr double kShortestUnit = 2.31;
+// The unit prices of the tariffs built in, each with the shortest and the
+// longest unit any tariff of that price gives.
+struct UnitPrice {
+  std::int64_t cents = 0;
+  double shortest = 0;
+  double longest = 0;
+};
+
+const std::vector<UnitPrice>& UnitPrices() {
+  static const std::vector<UnitPrice> prices = [] {
+    std::vector<UnitPrice> found;
+    for (const durvo::ShippedTariffFile& file : durvo::ShippedTariffFiles()) {
+      const auto read = durvo::ReadTariff(file.text);
+      const auto* tariff = std::get_if<durvo::Tariff>(&read);
+      if (tariff == nullptr) Fail("a built-in tariff cannot be read");
+      const auto cents =
+          static_cast<std::int64_t>(std::llround(tariff->unit_price * 100));
+      const std::vector<double> lengths = durvo::UnitLengthsOf(*tariff);
+      const auto [shortest, longest] =
+          std::minmax_element(lengths.begin(), lengths.end());
+      auto same =
+          std::find_if(found.begin(), found.end(),
+                       [&](const UnitPrice& p) { return p.cents == cents; });
+      if (same == found.end()) {
+        found.push_back({cents, *shortest, *longest});
+      } else {
+        same->shortest = std::min(same->shortest, *shortest);
+        same->longest = std::max(same->longest, *longest);
+      }
+    }
+    return found;
+  }();
+  return prices;
+}
 
 // 0x84: the a-umlaut of code page 437.
 constexpr std::string_view kAreaCodePrefix = "Gew\x84hlte Vorwahl: ";
@@ -150,14 +188,20 @@ std::int64_t CheckEntryCost(std::string_view line) {
       Cents(line.substr(mark + kCostMark.size(),
                         line.size() - 3 - mark - kCostMark.size()),
             line);
-  if (cents < 12 || cents % 12 != 0) {
-    Fail("cost is not a positive number of 0.12 DM units", Visible(line));
-  }
-  const std::int64_t units = cents / 12;
+  // Some tariff built in must give the cost: whole units of its price, as
+  // many as one of its unit lengths gives for the duration.
   const auto duration = static_cast<double>(seconds);
-  if (static_cast<double>(units) * kLongestUnit <= duration ||
-      static_cast<double>(units - 1) * kShortestUnit > duration + 1e-6) {
-    Fail("unit count does not fit the duration", Visible(line));
+  bool priced = false;
+  for (const UnitPrice& price : UnitPrices()) {
+    if (cents < price.cents || cents % price.cents != 0) continue;
+    const std::int64_t units = cents / price.cents;
+    if (static_cast<double>(units) * price.longest > duration &&
+        static_cast<double>(units - 1) * price.shortest <= duration + 1e-6) {
+      priced = true;
+    }
+  }
+  if (!priced) {
+    Fail("no tariff gives this cost for the duration", Visible(line));
   }
   return cents;
 }
