@@ -1,9 +1,9 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -213,8 +213,7 @@ bool LineReader::AtEndOfBlock() {
 
 Status LineReader::Rewind() {
   if (file_ == nullptr) return Status::FileFailed("", ESPIPE);
-  if (const int error = file_->file_system().Seek(file_->fd(), 0);
-      error != 0) {
+  if (const int error = file_->file_system().Seek(file_->fd(), 0); error != 0) {
     return Status::FileFailed(file_->path(), error);
   }
   pos_ = end_ = 0;

@@ -26,16 +26,17 @@ bool StartsWith(std::string_view text, std::string_view prefix,
 
 bool LooksPacked(std::string_view head) {
   using namespace std::string_view_literals;
-  return StartsWith(head, "\x1F\x8B"sv) ||                     // gzip
-         StartsWith(head, "BZh"sv) ||                          // bzip2
-         StartsWith(head, "\xFD" "7zXZ\0"sv) ||                // xz
-         StartsWith(head, "PK\x03\x04"sv) ||                   // zip
-         StartsWith(head, "PK\x05\x06"sv) ||                   // empty zip
-         StartsWith(head, "7z\xBC\xAF\x27\x1C"sv) ||           // 7z
+  return StartsWith(head, "\x1F\x8B"sv) ||  // gzip
+         StartsWith(head, "BZh"sv) ||       // bzip2
+         StartsWith(head,
+                    "\xFD"
+                    "7zXZ\0"sv) ||                    // xz
+         StartsWith(head, "PK\x03\x04"sv) ||          // zip
+         StartsWith(head, "PK\x05\x06"sv) ||          // empty zip
+         StartsWith(head, "7z\xBC\xAF\x27\x1C"sv) ||  // 7z
          (StartsWith(head, "-l"sv, 2) && head.size() > 6 &&
-          (head[4] == 'h' || head[4] == 'z') &&
-          head[6] == '-') ||                                   // LHA, LZH
-         StartsWith(head, "ustar"sv, 257);                     // tar
+          (head[4] == 'h' || head[4] == 'z') && head[6] == '-') ||  // LHA, LZH
+         StartsWith(head, "ustar"sv, 257);                          // tar
 }
 
 Status ReadHead(const FileHandle& file, std::string& head) {
@@ -44,8 +45,8 @@ Status ReadHead(const FileHandle& file, std::string& head) {
   // A pipe may give its start in pieces.
   while (have < head.size()) {
     std::size_t done = 0;
-    if (const int error = file.file_system().Read(
-            file.fd(), head.data() + have, head.size() - have, done);
+    if (const int error = file.file_system().Read(file.fd(), head.data() + have,
+                                                  head.size() - have, done);
         error != 0) {
       head.clear();
       return Status::FileFailed(file.path(), error);
@@ -63,8 +64,7 @@ bool ReadsPackedFiles() { return true; }
 
 // libarchive's callbacks, with the file behind them.
 struct PackedFileCallbacks {
-  static la_ssize_t Read(::archive* archive, void* data,
-                         const void** buffer) {
+  static la_ssize_t Read(::archive* archive, void* data, const void** buffer) {
     auto& self = *static_cast<PackedFile*>(data);
     if (self.head_given_ < self.head_.size()) {
       *buffer = self.head_.data() + self.head_given_;
@@ -128,8 +128,8 @@ PackedFile::~PackedFile() {
 
 Status PackedFile::Failed() const {
   if (read_error_ != 0) return Status::FileFailed(file_.path(), read_error_);
-  return Status::FileFailed(
-      member_name_.empty() ? file_.path() : member_name_, kDamagedPacking);
+  return Status::FileFailed(member_name_.empty() ? file_.path() : member_name_,
+                            kDamagedPacking);
 }
 
 Status PackedFile::Open() {
@@ -146,8 +146,7 @@ Status PackedFile::Open() {
   archive_read_support_format_raw(archive_);
   if (seekable_) {
     // From the start again, so that an archive may seek in it.
-    if (const int error = file_.file_system().Seek(file_.fd(), 0);
-        error != 0) {
+    if (const int error = file_.file_system().Seek(file_.fd(), 0); error != 0) {
       return Status::FileFailed(file_.path(), error);
     }
     head_.clear();

@@ -61,10 +61,10 @@ class PackedFile : public ByteSource {
   Status Open();
 
   const FileHandle& file_;
-  std::string head_;          // handed to libarchive before the file's rest
+  std::string head_;  // handed to libarchive before the file's rest
   std::size_t head_given_ = 0;
   bool seekable_ = false;
-  std::int64_t position_ = 0;  // in the file, where it is seekable
+  std::int64_t position_ = 0;      // in the file, where it is seekable
   std::unique_ptr<char[]> block_;  // what the file gives libarchive
   int read_error_ = 0;             // of the file, as the system gave it
   ::archive* archive_ = nullptr;

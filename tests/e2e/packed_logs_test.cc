@@ -49,12 +49,13 @@ class PackedLogsEndToEnd : public ::testing::Test {
                           " " + (dir_.path() / out).string();
     for (const std::string& member : members) {
       const std::size_t equals = member.find('=');
-      command += " '" + (equals == std::string::npos || equals + 1 == member.size()
-                             ? member
-                             : member.substr(0, equals + 1) +
-                                   (dir_.path() / member.substr(equals + 1))
-                                       .string()) +
-                 "'";
+      command +=
+          " '" +
+          (equals == std::string::npos || equals + 1 == member.size()
+               ? member
+               : member.substr(0, equals + 1) +
+                     (dir_.path() / member.substr(equals + 1)).string()) +
+          "'";
     }
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
@@ -107,11 +108,13 @@ TEST_F(PackedLogsEndToEnd, EachFileOfAnArchiveIsALogOfItsOwn) {
   // With --jahr the second log counts on from the first's July into 1997.
   const RunResult years = RunDurvo(dir_.path(), {"--jahr", "1996", "year.zip"});
   ASSERT_EQ(years.exit_status, 0) << years.err;
-  EXPECT_NE(years.out.find("year.zip:1996/jan.log: 02.01.1996 bis 03.07.1996\n"
-                           "year.zip:1996/feb.log: 02.01.1997 bis 03.07.1997\n"),
-            std::string::npos)
+  EXPECT_NE(
+      years.out.find("year.zip:1996/jan.log: 02.01.1996 bis 03.07.1996\n"
+                     "year.zip:1996/feb.log: 02.01.1997 bis 03.07.1997\n"),
+      std::string::npos)
       << years.out;
-  for (const char* member : {"year.zip:1996/empty.log", "year.zip:1996/notes.txt"}) {
+  for (const char* member :
+       {"year.zip:1996/empty.log", "year.zip:1996/notes.txt"}) {
     EXPECT_NE(run.err.find(member), std::string::npos) << member << run.err;
   }
 }
@@ -135,8 +138,8 @@ TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
       std::printf("no %s: %s not tested\n", c.program.c_str(), c.file.c_str());
       continue;
     }
-    std::string command = "cd '" + dir_.path().string() + "' && " +
-                          program->string();
+    std::string command =
+        "cd '" + dir_.path().string() + "' && " + program->string();
     for (const std::string& argument : c.arguments) command += " " + argument;
     ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
     const RunResult run = RunDurvo(dir_.path(), {c.file});
@@ -149,9 +152,8 @@ TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
   if (fs::exists(dir_.path() / "logs.7z")) {
     const fs::path fifo = dir_.path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string writer =
-        "cat '" + (dir_.path() / "logs.7z").string() + "' > '" +
-        fifo.string() + "' &";
+    const std::string writer = "cat '" + (dir_.path() / "logs.7z").string() +
+                               "' > '" + fifo.string() + "' &";
     ASSERT_EQ(std::system(writer.c_str()), 0);
     RunOptions options;
     options.stdin_path = "pipe";
@@ -163,7 +165,8 @@ TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
 }
 
 TEST_F(PackedLogsEndToEnd, StandardInputMayBePacked) {
-  ASSERT_NO_FATAL_FAILURE(Pack("gz", "mailer.log.gz", {"mailer.log=mailer.log"}));
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("gz", "mailer.log.gz", {"mailer.log=mailer.log"}));
   RunOptions options;
   options.stdin_path = "mailer.log.gz";
   const RunResult run = RunDurvo(dir_.path(), {"-"}, options);
@@ -174,7 +177,8 @@ TEST_F(PackedLogsEndToEnd, StandardInputMayBePacked) {
 // A damaged archive is an error that names it, never a report of 0.00 DM;
 // one found at start-up leaves no report at all.
 TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
-  ASSERT_NO_FATAL_FAILURE(Pack("tar.gz", "logs.tgz", {"mailer.log=mailer.log"}));
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("tar.gz", "logs.tgz", {"mailer.log=mailer.log"}));
   const std::string whole = ReadFile("logs.tgz");
   WriteFile("cut.tgz", whole.substr(0, whole.size() / 2));
   const RunResult run = RunDurvo(dir_.path(), {"cut.tgz"});

@@ -24,7 +24,11 @@ TEST(LooksPackedTest, KnowsPackedFilesByTheirFirstBytes) {
   const Case cases[] = {
       {"gzip", std::string("\x1F\x8B\x08\x00", 4), true},
       {"bzip2", "BZh91AY&SY", true},
-      {"xz", std::string("\xFD" "7zXZ\0\0", 7), true},
+      {"xz",
+       std::string("\xFD"
+                   "7zXZ\0\0",
+                   7),
+       true},
       {"zip", "PK\x03\x04\x14\x00", true},
       {"empty zip", "PK\x05\x06", true},
       {"7z", "7z\xBC\xAF\x27\x1C", true},
