@@ -27,9 +27,12 @@ else()
   if(PkgConfig_FOUND)
     pkg_check_modules(XLSXWRITER QUIET IMPORTED_TARGET xlsxwriter)
   endif()
-  if(XLSXWRITER_FOUND)
+  # zlib checks what libxlsxwriter packed (src/platform/zip_check.cc).
+  find_package(ZLIB QUIET)
+  if(XLSXWRITER_FOUND AND ZLIB_FOUND)
     target_compile_definitions(durvo_xlsxwriter INTERFACE DURVO_HAVE_XLSXWRITER)
-    target_link_libraries(durvo_xlsxwriter INTERFACE PkgConfig::XLSXWRITER)
+    target_link_libraries(durvo_xlsxwriter INTERFACE PkgConfig::XLSXWRITER
+                                                     ZLIB::ZLIB)
   endif()
 endif()
 

@@ -11,6 +11,7 @@
 #include "console/messages.h"
 #include "output/file_output.h"
 #include "platform/packed_file.h"
+#include "platform/workbook.h"
 
 namespace durvo {
 namespace {
@@ -104,7 +105,13 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
     }
   }
   for (const FileOutputKind& kind : FileOutputKinds()) {
-    if (kind.option == name) options.outputs.push_back({&kind, value});
+    if (kind.option != name) continue;
+    if (kind.built_in != nullptr && !kind.built_in()) {
+      return Status::Refused(std::string(name) +
+                             ": diese Ausgabe von durvo2 schreibt keine "
+                             "Arbeitsmappen (ohne libxlsxwriter gebaut)");
+    }
+    options.outputs.push_back({&kind, value});
   }
   return Status::Ok();
 }
@@ -175,6 +182,7 @@ constexpr OptionRow kOptions[] = {
     {"--csv", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--html", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--json", "", 0, nullptr, TakeOutputPath, nullptr, false},
+    {"--xlsx", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--tarif", "", 0, nullptr, TakeTariff, nullptr, true},
     {"--tarife", "", 0, &Options::list_tariffs, nullptr, nullptr, false},
     {"--tarif-zeigen", "", 0, nullptr, TakeTariff, nullptr, false},
@@ -362,8 +370,14 @@ std::string UsageText(const std::string& current_directory) {
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
       "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
       "  --json DATEI    alles als ein JSON-Dokument fuer Skripte: Anrufe,\n"
-      "                  Summen nach Zone, Monat und Nummer\n"
-      "                  (- bei --csv, --html, --json: die Standardausgabe)\n"
+      "                  Summen nach Zone, Monat und Nummer\n" +
+      std::string(Workbook::BuiltIn()
+          ? "  --xlsx DATEI    eine Arbeitsmappe fuer die Tabellenkalkulation:\n"
+            "                  Anrufe mit Datum, Zeit und Betraegen als Zahlen,\n"
+            "                  Summen nach Zone, Monat, Nummer und Tarif\n"
+          : "  --xlsx DATEI    (diese Ausgabe schreibt keine Arbeitsmappen)\n") +
+      "                  (- bei --csv, --html, --json, --xlsx: die\n"
+      "                  Standardausgabe)\n"
       "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
       "                  teuerste Nummern und Anrufe, fehlende Vorwahlen\n"
       "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
@@ -381,9 +395,9 @@ std::string UsageText(const std::string& current_directory) {
       "       arbeitet gerade in diesem Verzeichnis, oder es laesst sich\n"
       "       nicht sperren\n"
       "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
-      "       Laufs sind dieselbe, oder eine CSV-Datei oder Seite darf\n"
-      "       nicht ersetzt werden (nur leere oder von durvo2\n"
-      "       geschriebene Dateien werden ersetzt)\n"
+      "       Laufs sind dieselbe, oder eine CSV-Datei, Seite oder\n"
+      "       Arbeitsmappe darf nicht ersetzt werden (nur leere oder\n"
+      "       von durvo2 geschriebene Dateien werden ersetzt)\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on

@@ -23,7 +23,9 @@ class FileOutput : public Output {
 
   // Makes the temporary file beside `target`, before the run writes
   // anything anywhere.
-  Status Create(const OutputTarget& target) { return file_.Create(target); }
+  virtual Status Create(const OutputTarget& target) {
+    return file_.Create(target);
+  }
   const AtomicFile& file() const { return file_; }
 
  protected:
@@ -45,6 +47,8 @@ struct FileOutputKind {
   bool needs_details;
   std::unique_ptr<FileOutput> (*make)(FileSystem& file_system,
                                       std::string path);
+  // Whether this build can write it; nullptr: every build can.
+  bool (*built_in)() = nullptr;
 };
 
 // Every kind, in the order their files are made and finished.

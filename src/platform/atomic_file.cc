@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -103,7 +104,36 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
     if (done == 0) break;
     size += done;
   }
-  if (size == 0 || ours(std::string_view(head, size))) return Status::Ok();
+  if (size == 0) return Status::Ok();
+  FileEnds ends{std::string_view(head, size), {}};
+  char tail[kTailBytes];
+  if (size < sizeof head) {
+    ends.tail = ends.head.substr(size - std::min(size, sizeof tail));
+  } else {
+    std::int64_t file_size = 0;
+    if (const int error = file_system.SeekToEnd(file.fd(), file_size);
+        error != 0) {
+      return Status::FileFailed(target.path, error);
+    }
+    const std::int64_t from =
+        std::max<std::int64_t>(0, file_size - std::int64_t{sizeof tail});
+    if (const int error = file_system.Seek(file.fd(), from); error != 0) {
+      return Status::FileFailed(target.path, error);
+    }
+    std::size_t tail_size = 0;
+    while (tail_size < sizeof tail) {
+      std::size_t done = 0;
+      if (const int error = file_system.Read(file.fd(), tail + tail_size,
+                                             sizeof tail - tail_size, done);
+          error != 0) {
+        return Status::FileFailed(target.path, error);
+      }
+      if (done == 0) break;
+      tail_size += done;
+    }
+    ends.tail = std::string_view(tail, tail_size);
+  }
+  if (ours(ends)) return Status::Ok();
   return Status::FileFailed(target.path, EEXIST);
 }
 

@@ -27,10 +27,17 @@ struct OutputTarget {
 Status LocateOutputTarget(FileSystem& file_system, const std::string& path,
                           OutputTarget& target);
 
-// The first bytes of a file, enough for a mark at its head; Recognises
-// says whether they are the head of a file of a kind this tool writes.
+// The first and the last bytes of a file, enough for a mark at its head
+// or its end (a zip archive ends in its directory); Recognises says whether
+// they are those of a file of a kind this tool writes. A file shorter than
+// the head is all head, and its tail the last bytes of it.
 constexpr std::size_t kHeadBytes = 4096;
-using Recognises = bool (*)(std::string_view head);
+constexpr std::size_t kTailBytes = 256;
+struct FileEnds {
+  std::string_view head;
+  std::string_view tail;
+};
+using Recognises = bool (*)(const FileEnds& ends);
 
 // Whether the file at `target` may be replaced: when nothing stands there,
 // or a regular file that is empty or that `ours` recognises. Otherwise the

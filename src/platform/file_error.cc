@@ -30,6 +30,9 @@ std::string ErrorReason(int error) {
              "einer Pipe";
     case kPackingNotBuiltIn:
       return "Gepackt: diese Ausgabe von durvo2 kann nicht entpacken";
+    case kWorkbookIncomplete:
+      return "Unvollständig geschrieben: ist der Ordner für temporäre Dateien "
+             "voll?";
     case kNotOpenForReading:
       return "Nicht zum Lesen geöffnet";
     case kClosedAtStart: return "Beim Start geschlossen";

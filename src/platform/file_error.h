@@ -20,6 +20,9 @@ constexpr int kDamagedPacking = -4;
 constexpr int kPackingNotBuiltIn = -5;
 // An archive that can only be read from a file (7z), given through a pipe.
 constexpr int kPackingNeedsFile = -6;
+// A workbook whose parts the library did not write whole (a full disk
+// where it keeps its temporary files).
+constexpr int kWorkbookIncomplete = -7;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the

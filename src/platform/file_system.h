@@ -81,6 +81,14 @@ class FileSystem {
   virtual int ReadLink(const std::string& path, std::string& target) = 0;
   // The current directory, absolute: where durvo.cfg is looked for.
   virtual int CurrentDirectory(std::string& path) = 0;
+  // Makes the directory `path`, which only this user may enter; EEXIST when
+  // the name is taken by anything, a link included.
+  virtual int MakePrivateDirectory(const std::string& path) = 0;
+  // Removes the empty directory `path`.
+  virtual int RemoveDirectory(const std::string& path) = 0;
+  // Where the system and the user keep temporary files (TMPDIR, or /tmp;
+  // the user's temporary folder on Windows).
+  virtual int TemporaryDirectory(std::string& path) = 0;
   // Whether the descriptor is a terminal, where a user reads and types.
   virtual bool IsTerminal(int fd) = 0;
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -176,6 +177,24 @@ class PosixFileSystem : public FileSystem {
     char buffer[4096];
     if (::getcwd(buffer, sizeof buffer) == nullptr) return errno;
     path = buffer;
+    return 0;
+  }
+
+  int MakePrivateDirectory(const std::string& path) override {
+    return Uninterrupted([&] { return ::mkdir(path.c_str(), 0700); }) == 0
+               ? 0
+               : errno;
+  }
+
+  int RemoveDirectory(const std::string& path) override {
+    return Uninterrupted([&] { return ::rmdir(path.c_str()); }) == 0 ? 0
+                                                                     : errno;
+  }
+
+  int TemporaryDirectory(std::string& path) override {
+    // An empty or relative TMPDIR says nothing sure of where files go.
+    const char* set = std::getenv("TMPDIR");
+    path = set != nullptr && set[0] == '/' ? set : "/tmp";
     return 0;
   }
 

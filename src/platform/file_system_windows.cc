@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <direct.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -232,6 +233,28 @@ class WindowsFileSystem : public FileSystem {
     const std::filesystem::path here = std::filesystem::current_path(error);
     if (error) return EACCES;
     path = here.string();
+    return 0;
+  }
+
+  // A folder made under the user's own temporary folder, which other users
+  // cannot enter, keeps its rights.
+  int MakePrivateDirectory(const std::string& path) override {
+    return ::_wmkdir(Wide(path).c_str()) == 0 ? 0 : errno;
+  }
+
+  int RemoveDirectory(const std::string& path) override {
+    return ::_wrmdir(Wide(path).c_str()) == 0 ? 0 : errno;
+  }
+
+  int TemporaryDirectory(std::string& path) override {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(error);
+    if (error) return ENOENT;
+    path = folder.string();
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) {
+      path.pop_back();
+    }
     return 0;
   }
 

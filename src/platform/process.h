@@ -40,8 +40,12 @@ constexpr int kMaxTemporaryFiles = 8;
 // Keeps `path` for removal; returns its slot, or -1 when it cannot be kept
 // (all slots taken, or a path too long to keep without allocating).
 int KeepTemporaryFile(const std::string& path);
+// The same for a directory of the run's own, removed after the files,
+// so that it is empty by then.
+int KeepTemporaryDirectory(const std::string& path);
 void ForgetTemporaryFile(int slot);
-// Removes every kept file, doing nothing a signal handler may not do.
+// Removes every kept file and directory, doing nothing a signal handler
+// may not do.
 void RemoveTemporaryFiles();
 
 // Holds back the signals that end the process while it lives: a file

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 
 #ifdef _WIN32
+#include <direct.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace {
 // that allocates, and a flag per slot set only once its buffer is whole.
 struct Slot {
   char path[4096];
+  bool directory = false;
   std::atomic<bool> set{false};
 };
 Slot g_slots[kMaxTemporaryFiles];
@@ -24,9 +26,7 @@ Slot g_slots[kMaxTemporaryFiles];
 static_assert(std::atomic<bool>::is_always_lock_free,
               "a signal handler may read only lock-free atomics");
 
-}  // namespace
-
-int KeepTemporaryFile(const std::string& path) {
+int Keep(const std::string& path, bool directory) {
   // Too long a path is not kept: better a file left behind than a wrong one
   // removed.
   if (path.empty() || path.size() >= sizeof g_slots[0].path) return -1;
@@ -35,10 +35,19 @@ int KeepTemporaryFile(const std::string& path) {
     if (s.set.load()) continue;
     std::memcpy(s.path, path.data(), path.size());
     s.path[path.size()] = '\0';
+    s.directory = directory;
     s.set.store(true);
     return slot;
   }
   return -1;
+}
+
+}  // namespace
+
+int KeepTemporaryFile(const std::string& path) { return Keep(path, false); }
+
+int KeepTemporaryDirectory(const std::string& path) {
+  return Keep(path, true);
 }
 
 void ForgetTemporaryFile(int slot) {
@@ -46,14 +55,24 @@ void ForgetTemporaryFile(int slot) {
 }
 
 void RemoveTemporaryFiles() {
-  for (Slot& s : g_slots) {
-    if (!s.set.load()) continue;
+  for (const bool directories : {false, true}) {
+    for (Slot& s : g_slots) {
+      if (!s.set.load() || s.directory != directories) continue;
 #ifdef _WIN32
-    _unlink(s.path);
+      if (directories) {
+        _rmdir(s.path);
+      } else {
+        _unlink(s.path);
+      }
 #else
-    ::unlink(s.path);
+      if (directories) {
+        ::rmdir(s.path);
+      } else {
+        ::unlink(s.path);
+      }
 #endif
-    s.set.store(false);
+      s.set.store(false);
+    }
   }
 }
 

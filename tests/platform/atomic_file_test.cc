@@ -21,7 +21,10 @@ using testing::ReadFile;
 using testing::WriteFile;
 using Call = FaultInjectingFileSystem::Call;
 
-bool StartsWithMark(std::string_view head) { return head.starts_with("mark"); }
+// A mark at the head, or one at the end, as a zip archive carries it.
+bool HasMark(const FileEnds& ends) {
+  return ends.head.starts_with("mark") || ends.tail.ends_with("end mark");
+}
 
 OutputTarget Located(const std::string& path) {
   OutputTarget target;
@@ -73,6 +76,12 @@ TEST(AtomicFileTest, OnlyAbsentEmptyOrRecognisedFilesMayBeReplaced) {
   WriteFile("empty", "");
   WriteFile("ours", "mark and more");
   WriteFile("theirs", "a letter");
+  WriteFile("short, ours at the end", "a letter and the end mark");
+  // Longer than the head that is read: the end is read on its own.
+  WriteFile("long, ours at the end", std::string(20'000, 'x') + "end mark");
+  WriteFile("long, theirs", std::string(20'000, 'x') + "end");
+  WriteFile("long, a mark inside", "x" + std::string(kHeadBytes, 'x') +
+                                       "end mark" + std::string(300, 'x'));
   fs::create_directory("directory");
   struct Case {
     const char* path;
@@ -83,12 +92,16 @@ TEST(AtomicFileTest, OnlyAbsentEmptyOrRecognisedFilesMayBeReplaced) {
       {"empty", 0},
       {"ours", 0},
       {"theirs", EEXIST},
+      {"short, ours at the end", 0},
+      {"long, ours at the end", 0},
+      {"long, theirs", EEXIST},
+      {"long, a mark inside", EEXIST},
       {"directory", kNotRegularFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(
-        CheckReplaceable(FileSystem::Default(), Located(c.path), StartsWithMark)
+        CheckReplaceable(FileSystem::Default(), Located(c.path), HasMark)
             .error(),
         c.result);
   }

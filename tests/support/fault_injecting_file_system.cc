@@ -57,6 +57,12 @@ std::string_view FaultInjectingFileSystem::CallName(Call call) {
       return "fstat (mtime)";
     case Call::kCurrentDirectory:
       return "getcwd";
+    case Call::kMakeDirectory:
+      return "mkdir";
+    case Call::kRemoveDirectory:
+      return "rmdir";
+    case Call::kTemporaryDirectory:
+      return "TMPDIR";
   }
   return "?";
 }
@@ -228,6 +234,27 @@ int FaultInjectingFileSystem::Remove(const std::string& path) {
 int FaultInjectingFileSystem::CurrentDirectory(std::string& path) {
   if (const int error = Intercept(Call::kCurrentDirectory, ".")) return error;
   return target_.CurrentDirectory(path);
+}
+
+int FaultInjectingFileSystem::MakePrivateDirectory(const std::string& path) {
+  if (const int error = Intercept(Call::kMakeDirectory, LastPart(path))) {
+    return error;
+  }
+  return target_.MakePrivateDirectory(path);
+}
+
+int FaultInjectingFileSystem::RemoveDirectory(const std::string& path) {
+  if (const int error = Intercept(Call::kRemoveDirectory, LastPart(path))) {
+    return error;
+  }
+  return target_.RemoveDirectory(path);
+}
+
+int FaultInjectingFileSystem::TemporaryDirectory(std::string& path) {
+  if (const int error = Intercept(Call::kTemporaryDirectory, ".")) {
+    return error;
+  }
+  return target_.TemporaryDirectory(path);
 }
 
 int FaultInjectingFileSystem::ReadLink(const std::string& path,

@@ -45,8 +45,11 @@ class FaultInjectingFileSystem : public FileSystem {
     kCheckReadable,
     kModifiedTime,
     kCurrentDirectory,
+    kMakeDirectory,
+    kRemoveDirectory,
+    kTemporaryDirectory,
   };
-  static constexpr std::size_t kCallKinds = 16;
+  static constexpr std::size_t kCallKinds = 19;
   static std::string_view CallName(Call call);
 
   explicit FaultInjectingFileSystem(FileSystem& target = FileSystem::Default())
@@ -92,6 +95,9 @@ class FaultInjectingFileSystem : public FileSystem {
   int Remove(const std::string& path) override;
   int ReadLink(const std::string& path, std::string& target) override;
   int CurrentDirectory(std::string& path) override;
+  int MakePrivateDirectory(const std::string& path) override;
+  int RemoveDirectory(const std::string& path) override;
+  int TemporaryDirectory(std::string& path) override;
   bool IsTerminal(int fd) override { return target_.IsTerminal(fd); }
 
  private:
