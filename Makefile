@@ -14,10 +14,11 @@ WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure example test install windows windows-test windows-zip clean
 
-# libarchive reads packed logs; where it cannot be installed the tool is
-# built without, and says so for a packed log.
+# libarchive reads packed logs, libxlsxwriter writes --xlsx workbooks;
+# where one cannot be installed the tool is built without it, and says so
+# when it is asked for.
 configure:
-	tools/install_packages.sh libarchive-dev
+	tools/install_packages.sh libarchive-dev libxlsxwriter-dev zlib1g-dev
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DDURVO_WERROR=$(WERROR)
 
