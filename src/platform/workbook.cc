@@ -194,7 +194,13 @@ Workbook::~Workbook() {
 Status Workbook::Create(std::string shown_path) {
   book_ = std::make_unique<Book>(file_system_);
   book_->shown_path = std::move(shown_path);
-  DURVO_RETURN_IF_ERROR(book_->directory.Create(kFileName));
+  // The directory is named beside the workbook: a full or locked TMPDIR is
+  // where the fault lies.
+  if (const Status made = book_->directory.Create(kFileName); !made.ok()) {
+    return Status::FileFailed(
+        book_->shown_path + " (ihr Arbeitsordner " + made.text() + ")",
+        made.error());
+  }
   book_->library_path = LibraryPath(book_->directory.file_path());
   book_->library_directory = LibraryPath(book_->directory.path());
   // Constant memory: each row goes to the library's temporary file as soon

@@ -24,6 +24,7 @@ constexpr std::size_t kLocalHeaderSize = 30;
 // no archive of this library's.
 constexpr std::size_t kMaxDirectorySize = 1 << 20;
 constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kMaxComment = 255;
 
 std::uint32_t Little(std::string_view bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
@@ -145,23 +146,40 @@ Status CheckZipMembers(FileSystem& file_system, const std::string& path,
   }
   if (file_size < std::int64_t{kEndRecordSize}) return damaged;
 
-  // The library writes no archive comment: the end record is the last 22
-  // bytes.
-  char end_record[kEndRecordSize];
+  // The end record closes the file, followed only by the archive's comment:
+  // none as the library writes it, the tool's mark once copied. A comment
+  // longer than the tail read is no workbook's.
+  char tail[kEndRecordSize + kMaxComment];
+  const auto tail_size = static_cast<std::size_t>(
+      std::min<std::int64_t>(file_size, std::int64_t{sizeof tail}));
   if (const int error =
-          ReadAt(file_system, file.fd(), file_size - std::int64_t{kEndRecordSize},
-                 end_record, sizeof end_record);
+          ReadAt(file_system, file.fd(),
+                 file_size - static_cast<std::int64_t>(tail_size), tail,
+                 tail_size);
       error != 0) {
     return Status::FileFailed(shown_path, error);
   }
-  const std::string_view end(end_record, sizeof end_record);
+  const std::string_view tail_bytes(tail, tail_size);
+  std::size_t comment = kMaxComment + 1;
+  for (std::size_t length = 0;
+       length + kEndRecordSize <= tail_size && length <= kMaxComment;
+       ++length) {
+    const std::size_t at = tail_size - kEndRecordSize - length;
+    if (Little(tail_bytes, at, 4) == 0x06054b50 &&
+        Little(tail_bytes, at + 20, 2) == length) {
+      comment = length;
+      break;
+    }
+  }
+  if (comment > kMaxComment) return damaged;
+  const std::string_view end =
+      tail_bytes.substr(tail_size - kEndRecordSize - comment, kEndRecordSize);
   const std::uint32_t members = Little(end, 10, 2);
   const std::uint32_t directory_size = Little(end, 12, 4);
   const std::uint32_t directory_offset = Little(end, 16, 4);
-  if (Little(end, 0, 4) != 0x06054b50 || Little(end, 20, 2) != 0 ||
-      directory_size > kMaxDirectorySize ||
+  if (directory_size > kMaxDirectorySize ||
       std::int64_t{directory_offset} + directory_size +
-              std::int64_t{kEndRecordSize} !=
+              std::int64_t{kEndRecordSize} + static_cast<std::int64_t>(comment) !=
           file_size) {
     return damaged;
   }

@@ -9,8 +9,8 @@ namespace durvo {
 
 class FileSystem;
 
-// Whether the zip archive at `path`, as a workbook library wrote it, is
-// whole: every member unpacks to the size and checksum its directory
+// Whether the zip archive at `path`, as a workbook library wrote it (or
+// as the tool marked it since, in a short comment), is whole: every member unpacks to the size and checksum its directory
 // names, and every XML member is one whole document (XmlCheck).
 // libxlsxwriter writes each member to a temporary file first and does not
 // look at those writes: on a full disk it would pack the cut pieces and

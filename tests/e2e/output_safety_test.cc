@@ -20,6 +20,7 @@
 
 #include "e2e/run_binary.h"
 #include "e2e/shared_checks.h"
+#include "platform/workbook.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -32,6 +33,12 @@ const std::string kEarlierReport = "Bericht eines frueheren Laufs\r\n";
 const std::string kCsvHeader =
     "datum,uhrzeit,wochentag,nummer,vorwahl,zone,tarif,sekunden,einheiten,"
     "kosten_dm,status,kosten_eur,tarif_ab,schaetzung\r\n";
+// The end of a zip archive (its end record, here of no member) with a
+// comment: the tool's mark, or another.
+std::string ZipEnd(const std::string& comment) {
+  return std::string("PK\x05\x06", 4) + std::string(16, '\0') +
+         static_cast<char>(comment.size()) + '\0' + comment;
+}
 const std::string kRefusedTail =
     " ist nicht von durvo2 geschrieben und wird nicht ersetzt. Bitte einen "
     "anderen Namen angeben oder die Datei selbst entfernen.\n";
@@ -73,7 +80,7 @@ TEST(OutputSafetyEndToEnd, AFileTheToolDidNotWriteIsNeverReplaced) {
     std::vector<std::string> arguments;
     std::string err;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a log taken for the CSV",
        [] {},
        {"--csv", "mailer1994.log", "mailer1995.log"},
@@ -100,6 +107,22 @@ TEST(OutputSafetyEndToEnd, AFileTheToolDidNotWriteIsNeverReplaced) {
        "durvo2: die CSV-Datei out.csv (ein Link auf mailer1994.log)" +
            kRefusedTail},
   };
+  if (Workbook::BuiltIn()) {
+    cases.push_back({"a log taken for the workbook",
+                     [] {},
+                     {"--xlsx", "mailer1994.log", "mailer1995.log"},
+                     "durvo2: die Arbeitsmappe mailer1994.log" + kRefusedTail});
+    // A zip archive, as every workbook is, without the tool's mark.
+    cases.push_back(
+        {"a workbook of someone else's",
+         [] {
+           WriteFile("book.xlsx", std::string("PK\x03\x04", 4) +
+                                      std::string(5000, 'x') +
+                                      ZipEnd("Geschrieben von Excel"));
+         },
+         {"--xlsx", "book.xlsx", "mailer1995.log"},
+         "durvo2: die Arbeitsmappe book.xlsx" + kRefusedTail});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -125,7 +148,7 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
     std::string path;
     std::string written;  // where the output must be afterwards
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"an empty file", [] { WriteFile("out.csv", ""); }, "--csv", "out.csv",
        "out.csv"},
       {"a CSV without the euro column",
@@ -167,6 +190,16 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
        },
        "--html", "page.html", "pages/p.html"},
   };
+  if (Workbook::BuiltIn()) {
+    cases.push_back(
+        {"a workbook of the tool's",
+         [] {
+           WriteFile("book.xlsx", std::string("PK\x03\x04", 4) +
+                                      std::string(5000, 'x') +
+                                      ZipEnd("Geschrieben von durvo2"));
+         },
+         "--xlsx", "book.xlsx", "book.xlsx"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -181,8 +214,9 @@ TEST(OutputSafetyEndToEnd, ReplacesWhatItWroteAndWhatIsEmpty) {
     const std::string expected_end = c.option == "--html"   ? "</html>\n"
                                      : c.option == "--json" ? "}\n"
                                                             : "";
-    EXPECT_TRUE(c.option == "--csv" ? output.starts_with(kCsvHeader)
-                                    : output.ends_with(expected_end))
+    EXPECT_TRUE(c.option == "--csv"    ? output.starts_with(kCsvHeader)
+                : c.option == "--xlsx" ? IsOwnWorkbookTail(output)
+                                       : output.ends_with(expected_end))
         << output.substr(0, 200);
     EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
   }
@@ -462,9 +496,18 @@ TEST(OutputSafetyEndToEnd, SignalsThatEndTheRunLeaveNoTemporaryFile) {
         "<html><head><meta name=\"generator\" content=\"durvo2\"></head>\n";
     WriteFile("page.html", page);
     ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
-    const pid_t pid =
-        StartDurvo(dir.path(), {"--csv", "out.csv", "--html", "page.html", "-"},
-                   {.stdin_path = "in.fifo"});
+    std::vector<std::string> arguments = {"--csv", "out.csv", "--html",
+                                          "page.html"};
+    // A workbook adds its own directory under TMPDIR, which must go too.
+    fs::create_directory("tmp");
+    const bool workbook = Workbook::BuiltIn();
+    if (workbook) arguments.insert(arguments.end(), {"--xlsx", "book.xlsx"});
+    arguments.push_back("-");
+    const std::size_t temporary_files = workbook ? 3 : 2;
+    const pid_t pid = StartDurvo(
+        dir.path(), arguments,
+        {.stdin_path = "in.fifo",
+         .environment = {"TMPDIR=" + (dir.path() / "tmp").string()}});
     const int writer = ::open("in.fifo", O_WRONLY);
     ASSERT_GE(writer, 0);
     const std::string lines = ReadFile("mailer1995.log").substr(0, 600);
@@ -472,16 +515,19 @@ TEST(OutputSafetyEndToEnd, SignalsThatEndTheRunLeaveNoTemporaryFile) {
               static_cast<ssize_t>(lines.size()));
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (TemporaryFilesIn(".").size() < 2 &&
+    while ((TemporaryFilesIn(".").size() < temporary_files ||
+            (workbook && fs::is_empty("tmp"))) &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(TemporaryFilesIn(".").size(), 2u);
+    EXPECT_EQ(TemporaryFilesIn(".").size(), temporary_files);
+    EXPECT_EQ(fs::is_empty("tmp"), !workbook);
     ::kill(pid, signal_number);
     const RunResult run = FinishDurvo(pid, dir.path());
     ::close(writer);
     EXPECT_EQ(run.signal, signal_number) << run.err;
     EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty("tmp"));
     EXPECT_EQ(ReadFile("out.csv"), kCsvHeader);
     EXPECT_EQ(ReadFile("page.html"), page);
   }

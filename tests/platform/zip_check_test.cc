@@ -147,9 +147,13 @@ TEST(ZipCheckTest, PassesWholeArchivesAndCatchesSpoiledOnes) {
        kWorkbookIncomplete},
       {"the archive cut in its middle",
        whole_zip.substr(0, whole_zip.size() / 2), kWorkbookIncomplete},
-      {"an archive with a comment", whole_zip.substr(0, whole_zip.size() - 2) +
-                                        std::string("\x02\x00xy", 4),
+      {"a comment, as the tool's mark",
+       whole_zip.substr(0, whole_zip.size() - 2) + std::string("\x02\x00xy", 4),
+       0},
+      {"a comment shorter than it says",
+       whole_zip.substr(0, whole_zip.size() - 2) + std::string("\x05\x00xy", 4),
        kWorkbookIncomplete},
+      {"bytes after the end", whole_zip + "xy", kWorkbookIncomplete},
       {"no archive at all", "a letter, not a workbook", kWorkbookIncomplete},
   };
   testing::TempDir dir;
