@@ -160,6 +160,8 @@ TEST(ParseOptionsTest, BadOptionValues) {
       {{"--month"},
        "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
       {{"--csv="}, "durvo2: --csv braucht einen Dateinamen"},
+      {{"--xlsx", "-", "--json", "-", "x.log"},
+       "durvo2: nur eine Ausgabe kann auf die Standardausgabe (-) gehen"},
       {{"--help=1"},
        "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
   };
@@ -181,6 +183,7 @@ TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
       {{"--month", "Jan", "a.log", "--month", "Feb"}, "--month"},
       {{"--month=Jan", "--month", "Jan", "a.log"}, "--month"},
       {{"--csv", "a.csv", "a.log", "--csv=b.csv"}, "--csv"},
+      {{"--xlsx", "a.xlsx", "--xlsx", "a.xlsx", "a.log"}, "--xlsx"},
       {{"--von", "01.01.", "--von", "02.01.", "a.log"}, "--von"},
       {{"--bis", "01.01.", "a.log", "--bis", "02.01."}, "--bis"},
       {{"--color=never", "--color", "always", "a.log"}, "--color"},
