@@ -140,8 +140,11 @@ struct Workbook::Book {
     first_error = error;
     first_system_error = errno;
   }
-  // The format of a style, made when first used.
+  // The format of a style, made when first used. Plain text takes the
+  // workbook's default: the library finds a format equal to one it has by
+  // hashing it again for every cell that uses it.
   lxw_format* Format(CellStyle style, bool bold) {
+    if (style == CellStyle::kText && !bold) return nullptr;
     lxw_format*& format = formats[static_cast<int>(style)][bold ? 1 : 0];
     if (format == nullptr && workbook != nullptr) {
       format = workbook_add_format(workbook);

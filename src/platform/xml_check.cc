@@ -20,9 +20,22 @@ bool IsNameChar(char c) {
 }  // namespace
 
 void XmlCheck::Feed(std::string_view text) {
-  for (const char c : text) {
-    if (failed_) return;
-    Step(c);
+  std::size_t at = 0;
+  while (at < text.size() && !failed_) {
+    // Text inside the root and attribute values are most of a sheet: they
+    // are skipped to the byte that ends them.
+    if (state_ == State::kText && !open_.empty()) {
+      const std::size_t end = text.find('<', at);
+      if (end == std::string_view::npos) return;
+      at = end;
+    } else if (state_ == State::kValue &&
+               !(rows_in_sequence_ && name_ == "row" && attribute_ == "r")) {
+      const char ends[] = {quote_, '<', '\0'};
+      const std::size_t end = text.find_first_of(ends, at);
+      if (end == std::string_view::npos) return;
+      at = end;
+    }
+    Step(text[at++]);
   }
 }
 
