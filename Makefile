@@ -11,6 +11,13 @@ PREFIX ?= /usr/local
 WERROR ?= ON
 
 WINDOWS_BUILD ?= build-windows
+# The static libraries of the Windows build (libarchive, libxlsxwriter and
+# what they need), built from Debian's source packages. Where they cannot
+# be built (no network, no source packages) durvo2.exe is built without
+# them and says so; WINDOWS_DEPS_REQUIRED=1 (CI) makes that an error, and
+# WINDOWS_DEPS= builds without them at once.
+WINDOWS_DEPS ?= $(WINDOWS_BUILD)-deps
+WINDOWS_DEPS_REQUIRED ?= 0
 
 .PHONY: all configure example test install windows windows-test windows-zip clean
 
@@ -47,11 +54,19 @@ install: configure
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # durvo2.exe and the test programs, cross-built with mingw-w64 (Debian's
-# g++-mingw-w64-x86-64), statically linked.
+# g++-mingw-w64-x86-64), statically linked. The libraries are built once;
+# the script's stamp makes a second run a no-op.
 windows:
+	@deps="$(if $(WINDOWS_DEPS),$(abspath $(WINDOWS_DEPS)))"; \
+	if [ -n "$$deps" ] && ! tools/build_windows_deps.sh "$$deps"; then \
+	  [ "$(WINDOWS_DEPS_REQUIRED)" != 1 ] || exit 1; \
+	  deps=; \
+	fi; \
+	[ -n "$$deps" ] || echo "durvo2: durvo2.exe is built without libarchive and libxlsxwriter: it reads no packed logs and writes no workbooks"; \
+	set -x; \
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DDURVO_WERROR=$(WERROR)
+	  -DDURVO_WERROR=$(WERROR) -DDURVO_WINDOWS_DEPS="$$deps"
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The unit tests and the end-to-end checks, through wine.
@@ -63,4 +78,4 @@ windows-zip: windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(if $(WINDOWS_DEPS),$(WINDOWS_DEPS) $(WINDOWS_DEPS).work)
