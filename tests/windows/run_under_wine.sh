@@ -154,16 +154,66 @@ pipe_status() {
 check "closed pipe: exit status 0" pipe_status
 check "closed pipe: report finished" grep -q "Die Gesamtkosten betragen" "$work/pipe/kosten.txt"
 
-# The Windows build reads no packed log, and says so before the report is
-# touched.
-mkdir "$work/packed"
-cp "$examples/durvo.cfg" "$work/packed/"
-gzip -c "$examples/mailer.log" >"$work/packed/mailer.log.gz"
-run "$work/packed" mailer.log.gz
-check "packed: exit status 1" status_is "$work/packed" 1
-check "packed: said on standard error" grep -q 'mailer.log.gz laesst sich nicht lesen: Gepackt: diese Ausgabe von durvo2 kann nicht entpacken' "$work/packed/.err"
-check "packed: no report" test ! -e "$work/packed/kosten.txt"
-check "packed: help says so" sh -c "cd '$work/packed' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'liest keine gepackten Logs'"
+# Packed logs. A build made with the libraries of tools/build_windows_deps.sh
+# (its CMake cache names their prefix) reads them as the Linux build does:
+# the same report, listing and messages for a gzip file, a zip whose member
+# is named ARCHIVE:MEMBER, and a gzip file cut short. A build without them
+# refuses them before the report is touched, and says so.
+archives=$work/archives
+mkdir "$archives"
+gzip -c "$examples/mailer.log" >"$archives/mailer.log.gz"
+(cd "$examples" && python3 -c '
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.write("mailer.log")
+' "$archives/logs.zip")
+head -c 400 "$archives/mailer.log.gz" >"$archives/cut.log.gz"
+# packed_run NAME ARGS...: durvo2.exe in $work/packed-NAME and the Linux
+# build in $work/packed-NAME-linux, on the same files. The Linux build's
+# words in the ASCII form, as Windows writes them to a file.
+packed_run() {
+  local name=$1
+  shift
+  for dir in "$work/packed-$name" "$work/packed-$name-linux"; do
+    mkdir "$dir"
+    cp "$examples/durvo.cfg" "$archives"/* "$dir/"
+  done
+  run "$work/packed-$name" "$@"
+  (cd "$work/packed-$name-linux" &&
+   LC_ALL=C "$linux_build/durvo2" "$@" </dev/null >.out 2>.err) || true
+}
+same_as_linux() {  # same_as_linux NAME FILE: FILE of both runs, CR LF aside
+  tr -d '\r' <"$work/packed-$1/$2" | cmp -s - "$work/packed-$1-linux/$2"
+}
+windows_deps=$(sed -n 's/^DURVO_WINDOWS_DEPS:PATH=//p' "$windows_build/CMakeCache.txt")
+if [ -n "$windows_deps" ]; then
+  packed_run gzip mailer.log.gz
+  check "packed gzip: exit status 0" status_is "$work/packed-gzip" 0
+  check "packed gzip: report" same "$work/packed-gzip/kosten.txt" "$examples/expected/kosten.txt"
+  check "packed gzip: console" same "$work/packed-gzip/.out" "$examples/expected/console.txt"
+  check "packed gzip: standard error equals the Linux build's" same_as_linux gzip .err
+
+  packed_run zip --summary logs.zip
+  check "packed zip: exit status 0" status_is "$work/packed-zip" 0
+  check "packed zip: report" same "$work/packed-zip/kosten.txt" "$examples/expected/kosten.txt"
+  check "packed zip: the member named ARCHIVE:MEMBER" grep -q '^logs\.zip:mailer\.log: ' "$work/packed-zip/.out"
+  check "packed zip: listing and summary equal the Linux build's" same_as_linux zip .out
+  check "packed zip: standard error equals the Linux build's" same_as_linux zip .err
+
+  packed_run cut cut.log.gz
+  check "packed, cut short: exit status 1" status_is "$work/packed-cut" 1
+  check "packed, cut short: standard error equals the Linux build's" same_as_linux cut .err
+  check "packed, cut short: no report" test ! -e "$work/packed-cut/kosten.txt"
+  check "packed: help says they are read" sh -c "cd '$work' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'Ein Log darf gepackt sein'"
+else
+  mkdir "$work/packed"
+  cp "$examples/durvo.cfg" "$archives/mailer.log.gz" "$work/packed/"
+  run "$work/packed" mailer.log.gz
+  check "packed: exit status 1" status_is "$work/packed" 1
+  check "packed: said on standard error" grep -q 'mailer.log.gz laesst sich nicht lesen: Gepackt: diese Ausgabe von durvo2 kann nicht entpacken' "$work/packed/.err"
+  check "packed: no report" test ! -e "$work/packed/kosten.txt"
+  check "packed: help says so" sh -c "cd '$work/packed' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'liest keine gepackten Logs'"
+fi
 
 # Help answers at once.
 mkdir "$work/help"
