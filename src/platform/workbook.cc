@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 
 #if defined(DURVO_HAVE_XLSXWRITER)
 #include <xlsxwriter.h>
+
+#include <cstdio>
 #ifdef _WIN32
+#include <windows.h>
+
 #include <filesystem>
 #endif
 #endif
@@ -96,11 +101,36 @@ double CodePoints(std::string_view utf8) {
   }));
 }
 
-// The library takes paths in UTF-8, on Windows too.
-std::string LibraryPath(const std::string& path) {
 #ifdef _WIN32
-  const std::u8string utf8 = std::filesystem::path(path).u8string();
-  return std::string(utf8.begin(), utf8.end());
+// `wide` in the ANSI code page, where it spells every character.
+std::optional<std::string> Ansi(const std::wstring& wide) {
+  BOOL lossy = FALSE;
+  const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
+                                         wide.c_str(), -1, nullptr, 0,
+                                         nullptr, &lossy);
+  if (size <= 0 || lossy) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1,
+                        ansi.data(), size, nullptr, &lossy);
+  ansi.pop_back();  // the terminating NUL
+  if (lossy) return std::nullopt;
+  return ansi;
+}
+#endif
+
+// The directory as the library opens it. On Windows the mingw build of the
+// library opens files through the C runtime's narrow calls, in the ANSI
+// code page: a folder the code page cannot spell (C:\Users\Jürgen on a
+// Russian Windows) is given by its short name, where the volume keeps one.
+// Nothing where neither works.
+std::optional<std::string> LibraryDirectory(const std::string& path) {
+#ifdef _WIN32
+  const std::wstring wide = std::filesystem::path(path).wstring();
+  if (std::optional<std::string> ansi = Ansi(wide)) return ansi;
+  wchar_t shortened[MAX_PATH];
+  const DWORD size = ::GetShortPathNameW(wide.c_str(), shortened, MAX_PATH);
+  if (size == 0 || size >= MAX_PATH) return std::nullopt;
+  return Ansi(shortened);
 #else
   return path;
 #endif
@@ -190,8 +220,18 @@ Workbook::Workbook(FileSystem& file_system) : file_system_(file_system) {}
 
 Workbook::~Workbook() {
   // Given up: the library's memory and temporary files go, nothing is
-  // written.
-  if (book_ && book_->workbook != nullptr) lxw_workbook_free(book_->workbook);
+  // written. Freeing a workbook leaves each sheet's temporary file open (a
+  // close would have closed it), and Windows removes no open file, nor the
+  // directory that holds it: they are closed here first.
+  if (!book_ || book_->workbook == nullptr) return;
+  for (const Book::Sheet& sheet : book_->sheets) {
+    if (sheet.sheet != nullptr && sheet.sheet->optimize_tmpfile != nullptr) {
+      std::fclose(sheet.sheet->optimize_tmpfile);
+      sheet.sheet->optimize_tmpfile = nullptr;
+      sheet.sheet->file = nullptr;
+    }
+  }
+  lxw_workbook_free(book_->workbook);
 }
 
 Status Workbook::Create(std::string shown_path) {
@@ -204,10 +244,19 @@ Status Workbook::Create(std::string shown_path) {
         book_->shown_path + " (ihr Arbeitsordner " + made.text() + ")",
         made.error());
   }
-  book_->library_path = LibraryPath(book_->directory.file_path());
-  book_->library_directory = LibraryPath(book_->directory.path());
+  const std::optional<std::string> directory =
+      LibraryDirectory(book_->directory.path());
+  if (!directory) {
+    return Status::FileFailed(book_->shown_path + " (ihr Arbeitsordner " +
+                                  book_->directory.path() + ")",
+                              ENAMETOOLONG);
+  }
+  book_->library_directory = *directory;
+  book_->library_path =
+      *directory + PreferredSeparator() + std::string(kFileName);
   // Constant memory: each row goes to the library's temporary file as soon
-  // as the next begins; its strings are written in the cells.
+  // as the next begins; its strings are written in the cells. The library
+  // prints numbers with sprintf: LC_NUMERIC must stay "C", as it does.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = book_->library_directory.data();

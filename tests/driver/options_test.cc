@@ -10,6 +10,7 @@
 
 #include "calendar/calendar_date.h"
 #include "console/messages.h"
+#include "platform/workbook.h"
 
 namespace durvo {
 namespace {
@@ -160,8 +161,6 @@ TEST(ParseOptionsTest, BadOptionValues) {
       {{"--month"},
        "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
       {{"--csv="}, "durvo2: --csv braucht einen Dateinamen"},
-      {{"--xlsx", "-", "--json", "-", "x.log"},
-       "durvo2: nur eine Ausgabe kann auf die Standardausgabe (-) gehen"},
       {{"--help=1"},
        "durvo2: unbekannte Option '--help=1' (Hilfe: durvo2 --help)"},
   };
@@ -183,7 +182,6 @@ TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
       {{"--month", "Jan", "a.log", "--month", "Feb"}, "--month"},
       {{"--month=Jan", "--month", "Jan", "a.log"}, "--month"},
       {{"--csv", "a.csv", "a.log", "--csv=b.csv"}, "--csv"},
-      {{"--xlsx", "a.xlsx", "--xlsx", "a.xlsx", "a.log"}, "--xlsx"},
       {{"--von", "01.01.", "--von", "02.01.", "a.log"}, "--von"},
       {{"--bis", "01.01.", "a.log", "--bis", "02.01."}, "--bis"},
       {{"--color=never", "--color", "always", "a.log"}, "--color"},
@@ -194,6 +192,38 @@ TEST(ParseOptionsTest, RepeatedValueOptionIsAnError) {
     EXPECT_EQ(Parse(c.arguments, options),
               "durvo2: " + c.option +
                   " darf nur einmal stehen (Hilfe: durvo2 --help)");
+  }
+}
+
+// --xlsx is an output like the others where the build writes workbooks,
+// and refused with the reason where it cannot.
+TEST(ParseOptionsTest, AWorkbookWhereTheBuildWritesThem) {
+  if (!Workbook::BuiltIn()) {
+    Options options;
+    EXPECT_EQ(Parse({"--xlsx", "a.xlsx", "a.log"}, options),
+              "durvo2: --xlsx: diese Ausgabe von durvo2 schreibt keine "
+              "Arbeitsmappen (ohne libxlsxwriter gebaut)");
+    return;
+  }
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> error;
+  } cases[] = {
+      {{"a.log", "--xlsx", "a.xlsx"}, std::nullopt},
+      {{"--xlsx", "-", "--json", "-", "x.log"},
+       "durvo2: nur eine Ausgabe kann auf die Standardausgabe (-) gehen"},
+      {{"--xlsx", "a.xlsx", "--xlsx", "b.xlsx", "a.log"},
+       "durvo2: --xlsx darf nur einmal stehen (Hilfe: durvo2 --help)"},
+      {{"--xlsx=", "a.log"}, "durvo2: --xlsx braucht einen Dateinamen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    EXPECT_EQ(Parse(c.arguments, options), c.error);
+    if (!c.error) {
+      ASSERT_NE(options.OutputPath("--xlsx"), nullptr);
+      EXPECT_EQ(*options.OutputPath("--xlsx"), "a.xlsx");
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,26 @@ constexpr FaultKind kFaultKinds[] = {
     {Call::kTemporaryDirectory, ENOENT},
 };
 
+// Where the system looks for its temporary directory: TMPDIR, or on
+// Windows TMP, then TEMP.
+#ifdef _WIN32
+constexpr const char* kTemporaryDirectoryVariables[] = {"TMP", "TEMP"};
+#else
+constexpr const char* kTemporaryDirectoryVariables[] = {"TMPDIR"};
+#endif
+
+void SetVariable(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value->c_str() : "");
+#else
+  if (value) {
+    ::setenv(name, value->c_str(), 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
+}
+
 bool IsWorkbookFile(const std::string& file, Call call) {
   return file == kBook || file == kBookTemp || file == kDirectory ||
          file == kLibraryFile ||
@@ -70,15 +91,16 @@ class WorkbookFaultTest : public ::testing::Test {
   void SetUp() override {
     tmp_ = dir_.path() / "tmp";
     fs::create_directory(tmp_);
-    const char* previous = std::getenv("TMPDIR");
-    if (previous != nullptr) previous_tmpdir_ = previous;
-    ::setenv("TMPDIR", tmp_.c_str(), 1);
+    for (const char* name : kTemporaryDirectoryVariables) {
+      const char* previous = std::getenv(name);
+      previous_.emplace_back(previous ? std::optional<std::string>(previous)
+                                      : std::nullopt);
+      SetVariable(name, tmp_.string());
+    }
   }
   void TearDown() override {
-    if (previous_tmpdir_) {
-      ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
+    for (std::size_t i = 0; i < previous_.size(); ++i) {
+      SetVariable(kTemporaryDirectoryVariables[i], previous_[i]);
     }
   }
 
@@ -100,7 +122,7 @@ class WorkbookFaultTest : public ::testing::Test {
 
   TempDir dir_;
   fs::path tmp_;
-  std::optional<std::string> previous_tmpdir_;
+  std::vector<std::optional<std::string>> previous_;
 };
 
 TEST_F(WorkbookFaultTest, EachFailingCallLeavesTheEarlierOrAWholeWorkbook) {

@@ -37,7 +37,8 @@ std::string RawDeflate(const std::string& data) {
   EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED,
                          -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
             Z_OK);
-  std::string packed(deflateBound(&stream, data.size()), '\0');
+  std::string packed(deflateBound(&stream, static_cast<uLong>(data.size())),
+                     '\0');
   stream.next_in =
       reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   stream.avail_in = static_cast<uInt>(data.size());
