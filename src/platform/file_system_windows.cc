@@ -18,8 +18,22 @@
 namespace durvo {
 namespace {
 
+// A narrow path, as the runtime's narrow calls and the command line give
+// it, is one character per byte: this runtime's std::filesystem reads it so
+// (its string() writes UTF-8, which is why that is not used to go back).
 std::wstring Wide(const std::string& path) {
   return std::filesystem::path(path).wstring();
+}
+
+// The narrow form that Wide reads back as `wide`; false for a character it
+// cannot hold, beyond U+00FF.
+bool Narrow(const std::wstring& wide, std::string& narrow) {
+  narrow.clear();
+  for (const wchar_t c : wide) {
+    if (static_cast<unsigned>(c) > 0xFF) return false;
+    narrow += static_cast<char>(static_cast<unsigned char>(c));
+  }
+  return true;
 }
 
 // A device (the console, NUL) or a pipe has no file index to go by.
@@ -232,8 +246,7 @@ class WindowsFileSystem : public FileSystem {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     if (error) return EACCES;
-    path = here.string();
-    return 0;
+    return Narrow(here.wstring(), path) ? 0 : ENAMETOOLONG;
   }
 
   // A folder made under the user's own temporary folder, which other users
@@ -251,7 +264,15 @@ class WindowsFileSystem : public FileSystem {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path(error);
     if (error) return ENOENT;
-    path = folder.string();
+    std::wstring wide = folder.wstring();
+    if (!Narrow(wide, path)) {
+      // A name beyond what a narrow path holds: its short (8.3) form.
+      wchar_t shortened[MAX_PATH];
+      const DWORD size = ::GetShortPathNameW(wide.c_str(), shortened, MAX_PATH);
+      if (size == 0 || size >= MAX_PATH || !Narrow(shortened, path)) {
+        return ENAMETOOLONG;
+      }
+    }
     while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) {
       path.pop_back();
     }

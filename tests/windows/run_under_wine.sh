@@ -205,6 +205,43 @@ if [ -n "$windows_deps" ]; then
   check "packed, cut short: standard error equals the Linux build's" same_as_linux cut .err
   check "packed, cut short: no report" test ! -e "$work/packed-cut/kosten.txt"
   check "packed: help says they are read" sh -c "cd '$work' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'Ein Log darf gepackt sein'"
+
+  # The workbook, read back as a spreadsheet user's programs read it and
+  # held to the same run's CSV and report; made in a working folder whose
+  # name has an umlaut, which the library must be given in the ANSI code
+  # page.
+  # The prefix outlives a run of this script: the folder is made anew.
+  rm -rf "$WINEPREFIX/drive_c/tmp-ü"
+  mkdir "$work/workbook" "$work/workbook-no-tmp" "$WINEPREFIX/drive_c/tmp-ü"
+  cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/workbook/"
+  cp "$examples/durvo.cfg" "$examples/mailer.log" "$work/workbook-no-tmp/"
+  # with_tmp DIR FOLDER ARGS...: durvo2.exe with TMP and TEMP set inside
+  # Windows (wine takes them from its registry, not from the environment).
+  windows_exe="Z:$(printf '%s' "$exe" | tr / '\\')"
+  with_tmp() {
+    local dir=$1 folder=$2 status=0
+    shift 2
+    (cd "$dir" && "$wine" cmd /c "set TMP=$folder&& set TEMP=$folder&& $windows_exe $*" \
+       </dev/null >.out 2>.err) || status=$?
+    echo "$status" >"$dir/.status"
+  }
+  with_tmp "$work/workbook" 'C:\tmp-ü' -q --xlsx book.xlsx --csv out.csv mailer.log
+  check "workbook: exit status 0" status_is "$work/workbook" 0
+  check "workbook: nothing left in the working folder" test -z "$(ls -A "$WINEPREFIX/drive_c/tmp-ü")"
+  with_tmp "$work/workbook-no-tmp" 'C:\nicht-da' -q --xlsx book.xlsx mailer.log
+  check "workbook, no temporary folder: exit status 216" status_is "$work/workbook-no-tmp" 216
+  check "workbook, no temporary folder: the workbook named" grep -q 'bei Datei book.xlsx (ihr Arbeitsordner' "$work/workbook-no-tmp/.err"
+  workbook_agrees() {
+    local python=/usr/bin/python3 status=0
+    [ -x "$python" ] || python=python3
+    "$python" tests/xlsx/check_workbook.py "$work/workbook/book.xlsx" \
+      "$work/workbook/out.csv" "$work/workbook/kosten.txt" \
+      "$work/workbook/check" >"$work/workbook/check.txt" 2>&1 || status=$?
+    # 77: no openpyxl here to read it with.
+    [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || { cat "$work/workbook/check.txt"; false; }
+  }
+  check "workbook: agrees with the CSV and the report" workbook_agrees
+  check "workbook: help offers it" sh -c "cd '$work' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'eine Arbeitsmappe fuer die Tabellenkalkulation'"
 else
   mkdir "$work/packed"
   cp "$examples/durvo.cfg" "$archives/mailer.log.gz" "$work/packed/"
@@ -213,6 +250,7 @@ else
   check "packed: said on standard error" grep -q 'mailer.log.gz laesst sich nicht lesen: Gepackt: diese Ausgabe von durvo2 kann nicht entpacken' "$work/packed/.err"
   check "packed: no report" test ! -e "$work/packed/kosten.txt"
   check "packed: help says so" sh -c "cd '$work/packed' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'liest keine gepackten Logs'"
+  check "workbook: help says there is none" sh -c "cd '$work/packed' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'schreibt keine Arbeitsmappen'"
 fi
 
 # Help answers at once.
