@@ -27,7 +27,7 @@ constexpr double kSecondsPerDay = 86'400;
 std::optional<double> TimeOfDay(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return {};
   int parts[3] = {};
-  for (int part = 0; part < 3; ++part) {
+  for (std::size_t part = 0; part < 3; ++part) {
     const char tens = text[part * 3];
     const char units = text[part * 3 + 1];
     if (tens < '0' || tens > '9' || units < '0' || units > '9') return {};

@@ -138,7 +138,9 @@ void XmlCheck::Step(char c) {
         if (rows_in_sequence_ && name_ == "row" && attribute_ == "r") {
           std::uint64_t row = 0;
           if (value_.empty()) return Fail();
-          for (const char digit : value_) row = row * 10 + (digit - '0');
+          for (const char digit : value_) {
+            row = row * 10 + static_cast<std::uint64_t>(digit - '0');
+          }
           if (row != last_row_ + 1) return Fail();
           last_row_ = row;
           row_number_seen_ = true;

@@ -26,10 +26,12 @@ constexpr std::size_t kMaxDirectorySize = 1 << 20;
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::size_t kMaxComment = 255;
 
-std::uint32_t Little(std::string_view bytes, std::size_t at, int width) {
+std::uint32_t Little(std::string_view bytes, std::size_t at,
+                     std::size_t width) {
   std::uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = width; i-- > 0;) {
+    value = value << 8 | static_cast<std::uint32_t>(
+                             static_cast<unsigned char>(bytes[at + i]));
   }
   return value;
 }
@@ -74,8 +76,9 @@ bool MemberIsWhole(FileSystem& file_system, int fd, const Member& member,
   }
   const std::string_view header(local, sizeof local);
   if (Little(header, 0, 4) != 0x04034b50) return false;
-  std::int64_t offset = std::int64_t{member.local_offset} + kLocalHeaderSize +
-                        Little(header, 26, 2) + Little(header, 28, 2);
+  std::int64_t offset =
+      std::int64_t{member.local_offset} + std::int64_t{kLocalHeaderSize} +
+      std::int64_t{Little(header, 26, 2)} + std::int64_t{Little(header, 28, 2)};
   if (member.method != 0 && member.method != Z_DEFLATED) return false;
 
   z_stream stream{};
