@@ -8,13 +8,19 @@ DIR/index_bytes (the size of the index a run builds: the four log lines of
 every connected call, with CR LF) and DIR/connected_calls. The seed is
 fixed, so the same size and shape give the same files.
 
-SHAPE "mixed" (the default) is shaped like a real log: most lines are not
-dial-outs, about one line in seven is a Dialling line, about a third of the
-dial-outs connect, one in ten is foreign. SHAPE "dense" packs the dial-outs
-closer: fewer idle lines between them, three dial-outs for every connected
-call, three in ten of them foreign, and one domestic call in twenty to an
-area code the table lacks. The mailer's clock runs forward and wraps at the
-end of 1996.
+SHAPE "mixed" (the default): about one line in seven is a Dialling line,
+about a third of the dial-outs connect, one in ten is foreign. SHAPE "dense"
+packs the dial-outs closer: fewer idle lines between them, three dial-outs
+for every connected call, three in ten of them foreign, and one domestic
+call in twenty to an area code the table lacks. In both the mailer's clock
+runs forward and wraps at the end of 1996.
+
+SHAPE "real" is a mailer's day as its log has it: a dial-out every six or
+seven lines, most of them busy, unanswered or failed, and a connected call
+every 25 lines or so; between them modem responses, event and outbound-scan
+notes and retries; a session of 5 to 40 lines, most of them short, of
+transfer lines. Now and then the clock steps back some days, as where logs
+were pasted together.
 """
 import random
 import sys
@@ -97,10 +103,93 @@ def write_table(out_dir, rng):
     return codes
 
 
+# The "real" shape: the lines of a mailer's day as they come. Most
+# dial-outs find the line busy or nobody answering; between them the modem
+# and the mailer's events write notes, and a session is a handful to dozens
+# of transfer lines. None may begin, at the event column, with a word the
+# scan looks for.
+MODEM = ["ATZ", "OK", "ATX4&C1&D2", "NO CARRIER", "BUSY", "NO ANSWER",
+         "CONNECT 28800/ARQ/V34/LAPM/V42BIS", "RING", "NO DIALTONE"]
+NOTES = ["Event 3 started, 120 min", "Rescanning outbound, 7 nodes queued",
+         "Outbound scan: 2:2426/1010 crash, 2:2410/100 normal",
+         "Waiting for calls", "Nodelist index up to date",
+         "Tossing 17 messages", "Exit with errorlevel 3",
+         "Begin, Mailer v1.4 (line 1)", "Packing outbound mail",
+         "Poll request for {node}"]
+TRANSFER = ["Sending {file} ({size} bytes)", "Sent {file}, {cps} cps",
+            "Receiving {file} ({size} bytes)", "Received {file}, {cps} cps",
+            "CPS: {cps} ({pct}%)", "Remote: Mailer v1.4, SysOp Erika Mustermann",
+            "Address {node}, password protected", "Zmodem: resuming at 32768",
+            "Hydra: link established", "Freq for NODELIST satisfied",
+            "Session end, 2 files sent, 1 received"]
+FAILURES = ["Busy", "No carrier", "No answer", "No dial tone",
+            "Handshake failed", "Carrier lost before session"]
+
+
+def write_real(log, target, rng, domestic_code):
+    """Writes the real shape; returns (lines, dial_outs, calls, index_bytes,
+    bytes)."""
+    written = lines = dial_outs = calls = index_bytes = 0
+    t = 0
+    while written < target:
+        chunk = []
+        for _ in range(1000):
+            node = f"2:{rng.randint(200, 2499)}/{rng.randint(1, 999)}"
+            # Logs pasted together: now and then the clock jumps back days.
+            if rng.random() < 0.0005:
+                t = max(0, t - rng.randint(1, 20) * 86400)
+            for _ in range(rng.choice((0, 0, 1, 1, 1, 2))):
+                t += rng.randint(5, 600)
+                note = rng.choice(NOTES if rng.random() < 0.6 else MODEM)
+                chunk.append(stamp(t) + note.format(node=node))
+            if rng.random() < 0.1:
+                number = rng.choice(FOREIGN) + " (abroad)"
+            else:
+                number = f"{domestic_code()}-{rng.randint(1000, 999999)} (node)"
+            t += rng.randint(5, 300)
+            mailing = stamp(t) + f"Mailing to {node}"
+            dialling = stamp(t + 1) + f"Dialling {number}"
+            chunk += (mailing, dialling)
+            dial_outs += 1
+            t += 1 + rng.randint(10, 45)
+            if rng.random() >= 0.26:
+                chunk.append(stamp(t) + rng.choice(FAILURES))
+                if rng.random() < 0.3:
+                    chunk.append(stamp(t + 1) + "Retry in 60 s")
+                continue
+            connected = stamp(t) + "Connected at 28800/V.34"
+            chunk.append(connected)
+            length = rng.randint(0, 25) * 60 + rng.randint(0, 59)
+            # 5 to 40 lines, most sessions short.
+            chatter = min(40, 5 + int(rng.expovariate(1 / 5)))
+            for i in range(chatter):
+                text = rng.choice(TRANSFER).format(
+                    node=node, file=f"{rng.randint(0, 0xffff):08x}.su{i % 10}",
+                    size=rng.randint(100, 200000), cps=rng.randint(900, 3300),
+                    pct=rng.randint(40, 99))
+                chunk.append(stamp(t + length * i // chatter) + text)
+            t += length
+            duration = f"{length // 60}:{length % 60:02d}"
+            if rng.random() < 0.05:
+                closing = stamp(t) + f"Mail failed {duration} min, carrier lost"
+            else:
+                closing = stamp(t) + f"Connection closed after {duration} min, 1543 cps"
+            chunk.append(closing)
+            calls += 1
+            index_bytes += sum(min(len(l), 120) + 2
+                               for l in (mailing, dialling, connected, closing))
+        data = "".join(l + "\r\n" for l in chunk).encode()
+        log.write(data)
+        written += len(data)
+        lines += len(chunk)
+    return lines, dial_outs, calls, index_bytes, written
+
+
 def main():
     out_dir = Path(sys.argv[1])
     size = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
-    shape = SHAPES[sys.argv[3] if len(sys.argv) > 3 else "mixed"]
+    shape_name = sys.argv[3] if len(sys.argv) > 3 else "mixed"
+    shape = SHAPES.get(shape_name, SHAPES["mixed"])
     target = size * 1024 * 1024
     rng = random.Random(1996)
     out_dir.mkdir(parents=True, exist_ok=True)
@@ -119,6 +208,9 @@ def main():
     written = lines = dial_outs = calls = index_bytes = 0
     t = 0
     with open(out_dir / "mailer.log", "wb", buffering=1 << 20) as log:
+        if shape_name == "real":
+            lines, dial_outs, calls, index_bytes, written = write_real(
+                log, target, rng, domestic_code)
         while written < target:
             chunk = []
             for _ in range(1000):

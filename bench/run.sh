@@ -6,13 +6,16 @@
 # ROUNDS rounds, each round timing all three back to back, with the user
 # and system time of durvo2 beside its wall time.
 #
-# Two shapes of log (see bench/generate_log.py): "mixed", shaped like a
-# real log, and "dense", three dial-outs for every connected call, many of
-# them foreign.
+# Three shapes of log (see bench/generate_log.py), timed one after the
+# other in one sitting: "mixed", a Dialling line in seven, a third of them
+# connected; "dense", three dial-outs for every connected call, many of
+# them foreign; and "real", a mailer's day as its log has it, where most
+# lines are notes, failed dial-outs and session chatter that the scan only
+# passes over.
 #
 # usage: bench/run.sh [SIZE_MB]      (default 300)
 #   ROUNDS=5             rounds to take the medians over
-#   SHAPES="mixed dense" the shapes to time
+#   SHAPES="mixed dense real" the shapes to time
 #   BENCH_DIR=build/bench  the log of each size and shape is generated
 #                          once, into BENCH_DIR/log-<SIZE>mb (mixed) or
 #                          BENCH_DIR/log-<SIZE>mb-<SHAPE>, and kept
@@ -123,7 +126,7 @@ bench_shape() {
   grep -v '^total' floor.txt | sed 's/^/  /'
 }
 
-for shape in ${SHAPES:-mixed dense}; do
+for shape in ${SHAPES:-mixed dense real}; do
   bench_shape "$shape"
   echo
 done
