@@ -1,16 +1,23 @@
 #include "platform/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace durvo {
 
-void OutputFile::Write(std::string_view text) {
+void OutputFile::WriteAndFlush(std::string_view text) {
   if (!status_.ok()) return;
-  // Room for a whole block and the piece that fills it: a file written in
-  // blocks grows its buffer once, not with every doubling on the way.
-  if (pending_.capacity() < kBlockSize) pending_.reserve(2 * kBlockSize);
-  pending_.append(text);
-  if (pending_.size() >= kBlockSize) Flush();
+  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kBlockSize);
+  while (!text.empty()) {
+    const std::size_t taken = std::min(text.size(), kBlockSize - size_);
+    std::memcpy(buffer_.get() + size_, text.data(), taken);
+    size_ += taken;
+    text.remove_prefix(taken);
+    if (size_ == kBlockSize) {
+      Flush();
+      if (!status_.ok()) return;
+    }
+  }
 }
 
 Status OutputFile::Commit() {
@@ -19,7 +26,7 @@ Status OutputFile::Commit() {
 }
 
 Status OutputFile::Empty() {
-  pending_.clear();
+  size_ = 0;
   if (!status_.ok()) return status_;
   FileSystem& file_system = file_.file_system();
   int error = file_system.Truncate(file_.fd(), 0);
@@ -35,10 +42,10 @@ Status OutputFile::Empty() {
 void OutputFile::Flush() {
   FileSystem& file_system = file_.file_system();
   std::size_t done = 0;
-  while (done < pending_.size()) {
+  while (done < size_) {
     std::size_t n = 0;
-    int error = file_system.Write(file_.fd(), pending_.data() + done,
-                                  pending_.size() - done, n);
+    int error =
+        file_system.Write(file_.fd(), buffer_.get() + done, size_ - done, n);
     if (error == 0 && n > 0) {
       done += n;
       continue;
@@ -51,11 +58,11 @@ void OutputFile::Flush() {
     status_ = cut_error != 0
                   ? Status::FileFailed(file_.path(), error, written_, cut_error)
                   : Status::FileFailed(file_.path(), error);
-    pending_.clear();
+    size_ = 0;
     return;
   }
   written_ += static_cast<std::int64_t>(done);
-  pending_.clear();
+  size_ = 0;
 }
 
 }  // namespace durvo

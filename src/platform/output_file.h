@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "base/status.h"
@@ -34,7 +35,17 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  void Write(std::string_view text);
+  // Inline, for the few short texts of every piece: a copy into the
+  // buffer, whose size a text of constant length lets the compiler know.
+  void Write(std::string_view text) {
+    if (text.size() < kBlockSize - size_ && buffer_ != nullptr &&
+        status_.ok()) {
+      std::memcpy(buffer_.get() + size_, text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    WriteAndFlush(text);
+  }
   void EndLine() { Write("\r\n"); }  // CR LF
   // Hands what was written since the last commit to the kernel as one
   // piece.
@@ -47,13 +58,18 @@ class OutputFile {
   const Status& status() const { return status_; }
 
  private:
+  // Takes `text` into the buffer, writing out each block it fills.
+  void WriteAndFlush(std::string_view text);
   // Writes what is pending. A piece the
   // file took only in part is cut off again; where that fails too, the
   // failure says from which byte on the file is damaged.
   void Flush();
 
   const FileHandle& file_;
-  std::string pending_;       // output not yet written
+  // Output not yet written, the first size_ of kBlockSize bytes; made at
+  // the first write.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   std::int64_t written_ = 0;  // the file's size as this writer made it
   Status status_;             // the first failure, kept for the next commit
 };
