@@ -49,7 +49,13 @@ void PlainConsole::MoveToColumn(int column) {
 }
 
 void PlainConsole::Write(std::string_view text) {
-  row_.replace(cursor_, std::min(text.size(), row_.size() - cursor_), text);
+  // Mostly the row goes on at its end; a move to a column before it writes
+  // over what stands there.
+  if (cursor_ == row_.size()) {
+    row_.append(text);
+  } else {
+    row_.replace(cursor_, std::min(text.size(), row_.size() - cursor_), text);
+  }
   cursor_ += text.size();
 }
 
