@@ -1,6 +1,7 @@
 #ifndef DURVO_LOG_EXTRACT_CALLS_H_
 #define DURVO_LOG_EXTRACT_CALLS_H_
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -44,6 +45,20 @@ Event EventOf(std::string_view line) {
   }
   return Event::kOther;
 }
+
+// The first letters of the event words each state looks for: a line with
+// none of them in the event column is one the state passes over.
+using FirstLetters = std::array<bool, 256>;
+constexpr FirstLetters Letters(std::string_view letters) {
+  FirstLetters set{};
+  for (const char c : letters) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+constexpr FirstLetters kMailingLetters = Letters("M");
+constexpr FirstLetters kDiallingLetters = Letters("D");
+// Mail failed, Connection.
+constexpr FirstLetters kClosingLetters = Letters("MC");
+constexpr FirstLetters kEventLetters = Letters("MDC");
 
 // The four log lines of one mail attempt, as they go into the index.
 struct Record {
@@ -92,6 +107,23 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
     line = log.ReadLine();
     ++line_number;
     return EventOf(line);
+  };
+  // A state that lets every line go but those of some events reads on to
+  // the next that may be one: a reader that can pass over lines in its
+  // block does so for the lines whose event column holds none of
+  // `letters`, counting them. Those lines would change nothing.
+  const auto read_one_of = [&](const extract_calls_detail::FirstLetters&
+                                   letters) -> Event {
+    if constexpr (requires(std::size_t skipped) {
+                    log.ReadLineSkipping(log_columns::kEvent, letters, skipped);
+                  }) {
+      std::size_t skipped = 0;
+      line = log.ReadLineSkipping(log_columns::kEvent, letters, skipped);
+      line_number += static_cast<std::int64_t>(skipped) + 1;
+      return EventOf(line);
+    } else {
+      return read();
+    }
   };
 
   // The account of the dial-outs, which the scan keeps beside its states
@@ -142,7 +174,11 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
   for (;;) {
     switch (scan) {
       case ScanState::kSeekingMailing: {
-        const Event event = read();
+        // While a dial-out may yet turn out connected, every event counts.
+        const Event event =
+            read_one_of(unanswered_dial_out != 0
+                            ? extract_calls_detail::kEventLetters
+                            : extract_calls_detail::kMailingLetters);
         watch_for_late_connection(event);
         if (event == Event::kMailing || log.AtEnd()) {
           record.mailing = line;
@@ -152,7 +188,10 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
         break;
       }
       case ScanState::kSeekingDialling: {
-        const Event event = read();
+        const Event event =
+            read_one_of(unanswered_dial_out != 0
+                            ? extract_calls_detail::kEventLetters
+                            : extract_calls_detail::kDiallingLetters);
         watch_for_late_connection(event);
         if (event == Event::kDialling) {
           record.dialling = line;
@@ -185,7 +224,9 @@ Status ExtractCalls(Lines& log, Index& index, ScanCounts& counts) {
       case ScanState::kSeekingClosingLine:
         // A log that ends before the closing line still yields the call,
         // with the last line read (possibly empty) in its place.
-        if (read() == Event::kClosing || log.AtEnd()) {
+        if (read_one_of(extract_calls_detail::kClosingLetters) ==
+                Event::kClosing ||
+            log.AtEnd()) {
           record.closing = line;
           DURVO_RETURN_IF_ERROR(index.Add(record.Lines()));
           ++counts.indexed;

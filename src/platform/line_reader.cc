@@ -41,7 +41,9 @@ constexpr std::uint64_t MatchingBytes(std::uint64_t word,
 // alone, CR alone). Sixteen bytes at a time where the processor has SSE2
 // (every x86-64), eight elsewhere. Measured on a 300 MB log, this one pass
 // took 68 ms against 97 ms for strcspn and 107 ms for three memchr.
-std::size_t FindLineEnd(const char* text, std::size_t size) {
+// Inlined: it runs once per line of the log.
+[[gnu::always_inline]] inline std::size_t FindLineEnd(const char* text,
+                                                      std::size_t size) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
@@ -77,6 +79,31 @@ std::size_t FindLineEnd(const char* text, std::size_t size) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   while (i < size && !kLineEndBytes[bytes[i]]) ++i;
   return i;
+}
+
+// The line ends (CR, LF, 0x1A) among the first min(size, 16) bytes of
+// `text`, as bits from the lowest: byte i ends a line where bit i is set.
+// Never reads beyond `size`.
+constexpr std::size_t kWindow = 16;
+[[gnu::always_inline]] inline unsigned LineEndsIn(const char* text,
+                                                  std::size_t size) {
+#if defined(__SSE2__)
+  if (size >= kWindow) {
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfFileMark)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+#endif
+  unsigned ends = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (std::size_t i = 0; i < std::min(size, kWindow); ++i) {
+    if (kLineEndBytes[bytes[i]]) ends |= 1u << i;
+  }
+  return ends;
 }
 
 }  // namespace
@@ -166,6 +193,46 @@ std::string_view LineReader::ReadLine() {
     return line;
   }
   return line_;
+}
+
+std::string_view LineReader::ReadLineSkipping(std::size_t column,
+                                             const ByteSet& wanted,
+                                             std::size_t& skipped) {
+  skipped = 0;
+  const char* block = block_.get();
+  // The lines ahead, one 16-byte window of the block after the other: each
+  // line end in it ends the line that begins at `start`. A line handed out
+  // or passed over needs its end and the byte behind it in the block; one
+  // without them is left to ReadLine.
+  std::size_t start = pos_;
+  for (std::size_t window = pos_; window < end_; window += kWindow) {
+    for (unsigned ends = LineEndsIn(block + window, end_ - window); ends != 0;
+         ends &= ends - 1) {
+      const std::size_t end = window + static_cast<std::size_t>(
+                                           std::countr_zero(ends));
+      if (end < start) continue;  // the LF of a CR LF, taken with its CR
+      std::size_t next = end + 1;
+      if (block[end] == '\r' && next < end_ && block[next] == '\n') ++next;
+      // The file's end, possibly its last line, or a CR whose LF is yet to
+      // come.
+      if (block[end] == kEndOfFileMark || next >= end_ ||
+          block[next] == kEndOfFileMark) {
+        pos_ = start;
+        return ReadLine();
+      }
+      const std::size_t length = end - start;
+      if (length >= column &&
+          wanted[static_cast<unsigned char>(block[start + column - 1])]) {
+        pos_ = next;
+        return std::string_view(block + start,
+                                std::min(length, kMaxLineLength));
+      }
+      ++skipped;
+      start = next;
+    }
+  }
+  pos_ = start;
+  return ReadLine();
 }
 
 void LineReader::ReadLines(std::span<std::string_view> lines) {

@@ -46,6 +46,16 @@ class LineReader {
   // the block is handed out from it; one that crosses its end is copied.
   static constexpr std::size_t kMaxGroup = 4;
   void ReadLines(std::span<std::string_view> lines);
+  // Reads as ReadLine does, but first passes over the lines whose byte in
+  // `column` (counted from 1) is none that `wanted` marks, or that end
+  // before it, and counts them in `skipped`: most lines of a log are lines
+  // a scan need not look at, and this costs them little more than finding
+  // their ends. The line it returns is the first wanted one, or one it must
+  // leave to ReadLine: across the block's end, or possibly the file's last,
+  // which the caller looks at whatever it holds.
+  using ByteSet = std::array<bool, 256>;
+  std::string_view ReadLineSkipping(std::size_t column, const ByteSet& wanted,
+                                    std::size_t& skipped);
   // True when only the end of the file is left, or a 0x1A was met, or a
   // read failed.
   bool AtEnd() {

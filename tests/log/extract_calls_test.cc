@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "log/log_lines.h"
+#include "platform/byte_source.h"
+#include "platform/line_reader.h"
 
 namespace durvo {
 namespace {
@@ -19,7 +22,44 @@ using testing::LogLineAt;
 using testing::MemoryIndex;
 using testing::MemoryLines;
 
-// Runs the scan over the lines of a log and returns the index.
+// A log's bytes from memory, handed out at most `chunk` at a time: the
+// reader's blocks then end anywhere, inside a line, between a CR and its
+// LF, just before the last line.
+class ChunkedBytes : public ByteSource {
+ public:
+  ChunkedBytes(std::string bytes, std::size_t chunk)
+      : bytes_(std::move(bytes)), chunk_(chunk) {}
+  Status Read(char* data, std::size_t size, std::size_t& done) override {
+    done = std::min({size, chunk_, bytes_.size() - at_});
+    bytes_.copy(data, done, at_);
+    at_ += done;
+    return Status::Ok();
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+};
+
+void ExpectSameCounts(const ScanCounts& a, const ScanCounts& b) {
+  EXPECT_EQ(a.dial_outs, b.dial_outs);
+  EXPECT_EQ(a.indexed, b.indexed);
+  EXPECT_EQ(a.dropped, b.dropped);
+  EXPECT_EQ(a.first_dropped_line, b.first_dropped_line);
+  EXPECT_EQ(a.damaged_durations.count, b.damaged_durations.count);
+  EXPECT_TRUE(std::ranges::equal(a.damaged_durations.first(),
+                                 b.damaged_durations.first()));
+  EXPECT_EQ(a.backward_dates.count, b.backward_dates.count);
+  EXPECT_TRUE(std::ranges::equal(a.backward_dates.first(),
+                                 b.backward_dates.first()));
+}
+
+// Runs the scan over the lines of a log and returns the index. The same
+// log read from bytes by the file reader, which passes over the lines no
+// state looks at in its block, must give the same index and counts, with
+// every kind of line end, a last line without one, and blocks that end
+// anywhere.
 std::string IndexOf(const std::vector<std::string>& log_lines,
                     ScanCounts* counts_out = nullptr) {
   MemoryLines log(log_lines);
@@ -28,6 +68,35 @@ std::string IndexOf(const std::vector<std::string>& log_lines,
   EXPECT_TRUE(ExtractCalls(log, index, counts).ok());
   EXPECT_TRUE(log.AtEnd());
   if (counts_out != nullptr) *counts_out = counts;
+
+  for (const std::string_view end : {"\r\n", "\n", "\r", "", "\x1a"}) {
+    // "": CR LF, but none after the last line. 0x1A: CR LF, and the byte
+    // that ends a file, with a call behind it that is none of the log's.
+    const bool cr_lf = end.empty() || end == "\x1a";
+    std::string bytes = Joined(log_lines, cr_lf ? "\r\n" : end);
+    if (end.empty() && !bytes.empty()) bytes.resize(bytes.size() - 2);
+    if (end == "\x1a") {
+      bytes += "\x1a" + Joined({Event("Mailing to 2:240/9"),
+                                 Event("Dialling 0221-1234567"),
+                                 Event("Connected"),
+                                 Event("Connection ended r 2:15 min")});
+    }
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+          std::size_t{16}, std::size_t{17}, std::size_t{61},
+          LineReader::kBlockSize}) {
+      SCOPED_TRACE("line end " + ::testing::PrintToString(std::string(end)) +
+                   ", blocks of " + std::to_string(chunk));
+      ChunkedBytes source(bytes, chunk);
+      LineReader reader(source);
+      MemoryIndex read_index;
+      ScanCounts read_counts;
+      EXPECT_TRUE(ExtractCalls(reader, read_index, read_counts).ok());
+      EXPECT_TRUE(reader.AtEnd());
+      EXPECT_EQ(read_index.text, index.text);
+      ExpectSameCounts(read_counts, counts);
+    }
+  }
   return index.text;
 }
 
