@@ -2,6 +2,8 @@
 #define DURVO_BASE_MONTH_H_
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -18,10 +20,35 @@ inline constexpr std::array<std::string_view, 12> kGermanMonthAbbreviations = {
     "Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
     "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
 
+namespace month_detail {
+
+// Three letters as one number: a month is looked up for every date of
+// every call, several times, and twelve comparisons of numbers are cheaper
+// than twelve of strings.
+constexpr std::uint32_t Key(char a, char b, char c) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(c));
+}
+
+inline constexpr std::array<std::uint32_t, 12> kMonthKeys = [] {
+  std::array<std::uint32_t, 12> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string_view month = kMonthAbbreviations[i];
+    keys[i] = Key(month[0], month[1], month[2]);
+  }
+  return keys;
+}();
+
+}  // namespace month_detail
+
 // 1..12 for a month written as the log writes it, exactly.
 inline std::optional<unsigned> MonthNumber(std::string_view abbreviation) {
-  for (unsigned i = 0; i < kMonthAbbreviations.size(); ++i) {
-    if (kMonthAbbreviations[i] == abbreviation) return i + 1;
+  if (abbreviation.size() != 3) return std::nullopt;
+  const std::uint32_t key =
+      month_detail::Key(abbreviation[0], abbreviation[1], abbreviation[2]);
+  for (unsigned i = 0; i < month_detail::kMonthKeys.size(); ++i) {
+    if (month_detail::kMonthKeys[i] == key) return i + 1;
   }
   return std::nullopt;
 }
