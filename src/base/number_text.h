@@ -26,11 +26,14 @@ class NumberText {
 
   NumberText(double value, int width, int decimals);
 
-  std::string_view view() const { return {text_.data(), size_}; }
+  std::string_view view() const { return {text_.data() + begin_, size_}; }
 
  private:
   // Sign, the 309 integer digits of the largest double, point, decimals.
-  std::array<char, 1 + 309 + 1 + kMaxDecimals + kMaxWidth> text_;
+  // The figures are written behind room for the padding, which then goes
+  // in front of them: the text is made in place, not copied there.
+  std::array<char, kMaxWidth + 1 + 309 + 1 + kMaxDecimals> text_;
+  std::size_t begin_ = 0;
   std::size_t size_ = 0;
 };
 
@@ -188,7 +191,7 @@ inline std::size_t FormatByInteger(double value, int decimals, char* body) {
 inline NumberText::NumberText(double value, int width, int decimals) {
   width = std::clamp(width, 0, kMaxWidth);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
-  char body[sizeof text_];
+  char* body = text_.data() + kMaxWidth;
   std::size_t size = number_text_detail::FormatByInteger(value, decimals, body);
   if (size == 0) {
     size = number_text_detail::FormatByDecimalForm(value, decimals, body);
@@ -197,8 +200,8 @@ inline NumberText::NumberText(double value, int width, int decimals) {
       size < static_cast<std::size_t>(width)
           ? static_cast<std::size_t>(width) - size
           : 0;
-  std::fill_n(text_.data(), pad, ' ');
-  std::memcpy(text_.data() + pad, body, size);
+  begin_ = kMaxWidth - pad;
+  std::fill_n(text_.data() + begin_, pad, ' ');
   size_ = pad + size;
 }
 
