@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/number_text.h"
 #include "console/console.h"
 #include "output/call_outcome.h"
 #include "output/tally.h"
@@ -110,13 +111,17 @@ void Listing::ShowEntry(const CallOutcome& outcome) {
   console_.SetColour(kGreen);
   // Longer weekday names lose their last letters here: the columns line up.
   console_.MoveToColumn(9);
-  console_.Write(" Dauer ");
-  console_.WriteNumber(outcome.record.duration_seconds, 5, 0);
-  console_.Write(" sec ");
+  // One text for each colour: a console takes a few longer texts faster
+  // than many short ones.
+  text_.assign(" Dauer ");
+  text_.append(NumberText(outcome.record.duration_seconds, 5, 0).view());
+  text_.append(" sec ");
+  console_.Write(text_);
   console_.SetColour(kLightGrey);
-  console_.Write(" Kosten ");
-  console_.WriteNumber(outcome.charge->cost, 4, 2);
-  console_.Write(" DM");
+  text_.assign(" Kosten ");
+  text_.append(NumberText(outcome.charge->cost, 4, 2).view());
+  text_.append(" DM");
+  console_.Write(text_);
   console_.EndLine();
   console_.EndLine();
 }

@@ -2,6 +2,7 @@
 #define DURVO_OUTPUT_LISTING_H_
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "output/output.h"
@@ -44,6 +45,7 @@ class Listing : public Output {
                         std::span<const LogFacts> logs, const Tally& tally);
 
   Console& console_;
+  std::string text_;  // a piece of an entry, the buffer kept for the next
 };
 
 }  // namespace durvo
