@@ -10,7 +10,7 @@ void OutputFile::WriteAndFlush(std::string_view text) {
   if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kBlockSize);
   while (!text.empty()) {
     const std::size_t taken = std::min(text.size(), kBlockSize - size_);
-    std::memcpy(buffer_.get() + size_, text.data(), taken);
+    std::copy_n(text.data(), taken, buffer_.get() + size_);
     size_ += taken;
     text.remove_prefix(taken);
     if (size_ == kBlockSize) {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -37,10 +37,12 @@ class OutputFile {
 
   // Inline, for the few short texts of every piece: a copy into the
   // buffer, whose size a text of constant length lets the compiler know.
+  // (copy_n: an empty text may have no data at all, which memcpy may not
+  // be given.)
   void Write(std::string_view text) {
     if (text.size() < kBlockSize - size_ && buffer_ != nullptr &&
         status_.ok()) {
-      std::memcpy(buffer_.get() + size_, text.data(), text.size());
+      std::copy_n(text.data(), text.size(), buffer_.get() + size_);
       size_ += text.size();
       return;
     }
