@@ -76,10 +76,12 @@ std::string IndexOf(const std::vector<std::string>& log_lines,
     std::string bytes = Joined(log_lines, cr_lf ? "\r\n" : end);
     if (end.empty() && !bytes.empty()) bytes.resize(bytes.size() - 2);
     if (end == "\x1a") {
-      bytes += "\x1a" + Joined({Event("Mailing to 2:240/9"),
-                                 Event("Dialling 0221-1234567"),
-                                 Event("Connected"),
-                                 Event("Connection ended r 2:15 min")});
+      // Piece by piece: GCC 12 at -O3 takes a string put in front of
+      // another for an overlapping copy.
+      bytes += '\x1a';
+      bytes += Joined({Event("Mailing to 2:240/9"),
+                       Event("Dialling 0221-1234567"), Event("Connected"),
+                       Event("Connection ended r 2:15 min")});
     }
     for (const std::size_t chunk :
          {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
