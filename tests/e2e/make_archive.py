@@ -18,12 +18,12 @@ import tarfile
 import zipfile
 
 
-def members(specs):
-    for spec in specs:
-        if spec.endswith("/"):
-            yield spec, None
+def members(entries):
+    for entry in entries:
+        if entry.endswith("/"):
+            yield entry, None
             continue
-        name, _, path = spec.partition("=")
+        name, _, path = entry.partition("=")
         data = b""
         if path:
             with open(path, "rb") as f:
@@ -31,22 +31,22 @@ def members(specs):
         yield name, data
 
 
-def main(kind, out, specs):
+def main(kind, out, entries):
     if kind in ("gz", "bz2", "xz"):
-        (_, data), = members(specs)
+        (_, data), = members(entries)
         opener = {"gz": gzip.open, "bz2": bz2.open, "xz": lzma.open}[kind]
         with opener(out, "wb") as f:
             f.write(data)
     elif kind == "zip":
         with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-            for name, data in members(specs):
+            for name, data in members(entries):
                 if data is None:
                     z.writestr(zipfile.ZipInfo(name), b"")
                 else:
                     z.writestr(name, data)
     elif kind in ("tar", "tar.gz"):
         with tarfile.open(out, "w:gz" if kind == "tar.gz" else "w") as t:
-            for name, data in members(specs):
+            for name, data in members(entries):
                 info = tarfile.TarInfo(name.rstrip("/"))
                 if data is None:
                     info.type = tarfile.DIRTYPE
