@@ -60,15 +60,6 @@ SESSION = [
 NO_CONNECTION = ["No carrier", "No carrier", "Busy", "No dial tone"]
 YEAR = 366 * 86400
 
-SHAPES = {
-    # idle lines before a dial-out, chosen from these; share of foreign
-    # dial-outs; share of dial-outs that connect; share of domestic
-    # dial-outs to a missing area code (None: any code of table and
-    # missing ones alike, 40 in 440)
-    "mixed": dict(idle=(0, 1, 1, 2, 2, 2), foreign=0.1, connect=0.34,
-                  missing=None),
-    "dense": dict(idle=(0, 0, 1), foreign=0.3, connect=1 / 3, missing=0.05),
-}
 
 
 def day_names():
@@ -126,70 +117,85 @@ FAILURES = ["Busy", "No carrier", "No answer", "No dial tone",
             "Handshake failed", "Carrier lost before session"]
 
 
-def write_real(log, target, rng, domestic_code):
-    """Writes the real shape; returns (lines, dial_outs, calls, index_bytes,
-    bytes)."""
-    written = lines = dial_outs = calls = index_bytes = 0
-    t = 0
-    while written < target:
-        chunk = []
-        for _ in range(1000):
-            node = f"2:{rng.randint(200, 2499)}/{rng.randint(1, 999)}"
-            # Logs pasted together: now and then the clock jumps back days.
-            if rng.random() < 0.0005:
-                t = max(0, t - rng.randint(1, 20) * 86400)
-            for _ in range(rng.choice((0, 0, 1, 1, 1, 2))):
-                t += rng.randint(5, 600)
-                note = rng.choice(NOTES if rng.random() < 0.6 else MODEM)
-                chunk.append(stamp(t) + note.format(node=node))
-            if rng.random() < 0.1:
-                number = rng.choice(FOREIGN) + " (abroad)"
-            else:
-                number = f"{domestic_code()}-{rng.randint(1000, 999999)} (node)"
+# What sets the shapes apart, as functions of the generator, each making
+# its random draws in a fixed order: the same seed gives the same log.
+
+def plain_idle(counts):
+    """Lines between dial-outs, as many as one of `counts` says."""
+    def idle(rng, t, node):
+        lines = []
+        for _ in range(rng.choice(counts)):
             t += rng.randint(5, 300)
-            mailing = stamp(t) + f"Mailing to {node}"
-            dialling = stamp(t + 1) + f"Dialling {number}"
-            chunk += (mailing, dialling)
-            dial_outs += 1
-            t += 1 + rng.randint(10, 45)
-            if rng.random() >= 0.26:
-                chunk.append(stamp(t) + rng.choice(FAILURES))
-                if rng.random() < 0.3:
-                    chunk.append(stamp(t + 1) + "Retry in 60 s")
-                continue
-            connected = stamp(t) + "Connected at 28800/V.34"
-            chunk.append(connected)
-            length = rng.randint(0, 25) * 60 + rng.randint(0, 59)
-            # 5 to 40 lines, most sessions short.
-            chatter = min(40, 5 + int(rng.expovariate(1 / 5)))
-            for i in range(chatter):
-                text = rng.choice(TRANSFER).format(
-                    node=node, file=f"{rng.randint(0, 0xffff):08x}.su{i % 10}",
-                    size=rng.randint(100, 200000), cps=rng.randint(900, 3300),
-                    pct=rng.randint(40, 99))
-                chunk.append(stamp(t + length * i // chatter) + text)
-            t += length
-            duration = f"{length // 60}:{length % 60:02d}"
-            if rng.random() < 0.05:
-                closing = stamp(t) + f"Mail failed {duration} min, carrier lost"
-            else:
-                closing = stamp(t) + f"Connection closed after {duration} min, 1543 cps"
-            chunk.append(closing)
-            calls += 1
-            index_bytes += sum(min(len(l), 120) + 2
-                               for l in (mailing, dialling, connected, closing))
-        data = "".join(l + "\r\n" for l in chunk).encode()
-        log.write(data)
-        written += len(data)
-        lines += len(chunk)
-    return lines, dial_outs, calls, index_bytes, written
+            lines.append(stamp(t) + rng.choice(IDLE).format(node=node))
+        return lines, t
+    return idle
+
+
+def plain_failure(rng, t):
+    lines = [stamp(t) + rng.choice(NO_CONNECTION)]
+    if rng.random() < 0.5:
+        lines.append(stamp(t + 1) + "Retry in 60 s")
+    return lines
+
+
+def plain_session(rng, t, length, node):
+    chatter = rng.randint(3, 9)
+    return [stamp(t + length * i // chatter) +
+            SESSION[i * len(SESSION) // chatter].format(node=node)
+            for i in range(chatter)]
+
+
+def real_idle(rng, t, node):
+    # Logs pasted together: now and then the clock jumps back days.
+    if rng.random() < 0.0005:
+        t = max(0, t - rng.randint(1, 20) * 86400)
+    lines = []
+    for _ in range(rng.choice((0, 0, 1, 1, 1, 2))):
+        t += rng.randint(5, 600)
+        note = rng.choice(NOTES if rng.random() < 0.6 else MODEM)
+        lines.append(stamp(t) + note.format(node=node))
+    return lines, t
+
+
+def real_failure(rng, t):
+    lines = [stamp(t) + rng.choice(FAILURES)]
+    if rng.random() < 0.3:
+        lines.append(stamp(t + 1) + "Retry in 60 s")
+    return lines
+
+
+def real_session(rng, t, length, node):
+    # 5 to 40 lines, most sessions short.
+    chatter = min(40, 5 + int(rng.expovariate(1 / 5)))
+    lines = []
+    for i in range(chatter):
+        text = rng.choice(TRANSFER).format(
+            node=node, file=f"{rng.randint(0, 0xffff):08x}.su{i % 10}",
+            size=rng.randint(100, 200000), cps=rng.randint(900, 3300),
+            pct=rng.randint(40, 99))
+        lines.append(stamp(t + length * i // chatter) + text)
+    return lines
+
+
+SHAPES = {
+    # the lines before a dial-out; share of foreign dial-outs; share of
+    # dial-outs that connect; share of domestic dial-outs to a missing area
+    # code (None: any code of table and missing ones alike, 40 in 440); the
+    # lines of a dial-out without a connection; the lines of a session
+    "mixed": dict(idle=plain_idle((0, 1, 1, 2, 2, 2)), foreign=0.1,
+                  connect=0.34, missing=None, failure=plain_failure,
+                  session=plain_session),
+    "dense": dict(idle=plain_idle((0, 0, 1)), foreign=0.3, connect=1 / 3,
+                  missing=0.05, failure=plain_failure, session=plain_session),
+    "real": dict(idle=real_idle, foreign=0.1, connect=0.26, missing=None,
+                 failure=real_failure, session=real_session),
+}
 
 
 def main():
     out_dir = Path(sys.argv[1])
     size = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
-    shape_name = sys.argv[3] if len(sys.argv) > 3 else "mixed"
-    shape = SHAPES.get(shape_name, SHAPES["mixed"])
+    shape = SHAPES[sys.argv[3] if len(sys.argv) > 3 else "mixed"]
     target = size * 1024 * 1024
     rng = random.Random(1996)
     out_dir.mkdir(parents=True, exist_ok=True)
@@ -208,16 +214,12 @@ def main():
     written = lines = dial_outs = calls = index_bytes = 0
     t = 0
     with open(out_dir / "mailer.log", "wb", buffering=1 << 20) as log:
-        if shape_name == "real":
-            lines, dial_outs, calls, index_bytes, written = write_real(
-                log, target, rng, domestic_code)
         while written < target:
             chunk = []
             for _ in range(1000):
                 node = f"2:{rng.randint(200, 2499)}/{rng.randint(1, 999)}"
-                for _ in range(rng.choice(shape["idle"])):
-                    t += rng.randint(5, 300)
-                    chunk.append(stamp(t) + rng.choice(IDLE).format(node=node))
+                idle, t = shape["idle"](rng, t, node)
+                chunk += idle
 
                 if rng.random() < shape["foreign"]:
                     number = rng.choice(FOREIGN) + " (abroad)"
@@ -230,18 +232,13 @@ def main():
                 dial_outs += 1
                 t += 1 + rng.randint(10, 45)
                 if rng.random() >= shape["connect"]:
-                    chunk.append(stamp(t) + rng.choice(NO_CONNECTION))
-                    if rng.random() < 0.5:
-                        chunk.append(stamp(t + 1) + "Retry in 60 s")
+                    chunk += shape["failure"](rng, t)
                     continue
 
                 connected = stamp(t) + "Connected at 28800/V.34"
                 chunk.append(connected)
                 length = rng.randint(0, 25) * 60 + rng.randint(0, 59)
-                chatter = rng.randint(3, 9)
-                for i in range(chatter):
-                    text = SESSION[i * len(SESSION) // chatter]
-                    chunk.append(stamp(t + length * i // chatter) + text.format(node=node))
+                chunk += shape["session"](rng, t, length, node)
                 t += length
                 duration = f"{length // 60}:{length % 60:02d}"
                 if rng.random() < 0.05:
