@@ -46,14 +46,40 @@ std::string Range(std::uint16_t column, std::uint32_t first,
          std::to_string(last + 1);
 }
 
+// What a column of a sheet of totals shows: the row's key, which the
+// caller writes, or one of the figures every total has.
+enum class Figure { kKey, kCalls, kUnits, kDuration, kDm, kEuro, kEstimated };
+
+double ValueOf(Figure figure, const Tally::Totals& totals,
+               std::int64_t estimated) {
+  switch (figure) {
+    case Figure::kKey: break;
+    case Figure::kCalls: return static_cast<double>(totals.calls);
+    case Figure::kUnits: return static_cast<double>(totals.units);
+    case Figure::kDuration: return totals.seconds / kSecondsPerDay;
+    case Figure::kDm: return totals.cost;
+    case Figure::kEuro: return ToEuro(totals.cost);
+    case Figure::kEstimated: return static_cast<double>(estimated);
+  }
+  return 0;
+}
+
+CellStyle StyleOf(Figure figure) {
+  switch (figure) {
+    case Figure::kDuration: return CellStyle::kDuration;
+    case Figure::kDm: return CellStyle::kDm;
+    case Figure::kEuro: return CellStyle::kEuro;
+    default: return CellStyle::kCount;
+  }
+}
+
 // A sheet of totals: a header, a row per key, and a row of sums whose
 // cells are formulas over the rows above it.
 class TotalsSheet {
  public:
   struct Column {
     std::string_view header;
-    CellStyle style;
-    bool summed;
+    Figure figure;
   };
 
   TotalsSheet(Workbook& workbook, std::string_view name,
@@ -67,29 +93,34 @@ class TotalsSheet {
     workbook_.FreezeHeader(/*filter=*/false);
   }
 
-  // The next row: its key is written by the caller, its figures here in
-  // the columns after the key's.
+  // The next row, whose key the caller writes.
   std::uint32_t NextRow() { return ++row_; }
-  void Figure(std::uint16_t column, double value) {
-    workbook_.Number(row_, column, value, columns_[column].style);
+  // The figures of the current row.
+  void Figures(const Tally::Totals& totals, std::int64_t estimated = 0) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const Figure figure = columns_[i].figure;
+      if (figure == Figure::kKey) continue;
+      workbook_.Number(row_, static_cast<std::uint16_t>(i),
+                       ValueOf(figure, totals, estimated), StyleOf(figure));
+    }
   }
 
-  // The sums of the summed columns, as formulas, with the totals the run
-  // counted as their values.
-  void Sums(std::span<const double> totals) {
+  // The sums of the figures, as formulas, with the totals the run counted
+  // as their values.
+  void Sums(const Tally::Totals& all, std::int64_t estimated = 0) {
     const std::uint32_t last = row_;
     ++row_;
     workbook_.Text(row_, 0, "Summe", /*bold=*/true);
-    std::size_t next = 0;
-    for (std::size_t i = 1; i < columns_.size(); ++i) {
-      if (!columns_[i].summed || next == totals.size()) continue;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const Figure figure = columns_[i].figure;
+      if (figure == Figure::kKey) continue;
       const auto column = static_cast<std::uint16_t>(i);
-      const double total = totals[next++];
+      const double total = ValueOf(figure, all, estimated);
       if (last == 0) {
-        workbook_.Number(row_, column, total, columns_[i].style, true);
+        workbook_.Number(row_, column, total, StyleOf(figure), true);
       } else {
         workbook_.Formula(row_, column, "=SUM(" + Range(column, 1, last) + ")",
-                          total, columns_[i].style, true);
+                          total, StyleOf(figure), true);
       }
     }
   }
@@ -102,37 +133,28 @@ class TotalsSheet {
 
 void ZoneSheet(Workbook& workbook, const Tally& tally) {
   TotalsSheet sheet(workbook, "Zonen",
-                    {{"Zone", CellStyle::kText, false},
-                     {"Anrufe", CellStyle::kCount, true},
-                     {"Einheiten", CellStyle::kCount, true},
-                     {"Dauer", CellStyle::kDuration, true},
-                     {"DM", CellStyle::kDm, true},
-                     {"EUR", CellStyle::kEuro, true}});
+                    {{"Zone", Figure::kKey},
+                     {"Anrufe", Figure::kCalls},
+                     {"Einheiten", Figure::kUnits},
+                     {"Dauer", Figure::kDuration},
+                     {"DM", Figure::kDm},
+                     {"EUR", Figure::kEuro}});
   for (const TariffZone& zone : kTariffZones) {
     const Tally::Totals& totals = tally.zone(zone);
     if (totals.calls == 0) continue;
     workbook.Text(sheet.NextRow(), 0, zone.name);
-    sheet.Figure(1, static_cast<double>(totals.calls));
-    sheet.Figure(2, static_cast<double>(totals.units));
-    sheet.Figure(3, totals.seconds / kSecondsPerDay);
-    sheet.Figure(4, totals.cost);
-    sheet.Figure(5, ToEuro(totals.cost));
+    sheet.Figures(totals);
   }
-  const Tally::Totals& all = tally.charged();
-  const double sums[] = {static_cast<double>(all.calls),
-                         static_cast<double>(all.units),
-                         all.seconds / kSecondsPerDay, all.cost,
-                         ToEuro(all.cost)};
-  sheet.Sums(sums);
+  sheet.Sums(tally.charged());
 }
 
 void MonthSheet(Workbook& workbook, const Tally& tally) {
   TotalsSheet sheet(workbook, "Monate",
-                    {{"Monat", CellStyle::kMonth, false},
-                     {"Anrufe", CellStyle::kCount, true},
-                     {"Einheiten", CellStyle::kCount, true},
-                     {"DM", CellStyle::kDm, true},
-                     {"EUR", CellStyle::kEuro, true}});
+                    {{"Monat", Figure::kKey},
+                     {"Anrufe", Figure::kCalls},
+                     {"Einheiten", Figure::kUnits},
+                     {"DM", Figure::kDm},
+                     {"EUR", Figure::kEuro}});
   for (const Tally::MonthTotals& month : tally.Months()) {
     const std::uint32_t row = sheet.NextRow();
     if (month.month == 0) {
@@ -142,26 +164,19 @@ void MonthSheet(Workbook& workbook, const Tally& tally) {
       workbook.Date(row, 0, month.year.value_or(kCalendarYear), month.month, 1,
                     CellStyle::kMonth);
     }
-    sheet.Figure(1, static_cast<double>(month.totals.calls));
-    sheet.Figure(2, static_cast<double>(month.totals.units));
-    sheet.Figure(3, month.totals.cost);
-    sheet.Figure(4, ToEuro(month.totals.cost));
+    sheet.Figures(month.totals);
   }
-  const Tally::Totals& all = tally.charged();
-  const double sums[] = {static_cast<double>(all.calls),
-                         static_cast<double>(all.units), all.cost,
-                         ToEuro(all.cost)};
-  sheet.Sums(sums);
+  sheet.Sums(tally.charged());
 }
 
 void NumberSheet(Workbook& workbook, const Tally& tally, std::string& utf8) {
   TotalsSheet sheet(workbook, "Teuerste Nummern",
-                    {{"Nummer", CellStyle::kText, false},
-                     {"Anrufe", CellStyle::kCount, true},
-                     {"Einheiten", CellStyle::kCount, true},
-                     {"Dauer", CellStyle::kDuration, true},
-                     {"DM", CellStyle::kDm, true},
-                     {"EUR", CellStyle::kEuro, true}});
+                    {{"Nummer", Figure::kKey},
+                     {"Anrufe", Figure::kCalls},
+                     {"Einheiten", Figure::kUnits},
+                     {"Dauer", Figure::kDuration},
+                     {"DM", Figure::kDm},
+                     {"EUR", Figure::kEuro}});
   // A list cut short could leave out a number dearer than those it names.
   if (!tally.numbers_complete()) {
     workbook.Text(sheet.NextRow(), 0,
@@ -174,45 +189,28 @@ void NumberSheet(Workbook& workbook, const Tally& tally, std::string& utf8) {
     utf8.clear();
     AppendCp437AsUtf8(number.key, utf8);
     workbook.Text(sheet.NextRow(), 0, utf8);
-    sheet.Figure(1, static_cast<double>(number.totals.calls));
-    sheet.Figure(2, static_cast<double>(number.totals.units));
-    sheet.Figure(3, number.totals.seconds / kSecondsPerDay);
-    sheet.Figure(4, number.totals.cost);
-    sheet.Figure(5, ToEuro(number.totals.cost));
+    sheet.Figures(number.totals);
   }
-  const Tally::Totals& all = tally.charged();
-  const double sums[] = {static_cast<double>(all.calls),
-                         static_cast<double>(all.units),
-                         all.seconds / kSecondsPerDay, all.cost,
-                         ToEuro(all.cost)};
-  sheet.Sums(sums);
+  sheet.Sums(tally.charged());
 }
 
 void TariffSheet(Workbook& workbook, const Tally& tally) {
   TotalsSheet sheet(workbook, "Tarife",
-                    {{"Tarif", CellStyle::kText, false},
-                     {"ab", CellStyle::kDate, false},
-                     {"Anrufe", CellStyle::kCount, true},
-                     {"Einheiten", CellStyle::kCount, true},
-                     {"DM", CellStyle::kDm, true},
-                     {"EUR", CellStyle::kEuro, true},
-                     {"geschätzt", CellStyle::kCount, true}});
+                    {{"Tarif", Figure::kKey},
+                     {"ab", Figure::kKey},
+                     {"Anrufe", Figure::kCalls},
+                     {"Einheiten", Figure::kUnits},
+                     {"DM", Figure::kDm},
+                     {"EUR", Figure::kEuro},
+                     {"geschätzt", Figure::kEstimated}});
   for (const Tally::TariffTotals& tariff : tally.Tariffs()) {
     const std::uint32_t row = sheet.NextRow();
     workbook.Text(row, 0, tariff.tariff->name);
     const CalendarDate& from = tariff.tariff->from;
     workbook.Date(row, 1, static_cast<int>(from.year), from.month, from.day);
-    sheet.Figure(2, static_cast<double>(tariff.totals.calls));
-    sheet.Figure(3, static_cast<double>(tariff.totals.units));
-    sheet.Figure(4, tariff.totals.cost);
-    sheet.Figure(5, ToEuro(tariff.totals.cost));
-    sheet.Figure(6, static_cast<double>(tariff.estimated_calls));
+    sheet.Figures(tariff.totals, tariff.estimated_calls);
   }
-  const Tally::Totals& all = tally.charged();
-  const double sums[] = {
-      static_cast<double>(all.calls), static_cast<double>(all.units), all.cost,
-      ToEuro(all.cost), static_cast<double>(tally.estimated_calls())};
-  sheet.Sums(sums);
+  sheet.Sums(tally.charged(), tally.estimated_calls());
 }
 
 }  // namespace
