@@ -1,7 +1,6 @@
 #include "platform/atomic_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -20,9 +19,6 @@ constexpr int kMaxLinks = 40;
 constexpr std::size_t kMaxNameKept = 200;
 // The path that stands for standard output.
 constexpr std::string_view kStandardOutputName = "-";
-// Names tried before giving up: each one taken means another process, or
-// a run killed before it could clean up, used it.
-constexpr int kNamesToTry = 100;
 
 std::string::size_type LastSlash(const std::string& path) {
 #ifdef _WIN32
@@ -49,13 +45,11 @@ bool IsAbsolute(const std::string& path) {
 
 // "page.html.durvo2-4711-3.tmp", or without the target's name where that
 // name is so long that the file system takes no longer one.
-std::string TemporaryName(const std::string& target_path, bool with_name) {
-  static std::atomic<int> count{0};
-  std::string name;
-  if (with_name) name = NamePart(target_path).substr(0, kMaxNameKept);
-  name += ".durvo2-" + std::to_string(ProcessNumber()) + "-" +
-          std::to_string(++count) + ".tmp";
-  return DirectoryPart(target_path) + name;
+std::string TemporaryNameBeside(const std::string& target_path,
+                                bool with_name) {
+  return DirectoryPart(target_path) +
+         TemporaryName(with_name ? NamePart(target_path).substr(0, kMaxNameKept)
+                                 : std::string());
 }
 
 }  // namespace
@@ -153,8 +147,9 @@ Status AtomicFile::Create(const OutputTarget& target) {
   target_path_ = target.path;
   bool with_name = true;
   int error = EEXIST;
-  for (int attempt = 0; attempt < kNamesToTry && error == EEXIST; ++attempt) {
-    const std::string name = TemporaryName(target_path_, with_name);
+  for (int attempt = 0; attempt < kTemporaryNamesToTry && error == EEXIST;
+       ++attempt) {
+    const std::string name = TemporaryNameBeside(target_path_, with_name);
     // Held until the file is kept for removal: a signal between the two
     // would leave it behind.
     TerminatingSignalsHeld held;

@@ -1,25 +1,11 @@
 #include "platform/private_directory.h"
 
-#include <atomic>
 #include <cerrno>
 
 #include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace durvo {
-namespace {
-
-// Names tried before giving up: each one taken means another process, or
-// a run killed before it could clean up, used it.
-constexpr int kNamesToTry = 100;
-
-std::string DirectoryName() {
-  static std::atomic<int> count{0};
-  return "xlsx.durvo2-" + std::to_string(ProcessNumber()) + "-" +
-         std::to_string(++count) + ".tmp";
-}
-
-}  // namespace
 
 Status PrivateDirectory::Create(std::string_view file_name) {
   std::string parent;
@@ -27,8 +13,9 @@ Status PrivateDirectory::Create(std::string_view file_name) {
     return Status::FileFailed("TMPDIR", error);
   }
   int error = EEXIST;
-  for (int attempt = 0; attempt < kNamesToTry && error == EEXIST; ++attempt) {
-    path_ = parent + PreferredSeparator() + DirectoryName();
+  for (int attempt = 0; attempt < kTemporaryNamesToTry && error == EEXIST;
+       ++attempt) {
+    path_ = parent + PreferredSeparator() + TemporaryName("xlsx");
     // Held until the directory and its file are kept for removal.
     TerminatingSignalsHeld held;
     error = file_system_.MakePrivateDirectory(path_);

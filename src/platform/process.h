@@ -31,6 +31,13 @@ long ProcessNumber();
 // gives a terminal its own colours back. At most 15 bytes; empty: none.
 void WriteOnSignal(std::string_view bytes);
 
+// "STEM.durvo2-4711-3.tmp": a name for a temporary file or directory of the
+// run's own, which no other running process picks. A name that is taken
+// all the same (a run killed before it could clean up) is followed by the
+// next; so many in a row mean something is wrong.
+std::string TemporaryName(std::string_view stem);
+constexpr int kTemporaryNamesToTry = 100;
+
 // Files written under a temporary name until they are whole. A signal that
 // ends the process removes them; so does the run itself on every failure,
 // through the objects that own them. This registry is the one place the

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "platform/process.h"
 
@@ -43,6 +44,12 @@ int Keep(const std::string& path, bool directory) {
 }
 
 }  // namespace
+
+std::string TemporaryName(std::string_view stem) {
+  static std::atomic<int> count{0};
+  return std::string(stem) + ".durvo2-" + std::to_string(ProcessNumber()) +
+         "-" + std::to_string(++count) + ".tmp";
+}
 
 int KeepTemporaryFile(const std::string& path) { return Keep(path, false); }
 
