@@ -1,6 +1,7 @@
 #include "output/tally.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "base/month.h"
@@ -177,13 +178,17 @@ std::vector<Tally::Keyed> Tally::DearestNumbers(std::size_t count) const {
   by_number_table_.ForEach([&](std::string_view number, const Totals& totals) {
     numbers.push_back({std::string(number), totals});
   });
-  // Dearest first, by units: every unit costs the same, and whole numbers
-  // compare exactly where sums of amounts differ in their last bit. The
-  // same cost by more calls, then by the number: a strict order, whatever
-  // order the calls came in.
-  const auto dearer = [](const Keyed& a, const Keyed& b) {
-    if (a.totals.units != b.totals.units) {
-      return a.totals.units > b.totals.units;
+  // Dearest first, by the cost as the outputs show it, to the pfennig:
+  // tariffs of different unit prices mix in one run, and sums of amounts
+  // that are equal in pfennigs may differ in their last bit. The same cost
+  // by more calls, then by the number: a strict order, whatever order the
+  // calls came in.
+  const auto pfennigs = [](const Totals& totals) {
+    return std::llround(totals.cost * 100);
+  };
+  const auto dearer = [&](const Keyed& a, const Keyed& b) {
+    if (pfennigs(a.totals) != pfennigs(b.totals)) {
+      return pfennigs(a.totals) > pfennigs(b.totals);
     }
     if (a.totals.calls != b.totals.calls) {
       return a.totals.calls > b.totals.calls;

@@ -57,12 +57,14 @@ inline CallRecord Record(std::string_view number, double seconds,
   return record;
 }
 
-// A call charged in `zone` the way a run charges it: its day from the
-// closing date, nothing in force from a call before.
+// A call charged in `zone` the way a run charges it, by the built-in tariff
+// of that name: its day from the closing date, nothing in force from a call
+// before.
 inline CallOutcome ChargedCall(ZoneCode zone, std::string_view number,
                                double seconds,
                                std::string_view day_month = "17 Jun",
-                               std::string_view hour = "14") {
+                               std::string_view hour = "14",
+                               std::string_view tariff = "1996") {
   CallOutcome outcome;
   outcome.record = Record(number, seconds, day_month, hour);
   outcome.destination.kind = Destination::Kind::kTariffZone;
@@ -70,7 +72,7 @@ inline CallOutcome ChargedCall(ZoneCode zone, std::string_view number,
   outcome.destination.zone = zone;
   outcome.day = DetermineDayType(outcome.record.closing_date);
   outcome.charge = ChargeCall(
-      PricedBy(ShippedTariff(), *outcome.destination.tariff_zone), *outcome.day,
+      PricedBy(ShippedTariff(tariff), *outcome.destination.tariff_zone), *outcome.day,
       hour[0], hour[1], seconds, /*unit_length_in_force=*/0);
   return outcome;
 }

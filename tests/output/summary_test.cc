@@ -340,6 +340,20 @@ TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
   ASSERT_EQ(ties.DearestNumbers(2).size(), 2u);
   EXPECT_EQ(ties.DearestNumbers(2)[0].key, "0221-2");
   EXPECT_EQ(tally.DearestNumbers(2).size(), 2u);
+
+  // Units of 23 and of 12 Pf in one run: fewer units may cost more.
+  Tally mixed(/*detailed=*/true);
+  mixed.Add(ChargedCall(kR50, "0228-1111", 9 * 60 + 30, "04 Dec", "10",
+                        "1995"));  // 10 units of 0.23 DM: 2.30 DM
+  mixed.Add(ChargedCall(kCity, "0221-2222", 21 * 60, "08 Jan", "10",
+                        "1996"));  // 15 units of 0.12 DM: 1.80 DM
+  const std::vector<Tally::Keyed> by_cost = mixed.DearestNumbers(2);
+  ASSERT_EQ(by_cost.size(), 2u);
+  EXPECT_EQ(by_cost[0].key, "0228-1111");
+  EXPECT_EQ(by_cost[0].totals.units, 10);
+  EXPECT_NEAR(by_cost[0].totals.cost, 2.30, 1e-9);
+  EXPECT_EQ(by_cost[1].key, "0221-2222");
+  EXPECT_EQ(by_cost[1].totals.units, 15);
   // Without totals by number, there is no list.
   Tally plain(/*detailed=*/false);
   plain.Add(ChargedCall(kCity, "0221-3", 125));
