@@ -86,20 +86,6 @@ Status ReadTariffFile(FileSystem& file_system, const std::string& path,
   return CheckPublishedCosts(path, tariff);
 }
 
-CalendarDate DayBefore(CalendarDate day) {
-  if (day.day > 1) {
-    --day.day;
-  } else if (day.month > 1) {
-    --day.month;
-    day.day = DaysInMonth(day.year, day.month);
-  } else {
-    --day.year;
-    day.month = 12;
-    day.day = 31;
-  }
-  return day;
-}
-
 }  // namespace
 
 Status LoadShippedTariffs(std::vector<Tariff>& tariffs) {

@@ -157,6 +157,44 @@ TEST(TariffEndToEnd, ACallBeforeEveryTariffIsAnEstimate) {
       << run.err;
 }
 
+// After the last day the sources vouch for, a call in a zone the last
+// sheet lacks is priced with a sheet that has no last day of its own:
+// every output names the day its sources vouch for it up to, never a "?".
+TEST(TariffEndToEnd, ACallAfterTheLastTariffNamesTheLastDayOfItsSheet) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("late.log", Call("05 May", "10:00:00", "0211-909090", "10:00") +
+                            Call("05 May", "11:00:00", "0221-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1998", "late.log", "--summary", "--json",
+                            "k.json", "--html", "k.html", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string fern =
+      "1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) geschaetzt: sein Tag "
+      "liegt nach dem 30.06.1996, dem letzten Tag, fuer den die Quellen ihn "
+      "belegen.";
+  const std::string city =
+      "1 Anruf ist mit dem Tarif 1996-07 (ab 01.07.1996) geschaetzt: sein Tag "
+      "liegt nach dem 28.02.1998, dem letzten Tag, fuer den die Quellen ihn "
+      "belegen.";
+  EXPECT_EQ(run.err,
+            "durvo2: Warnung: " + fern + "\ndurvo2: Warnung: " + city + "\n");
+  EXPECT_NE(run.out.find(fern + "\n" + city + "\n"), std::string::npos)
+      << run.out;
+  for (const char* file : {"k.json", "k.html"}) {
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("nach dem 30.06.1996, dem letzten Tag"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(text.find("nach dem ?"), std::string::npos) << file;
+  }
+  EXPECT_EQ(PricedRows("k.csv"),
+            (std::vector<std::string>{
+                "1998-05-05 R200 6.12 1996-01-01 nach dem letzten Tarif",
+                "1998-05-05 CITY 0.84 1996-07-01 nach dem letzten Tarif",
+            }));
+}
+
 // A tariff of the user's own prices the days from its first on; what it
 // lacks comes from the built-in ones, marked. Its own examples check it.
 TEST(TariffEndToEnd, AnOwnTariffFile) {
