@@ -254,6 +254,10 @@ TEST(TariffEndToEnd, AFaultyTariffFileRefusesTheRun) {
        "durvo2: eigen.tarif:7: der Tarif ergibt fuer dieses Beispiel 1,32 DM, "
        "nicht 0,84 DM\n"},
       {"tarif x\n", "durvo2: eigen.tarif: der Eintrag 'titel' fehlt\n"},
+      {"tarif x\ntitel y\nab 1.1.1996\neinheit 0,12\nquelle q\n"
+       "zone CITY immer 0,000000000000001\n",
+       "durvo2: eigen.tarif:6: ungueltige Sekunden je Einheit "
+       "'0,000000000000001' (0,1 bis 86400, etwa 5,63)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
