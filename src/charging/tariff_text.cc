@@ -29,6 +29,9 @@ constexpr double kLongestUnit = 86'400;
 constexpr double kDearestExample = 1'000'000;
 constexpr std::size_t kLongestName = 32;
 
+// A UTF-8 byte order mark, which some editors put at a file's start.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view Trimmed(std::string_view text) {
@@ -494,6 +497,10 @@ std::string Padded(std::string_view text, std::size_t width) {
 }  // namespace
 
 std::variant<Tariff, TariffTextError> ReadTariff(std::string_view text) {
+  // Not part of the text: an editor's mark of UTF-8.
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   TariffReader reader;
   std::size_t number = 0;
   while (!text.empty()) {

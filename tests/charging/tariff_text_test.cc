@@ -67,6 +67,24 @@ TEST(ReadTariffTest, TakesTheFormsPeopleWrite) {
   EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kEuro2))->fixed, 5.63);
 }
 
+// A byte order mark, which some editors write at the start of a UTF-8
+// file, is no part of the first line: neither an entry nor a comment's
+// start is spoilt by it, and the lines keep their numbers.
+TEST(ReadTariffTest, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string& text :
+       {mark + std::string(kGoodFile),
+        mark + std::string(kGoodFile.substr(kGoodFile.find('\n') + 1))}) {
+    const auto result = Read(text);
+    ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+        << std::get<TariffTextError>(result).what;
+    EXPECT_EQ(std::get<Tariff>(result).name, "test-1");
+  }
+  const auto spoilt = Read(mark + "tarif x\ntitel\n");
+  ASSERT_TRUE(std::holds_alternative<TariffTextError>(spoilt));
+  EXPECT_EQ(std::get<TariffTextError>(spoilt).line, 2u);
+}
+
 // One spoilt line per kind of entry: the line it names, and what it says.
 TEST(ReadTariffTest, NamesTheLineAndTheFault) {
   struct Case {
