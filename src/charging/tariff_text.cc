@@ -249,6 +249,7 @@ std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
                    "Buchstaben, Ziffern, - _ . bis 32 Zeichen");
     }
     tariff_.name = rest;
+    tariff_.name_line = line_;
   } else if (keyword == "titel") {
     if (auto error = Once(keyword, title_line_)) return error;
     tariff_.title = rest;

@@ -221,20 +221,89 @@ TEST(TariffEndToEnd, AnOwnTariffFile) {
                 "1996-07-01 R200 0.72 1996-01-01 Zone fehlt im Tarif",
             }));
 
-  // What the tool shows of a built-in tariff is a file it takes back.
+  // What the tool shows of a built-in tariff is a file it takes back, once
+  // the copy has a name of its own: two tariffs of one name could not be
+  // told apart in any table.
   const RunResult shown = RunDurvo(dir.path(), {"--tarif-zeigen", "1995"});
   ASSERT_EQ(shown.exit_status, 0) << shown.err;
   WriteFile("1995-kopie.tarif", shown.out);
+  const RunResult same_name =
+      RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995-kopie.tarif",
+                            "summer.log", "--csv", "b.csv"});
+  EXPECT_EQ(same_name.exit_status, 2);
+  EXPECT_EQ(same_name.err,
+            "durvo2: 1995-kopie.tarif:4: der Tarifname '1995' gehoert schon "
+            "dem eingebauten Tarif 1995 (ab 01.01.1995); bitte der "
+            "Tarifdatei einen eigenen Namen geben\n");
+  std::string copy = shown.out;
+  const std::size_t name = copy.find("tarif    1995\n");
+  ASSERT_NE(name, std::string::npos) << copy;
+  copy.replace(name, 13, "tarif    1995-kopie");
+  WriteFile("1995-kopie.tarif", copy);
   ASSERT_EQ(RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995",
                                   "summer.log", "--csv", "a.csv"})
                 .exit_status,
             0);
-  ASSERT_EQ(
+  const RunResult own_name =
       RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995-kopie.tarif",
-                            "summer.log", "--csv", "b.csv"})
-          .exit_status,
-      0);
+                            "summer.log", "--csv", "b.csv"});
+  ASSERT_EQ(own_name.exit_status, 0) << own_name.err;
   EXPECT_EQ(PricedRows("a.csv"), PricedRows("b.csv"));
+}
+
+// A tariff file's name tells its tariff apart in every table and on the
+// command line: one that is "datum", a built-in tariff's or another file's,
+// in whatever case, is refused with the one it would be taken for.
+TEST(TariffEndToEnd, ATariffFileNeedsANameOfItsOwn) {
+  const auto file = [](std::string_view name, std::string_view from) {
+    return "tarif " + std::string(name) + "\ntitel T\nab " + std::string(from) +
+           "\neinheit 0,10\nquelle q\n" + "zone CITY immer 60\n";
+  };
+  struct Case {
+    std::string_view first, second;  // the names in a.tarif and b.tarif
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"billig", "billig",
+       "durvo2: b.tarif:1: der Tarifname 'billig' steht schon in a.tarif:1; "
+       "bitte der Tarifdatei einen eigenen Namen geben\n"},
+      {"Billig", "billig",
+       "durvo2: b.tarif:1: der Tarifname 'billig' steht schon in a.tarif:1, "
+       "dort 'Billig': Gross- und Kleinschreibung unterscheidet keine "
+       "Tarifnamen; bitte der Tarifdatei einen eigenen Namen geben\n"},
+      {"billig", "Datum",
+       "durvo2: b.tarif:1: der Tarifname 'Datum' ist die Wahl --tarif datum, "
+       "der Tarif jedes Tages; bitte der Tarifdatei einen eigenen Namen "
+       "geben\n"},
+      {"billig", "1996-07",
+       "durvo2: b.tarif:1: der Tarifname '1996-07' gehoert schon dem "
+       "eingebauten Tarif 1996-07 (ab 01.07.1996); bitte der Tarifdatei "
+       "einen eigenen Namen geben\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("a.log", Call("01 Jul", "10:00:00", "0221-4711", "10:00"));
+    WriteFile("a.tarif", file(c.first, "1.1.1997"));
+    WriteFile("b.tarif", file(c.second, "1.1.1998"));
+    const RunResult run =
+        RunDurvo(dir.path(), {"--jahr", "1997", "--tarif", "datum", "--tarif",
+                              "a.tarif", "--tarif", "b.tarif", "a.log"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(fs::exists("kosten.txt"));
+  }
+  // Names that differ are what the tables need.
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("a.log", Call("01 Jul", "10:00:00", "0221-4711", "10:00"));
+  WriteFile("a.tarif", file("billig-97", "1.1.1997"));
+  WriteFile("b.tarif", file("billig-98", "1.1.1998"));
+  const RunResult run = RunDurvo(
+      dir.path(),
+      {"--jahr", "1997", "--tarif", "a.tarif", "--tarif", "b.tarif", "a.log"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
 }
 
 // A tariff file that cannot be used stops the run before anything is
