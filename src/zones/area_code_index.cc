@@ -10,6 +10,10 @@ namespace {
 constexpr std::array<std::string_view, 5> kKeywords = {"CITY", "R50", "R200",
                                                        "FERN", "ENDE"};
 
+// A UTF-8 byte order mark, which some editors put at a file's start; it is
+// no part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // FNV-1a over the lines, each ended by a byte no line holds.
 constexpr std::uint64_t kDigestStart = 0xcbf29ce484222325;
 std::uint64_t AddToDigest(std::uint64_t digest, std::string_view line) {
@@ -52,6 +56,9 @@ AreaCodeIndexBuilder::AreaCodeIndexBuilder(std::size_t memory_bound,
 
 bool AreaCodeIndexBuilder::Add(std::string_view whole_line) {
   if (next_keyword_ == kKeywords.size()) return true;
+  if (line_no_ == 0 && whole_line.starts_with(kByteOrderMark)) {
+    whole_line.remove_prefix(kByteOrderMark.size());
+  }
   const std::string_view ConfigLine = whole_line.substr(0, 120);
   ++line_no_;
   index_.digest_ = AddToDigest(index_.digest_, ConfigLine);

@@ -197,6 +197,26 @@ TEST(MessagesEndToEnd, WarningsOfACompleteRun) {
   }
 }
 
+// Some editors begin a UTF-8 file with a byte order mark; before CITY on
+// the first line it made the table lack its first keyword. The run is the
+// one without it, byte for byte.
+TEST(MessagesEndToEnd, AByteOrderMarkBeforeTheTableIsReadPast) {
+  const std::string table =
+      CrLf({"CITY", "0221", "R50", "R200", "0211", "FERN", "ENDE"});
+  TempDir dir;
+  WriteFile("mailer.log", Log({Call("0221-4711"), Call("0211-4711")}));
+  WriteFile("durvo.cfg", table);
+  const RunResult plain = RunDurvo(dir.path(), {"mailer.log"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  const std::string report = ReadFile("kosten.txt");
+  WriteFile("durvo.cfg", "\xEF\xBB\xBF" + table);
+  const RunResult marked = RunDurvo(dir.path(), {"mailer.log"});
+  EXPECT_EQ(marked.exit_status, 0) << marked.err;
+  EXPECT_EQ(marked.err, "");
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_EQ(ReadFile("kosten.txt"), report);
+}
+
 TEST(MessagesEndToEnd, QuietKeepsErrors) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");

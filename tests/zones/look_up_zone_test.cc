@@ -233,6 +233,21 @@ TEST_P(LookUpZoneTest, IncompleteTableStopsWithAMessage) {
   }
 }
 
+// A byte order mark at the start of the file is no part of its first
+// line; anywhere else its bytes are the line's own.
+TEST_P(LookUpZoneTest, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<std::string> keyword_first = {
+      mark + "CITY", "0221", "R50", "R200", "FERN", "ENDE"};
+  EXPECT_EQ(ZoneOf(keyword_first, "0221"), kCity);
+  const std::vector<std::string> code_first = {mark + "0201", "CITY", "R50",
+                                               "R200",        "FERN", "ENDE"};
+  EXPECT_EQ(ZoneOf(code_first, "0201"), kCity);
+  const std::vector<std::string> mark_later = {"CITY", mark + "0221", "R50",
+                                               "R200", "FERN",        "ENDE"};
+  EXPECT_EQ(ZoneOf(mark_later, "0221"), kAreaCodeMissing);
+}
+
 TEST(AreaCodeIndexTest, ATableBeyondTheMemoryBoundIsNotCopied) {
   const std::vector<std::string> table = {"CITY", "0221", "R50",
                                           "R200", "FERN", "ENDE"};
