@@ -6,11 +6,20 @@ namespace durvo::fuzz {
 namespace {
 
 constexpr std::size_t kLineLength = 120;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte order mark at the file's start is no part of its text.
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  return bytes;
+}
 
 }  // namespace
 
 AreaCodeReference::AreaCodeReference(std::string_view file_bytes)
-    : lines_(SplitTextLines(file_bytes, kLineLength)) {
+    : lines_(SplitTextLines(WithoutByteOrderMark(file_bytes), kLineLength)) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < lines_.size() && next < kKeywords.size(); ++i) {
     if (lines_[i] == kKeywords[next]) {

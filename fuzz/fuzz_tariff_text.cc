@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,7 +60,8 @@ void CheckPrices(const durvo::Tariff& tariff) {
   for (const durvo::TariffZone& zone : durvo::kTariffZones) {
     const durvo::UnitLengths* lengths = tariff.LengthsOf(zone);
     if (lengths == nullptr) continue;
-    const durvo::TariffChoice choice{&tariff, lengths, durvo::Estimate::kNone};
+    const durvo::TariffChoice choice{&tariff, lengths, durvo::Estimate::kNone,
+                                     std::nullopt};
     for (const durvo::DayTypeCode day_type : {durvo::kMonday, durvo::kSunday}) {
       durvo::Day day;
       day.day_type = day_type;

@@ -13,6 +13,20 @@ unsigned DaysInMonth(unsigned year, unsigned month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+CalendarDate DayBefore(CalendarDate date) {
+  if (date.day > 1) {
+    --date.day;
+  } else if (date.month > 1) {
+    --date.month;
+    date.day = DaysInMonth(date.year, date.month);
+  } else {
+    --date.year;
+    date.month = 12;
+    date.day = 31;
+  }
+  return date;
+}
+
 std::optional<CalendarDate> ReadDate(const DateText& text, int year) {
   const std::optional<unsigned> month = MonthNumber(text.month_view());
   if (!month) return std::nullopt;

@@ -26,6 +26,9 @@ struct CalendarDate {
 // The days of `month` (1..12) in `year`, by the Gregorian rules.
 unsigned DaysInMonth(unsigned year, unsigned month);
 
+// The day before `date`, a valid date of a year after 0.
+CalendarDate DayBefore(CalendarDate date);
+
 // The date `text` names in `year`, when it names one plainly: two digits, a
 // month written as the log writes it, a day that month has in that year.
 std::optional<CalendarDate> ReadDate(const DateText& text,

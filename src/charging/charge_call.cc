@@ -39,6 +39,7 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
   Charge charge;
   charge.tariff = choice.tariff;
   charge.estimate = choice.estimate;
+  charge.vouched_until = choice.vouched_until;
   charge.unit_length = unit_length_in_force;
   const UnitLengths& lengths = *choice.lengths;
   if (!lengths.by_hour) {
@@ -67,7 +68,7 @@ double CostOf(const Tariff& tariff, const PublishedCost& published) {
   day.weekday = day_type;
   day.day_type = day_type;
   const TariffChoice choice{&tariff, tariff.LengthsOf(*published.zone),
-                            Estimate::kNone};
+                            Estimate::kNone, std::nullopt};
   if (choice.lengths == nullptr) return 0;
   const char tens = static_cast<char>('0' + published.hour / 10);
   const char units = static_cast<char>('0' + published.hour % 10);

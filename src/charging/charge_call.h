@@ -22,6 +22,9 @@ struct Charge {
   double cost = 0;  // DM
   const Tariff* tariff = nullptr;  // the sheet that priced it
   Estimate estimate = Estimate::kNone;
+  // With an estimate after the last tariff: the last day the sources
+  // vouch for the sheet.
+  std::optional<CalendarDate> vouched_until;
 };
 
 // The table index that the two hour characters of a Connected line name:

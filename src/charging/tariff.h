@@ -41,8 +41,9 @@ struct PublishedCost {
 // One tariff sheet, as a tariff file writes it: from when it applies, what
 // a unit costs, and how long a unit lasts in each zone it gives.
 struct Tariff {
-  std::string name;   // what --tarif and the outputs call it
-  std::string title;  // one line for people
+  std::string name;           // what --tarif and the outputs call it
+  std::size_t name_line = 0;  // the line of its file that names it
+  std::string title;          // one line for people
   std::vector<std::string> sources;
   CalendarDate from;               // the first day it applies
   std::optional<CalendarDate> to;  // the last day its sources vouch for

@@ -87,6 +87,20 @@ const Tariff* TariffBook::NearestWith(const TariffZone& zone,
   return nullptr;
 }
 
+std::optional<CalendarDate> TariffBook::VouchedUntil(
+    const Tariff& tariff) const {
+  if (tariff.to) return tariff.to;
+  for (const std::vector<const Tariff*>* tariffs : {&in_force_, &fallback_}) {
+    const auto at = std::find(tariffs->begin(), tariffs->end(), &tariff);
+    if (at != tariffs->end() && at + 1 != tariffs->end()) {
+      return DayBefore((*(at + 1))->from);
+    }
+  }
+  // The last of the built-in ones has a last day; a book of other tariffs
+  // may end with one that has none.
+  return in_force_.back()->to;
+}
+
 TariffChoice TariffBook::Choose(const TariffZone& zone,
                                 const std::optional<CalendarDate>& day,
                                 int year) {
@@ -113,6 +127,9 @@ TariffChoice TariffBook::Choose(const TariffZone& zone,
         choice.estimate = Estimate::kZoneMissing;
       }
     }
+  }
+  if (choice.estimate == Estimate::kAfterLast) {
+    choice.vouched_until = VouchedUntil(*choice.tariff);
   }
   return choice;
 }

@@ -33,6 +33,9 @@ struct TariffChoice {
   const Tariff* tariff = nullptr;
   const UnitLengths* lengths = nullptr;
   Estimate estimate = Estimate::kNone;
+  // With kAfterLast: the last day the sources vouch for `tariff`, which
+  // the call's day lies after.
+  std::optional<CalendarDate> vouched_until;
 };
 
 // The tariffs a run prices its calls with: either one for every day, or
@@ -62,6 +65,11 @@ class TariffBook {
 
  private:
   const Tariff* InForceOn(const CalendarDate& day, Estimate& estimate);
+  // The last day the sources vouch for `tariff`: its own last day, or the
+  // day before the tariff after it in the book begins; for the last of
+  // them, the last day of the last tariff in force, which a call after the
+  // last day lies after as well.
+  std::optional<CalendarDate> VouchedUntil(const Tariff& tariff) const;
   // The tariff nearest to `near` that has `zone`, in_force_ first.
   const Tariff* NearestWith(const TariffZone& zone, const Tariff& near) const;
 

@@ -13,11 +13,24 @@
 namespace durvo {
 namespace {
 
-// The longest a unit may last: a day. A longer one is a slip of the pen.
+// What a unit may cost, in DM (docs/tariff-files.md says why). The outputs
+// count in pfennigs, so a unit below one prices short calls at 0.00 DM;
+// above 10 DM lies the likeliest slip, a price in pfennigs (12 for 0,12).
+constexpr double kCheapestUnitPrice = 0.01;
+constexpr double kDearestUnitPrice = 10;
+// How long a unit may last, in seconds: over twenty times below the
+// shortest unit of the sources (2.31 s), up to a day, which is a zone
+// charged once a call. At 1e-15 s two minutes would cost 1.4e16 DM.
+constexpr double kShortestUnit = 0.1;
 constexpr double kLongestUnit = 86'400;
-// The dearest unit the format takes, in DM.
-constexpr double kDearestUnitPrice = 100;
+// The dearest call an example may quote, in DM: far beyond what a source
+// publishes, and small enough that every amount the reader takes writes
+// back in digits it reads again.
+constexpr double kDearestExample = 1'000'000;
 constexpr std::size_t kLongestName = 32;
+
+// A UTF-8 byte order mark, which some editors put at a file's start.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::string_view kBlanks = " \t";
 
@@ -129,7 +142,9 @@ std::optional<MonthDay> ReadMonthDay(std::string_view text) {
 
 std::optional<double> ReadUnitLength(std::string_view text) {
   const std::optional<double> seconds = ReadDecimal(text);
-  if (!seconds || *seconds <= 0 || *seconds > kLongestUnit) return std::nullopt;
+  if (!seconds || *seconds < kShortestUnit || *seconds > kLongestUnit) {
+    return std::nullopt;
+  }
   return seconds;
 }
 
@@ -234,6 +249,7 @@ std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
                    "Buchstaben, Ziffern, - _ . bis 32 Zeichen");
     }
     tariff_.name = rest;
+    tariff_.name_line = line_;
   } else if (keyword == "titel") {
     if (auto error = Once(keyword, title_line_)) return error;
     tariff_.title = rest;
@@ -256,9 +272,9 @@ std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
   } else if (keyword == "einheit") {
     if (auto error = Once(keyword, price_line_)) return error;
     const std::optional<double> price = ReadDecimal(rest);
-    if (!price || *price <= 0 || *price > kDearestUnitPrice) {
+    if (!price || *price < kCheapestUnitPrice || *price > kDearestUnitPrice) {
       return Error("ungültiger Preis einer Einheit", rest,
-                   "DM, etwa 0,12 oder 0.23");
+                   "DM von 0,01 bis 10, etwa 0,12 oder 0.23");
     }
     tariff_.unit_price = *price;
   } else if (keyword == "feiertag") {
@@ -318,7 +334,7 @@ std::optional<TariffTextError> TariffReader::ReadZone(std::string_view rest) {
     const std::optional<double> seconds = ReadUnitLength(rest);
     if (!seconds) {
       return Error("ungültige Sekunden je Einheit", rest,
-                   "mehr als 0 bis 86400, etwa 5,63");
+                   "0,1 bis 86400, etwa 5,63");
     }
     lengths->fixed = *seconds;
     return std::nullopt;
@@ -366,7 +382,9 @@ std::optional<TariffTextError> TariffReader::ReadPublishedCost(
   }
   published.seconds = *minutes * 60.0 + *seconds;
   const std::optional<double> dm = ReadDecimal(cost);
-  if (!dm) return Error("ungültiger Betrag", cost, "DM, etwa 0,84");
+  if (!dm || *dm > kDearestExample) {
+    return Error("ungültiger Betrag", cost, "DM bis 1000000, etwa 0,84");
+  }
   published.cost = *dm;
   tariff_.published_costs.push_back(published);
   return std::nullopt;
@@ -395,7 +413,7 @@ std::optional<TariffTextError> TariffReader::ReadBands(std::string_view rest,
         ReadUnitLength(band.substr(equals + 1));
     if (!seconds) {
       return Error("ungültige Sekunden je Einheit", band,
-                   "mehr als 0 bis 86400, etwa 21,5");
+                   "0,1 bis 86400, etwa 21,5");
     }
     for (std::size_t h = *hour; h < table.size(); ++h) table[h] = *seconds;
     last_hour = *hour;
@@ -447,10 +465,13 @@ std::optional<TariffTextError> TariffReader::Finish() {
   return std::nullopt;
 }
 
-// The shortest text that reads back as `value`, with a decimal comma.
+// The shortest text that reads back as `value`, with a decimal comma and
+// never an exponent, which the reader does not take ("1,3e-07"). Every
+// value the reader takes fits the buffer.
 std::string DecimalText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  char text[64];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   std::string written(text, result.ptr);
   for (char& c : written) {
     if (c == '.') c = ',';
@@ -477,6 +498,10 @@ std::string Padded(std::string_view text, std::size_t width) {
 }  // namespace
 
 std::variant<Tariff, TariffTextError> ReadTariff(std::string_view text) {
+  // Not part of the text: an editor's mark of UTF-8.
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   TariffReader reader;
   std::size_t number = 0;
   while (!text.empty()) {

@@ -67,7 +67,9 @@ Status AreaCodeFile::Read(AreaCodeIndexBuilder builder, AreaCodeIndex& index) {
   }
   DURVO_RETURN_IF_ERROR(lines.status());
   DURVO_RETURN_IF_ERROR(file.Close());
-  return builder.Finish(path_, index);
+  Status finished = builder.Finish(path_, index);
+  keyword_near_miss_ = finished.ok() ? std::nullopt : builder.near_miss();
+  return finished;
 }
 
 Status AreaCodeFile::IndexFor(std::string_view area_code,

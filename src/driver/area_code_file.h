@@ -65,6 +65,11 @@ class AreaCodeFile {
   const AreaCodeIndex& index() const { return index_; }
   // Whether lookups read the file rather than the copy.
   bool streaming() const { return loaded_ && !index_.complete(); }
+  // After a reading that found a keyword missing: the line that nearly is
+  // it ("city"), if one is.
+  const std::optional<TableLineFault>& keyword_near_miss() const {
+    return keyword_near_miss_;
+  }
 
  private:
   // Reads the file into `index`, taking lines as `builder` needs them.
@@ -84,6 +89,7 @@ class AreaCodeFile {
   bool loaded_ = false;
   AreaCodeIndex index_;
   AreaCodeIndex one_code_;  // a lookup's own, for a table too large to copy
+  std::optional<TableLineFault> keyword_near_miss_;
 };
 
 }  // namespace durvo

@@ -104,6 +104,9 @@ Status Run::Execute() {
         // its own words.
         listing_.ShowAbort(status.text());
         ReportAbort(environment_.errors, status.text());
+        if (const auto& near_miss = area_codes_.keyword_near_miss()) {
+          ReportKeywordNearMiss(environment_.errors, *near_miss);
+        }
       }
       DURVO_RETURN_IF_ERROR(CloseRun());
       break;
@@ -157,6 +160,7 @@ RunFacts Run::Facts() const {
     if (!facts.selection_options.empty()) facts.selection_options += ' ';
     facts.selection_options += options_.range.AsOptions();
   }
+  facts.table_faults = area_codes_.index().faults();
   facts.tally = &tally_;
   facts.tariffs_in_force.assign(tariffs_.in_force().begin(),
                                 tariffs_.in_force().end());

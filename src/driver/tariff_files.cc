@@ -86,18 +86,56 @@ Status ReadTariffFile(FileSystem& file_system, const std::string& path,
   return CheckPublishedCosts(path, tariff);
 }
 
-CalendarDate DayBefore(CalendarDate day) {
-  if (day.day > 1) {
-    --day.day;
-  } else if (day.month > 1) {
-    --day.month;
-    day.day = DaysInMonth(day.year, day.month);
-  } else {
-    --day.year;
-    day.month = 12;
-    day.day = 31;
+// Tariff names as people read them in a table: "Billig" and "billig" are
+// one name.
+bool SameName(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A tariff file's name must tell its tariff apart wherever a name stands:
+// on the command line ("datum", a built-in tariff's name) and in every
+// table of the outputs, beside the built-in tariffs and the other files.
+Status CheckOwnName(const std::string& path, const Tariff& own,
+                    const std::vector<Tariff>& shipped,
+                    const std::deque<Tariff>& earlier,
+                    const std::vector<std::string>& earlier_paths) {
+  const std::string named_in = Quoted(path) + ":" +
+                               std::to_string(own.name_line) +
+                               ": der Tarifname '" + Quoted(own.name) + "' ";
+  const std::string own_name_please =
+      "; bitte der Tarifdatei einen eigenen Namen geben";
+  const auto spelt = [&](std::string_view other) {
+    return other == own.name
+               ? std::string()
+               : ", dort '" + Quoted(other) +
+                     "': Groß- und Kleinschreibung unterscheidet keine "
+                     "Tarifnamen";
+  };
+  if (SameName(own.name, kByDateChoice)) {
+    return Status::Refused(named_in + "ist die Wahl --tarif " +
+                           std::string(kByDateChoice) +
+                           ", der Tarif jedes Tages" + own_name_please);
   }
-  return day;
+  for (const Tariff& built_in : shipped) {
+    if (SameName(own.name, built_in.name)) {
+      return Status::Refused(named_in + "gehört schon dem eingebauten Tarif " +
+                             TariffLabel(built_in) + spelt(built_in.name) +
+                             own_name_please);
+    }
+  }
+  for (std::size_t i = 0; i < earlier.size(); ++i) {
+    if (SameName(own.name, earlier[i].name)) {
+      return Status::Refused(named_in + "steht schon in " +
+                             Quoted(earlier_paths[i]) + ":" +
+                             std::to_string(earlier[i].name_line) +
+                             spelt(earlier[i].name) + own_name_please);
+    }
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -133,6 +171,7 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
   }
   bool by_date = false;
   const Tariff* forced = nullptr;
+  std::vector<std::string> own_paths;
   for (const std::string& choice : choices) {
     if (choice == kByDateChoice) {
       by_date = true;
@@ -146,8 +185,12 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
       }
       forced = named;
     } else {
+      Tariff own;
+      DURVO_RETURN_IF_ERROR(ReadTariffFile(file_system, choice, own));
       DURVO_RETURN_IF_ERROR(
-          ReadTariffFile(file_system, choice, tariffs.own.emplace_back()));
+          CheckOwnName(choice, own, tariffs.shipped, tariffs.own, own_paths));
+      tariffs.own.push_back(std::move(own));
+      own_paths.push_back(choice);
     }
   }
   if (forced != nullptr && (by_date || !tariffs.own.empty())) {

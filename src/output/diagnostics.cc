@@ -85,6 +85,105 @@ void ReportAbort(Messages& errors, std::string_view message) {
   errors.Line(Line(kPrefix, message));
 }
 
+namespace {
+
+// "ein Leerzeichen", "Leerzeichen und ein Tabulator": the blanks of a line
+// of durvo.cfg; `plural` says whether they are more than one.
+std::string BlanksWords(int blanks, int tabs, bool& plural) {
+  std::string words;
+  if (blanks > 0) words = blanks == 1 ? "ein Leerzeichen" : "Leerzeichen";
+  if (tabs > 0) {
+    if (!words.empty()) words += " und ";
+    words += tabs == 1 ? "ein Tabulator" : "Tabulatoren";
+  }
+  plural = blanks > 1 || tabs > 1 || (blanks > 0 && tabs > 0);
+  return words;
+}
+
+// What keeps a line of durvo.cfg from being the bare text a lookup
+// compares: "nach 0221 steht noch Text", "city statt CITY".
+std::string LineFaultWords(const Messages& errors, const TableLineFault& line) {
+  const std::string word = errors.LogText(line.word);
+  std::string words;
+  const auto add = [&](std::string part) {
+    if (!words.empty()) words += ", ";
+    words += part;
+  };
+  bool plural = false;
+  if (line.blanks_before > 0 || line.tabs_before > 0) {
+    const std::string blanks =
+        BlanksWords(line.blanks_before, line.tabs_before, plural);
+    add("vor " + word + (plural ? " stehen " : " steht ") + blanks);
+  }
+  if (line.text_after) {
+    add("nach " + word + " steht noch Text");
+  } else if (line.blanks_after > 0 || line.tabs_after > 0) {
+    const std::string blanks =
+        BlanksWords(line.blanks_after, line.tabs_after, plural);
+    add("nach " + word + (plural ? " stehen " : " steht ") + blanks);
+  }
+  if (!line.keyword.empty()) add(word + " statt " + std::string(line.keyword));
+  return words;
+}
+
+constexpr std::string_view kCaseCounts =
+    "Bei CITY, R50, R200, FERN und ENDE zählt Groß- und Kleinschreibung.";
+
+// The lines of durvo.cfg among the area codes that hold more than a code:
+// the table matches none of them, so a call to "0221" finds no "0221 Koeln"
+// and is said to lack its code, in a table that plainly holds it.
+void ReportTableLineFaults(Messages& errors, const TableLineFaults& faults) {
+  if (faults.count() == 0) return;
+  std::string text;
+  bool more_than_a_code = false;
+  bool keyword = false;
+  for (const TableLineFault& line : faults.first()) {
+    more_than_a_code = more_than_a_code || line.blanks_before > 0 ||
+                       line.tabs_before > 0 || line.text_after ||
+                       line.blanks_after > 0 || line.tabs_after > 0;
+    keyword = keyword || !line.keyword.empty();
+  }
+  if (faults.count() == 1) {
+    const TableLineFault& line = faults.first().front();
+    text = "Zeile " + std::to_string(line.line_no) +
+           " von durvo.cfg passt so auf keine Vorwahl: " +
+           LineFaultWords(errors, line) + ".";
+  } else {
+    text = std::to_string(faults.count()) +
+           " Zeilen von durvo.cfg passen so auf keine Vorwahl: ";
+    const std::span<const TableLineFault> named = faults.first();
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += "Zeile " + std::to_string(named[i].line_no) + " (" +
+              LineFaultWords(errors, named[i]) + ")";
+    }
+    const std::int64_t more =
+        faults.count() - static_cast<std::int64_t>(named.size());
+    if (more > 0) text += " und " + std::to_string(more) + " weitere";
+    text += ".";
+  }
+  if (more_than_a_code) {
+    text +=
+        " Eine Zeile der Tabelle enthält nur die Vorwahl, ohne "
+        "Leerzeichen davor oder dahinter.";
+  }
+  if (keyword) text += ' ' + std::string(kCaseCounts);
+  errors.Line(Line(kWarning, text));
+}
+
+}  // namespace
+
+void ReportKeywordNearMiss(Messages& errors, const TableLineFault& line) {
+  const std::string_view keyword =
+      line.keyword.empty() ? line.word.view() : line.keyword;
+  std::string text = "Hinweis: Zeile " + std::to_string(line.line_no) +
+                     " von durvo.cfg ist nicht die Zeile \"" +
+                     std::string(keyword) +
+                     "\": " + LineFaultWords(errors, line) + ".";
+  if (!line.keyword.empty()) text += ' ' + std::string(kCaseCounts);
+  errors.Line(Line(kPrefix, text));
+}
+
 void ReportBusy(Messages& errors) {
   errors.Line(Line(kPrefix,
                    "Ein anderer Lauf von durvo2 arbeitet gerade in diesem "
@@ -243,6 +342,7 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
     ReportScanWarnings(errors, log);
     ReportYearHints(errors, log, run);
   }
+  ReportTableLineFaults(errors, run.table_faults);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();
     std::string text =

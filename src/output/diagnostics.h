@@ -7,6 +7,7 @@
 #include "base/status.h"
 #include "console/messages.h"
 #include "platform/file_identity.h"
+#include "zones/area_code_index.h"
 
 namespace durvo {
 
@@ -29,6 +30,9 @@ void ReportStandardInputUnreadable(Messages& errors, int error);
 // A fault in the user's own files (an incomplete durvo.cfg), in the words
 // the listing shows.
 void ReportAbort(Messages& errors, std::string_view message);
+// After an incomplete durvo.cfg: the line that nearly is the keyword it
+// lacks, and what keeps it from being one.
+void ReportKeywordNearMiss(Messages& errors, const TableLineFault& line);
 void ReportBusy(Messages& errors);
 // The directory cannot be locked (it may not be read): the run refuses
 // rather than risk a second one beside it.
@@ -54,8 +58,9 @@ void ReportListingLost(Messages& errors, int error);
 // log without a single connected call; connected calls dropped as
 // incomplete; durations that could not be read; dates that run backwards;
 // a log whose file is of another year than its calls were counted in. Then
-// calls not charged for an area code that durvo.cfg lacks, and a selection
-// that holds no call.
+// lines of durvo.cfg that match no area code as they stand, calls not
+// charged for an area code that durvo.cfg lacks, and a selection that holds
+// no call.
 void ReportWarnings(Messages& errors, const RunFacts& run);
 
 }  // namespace durvo

@@ -10,6 +10,7 @@
 #include "calendar/calendar_date.h"
 #include "charging/tariff.h"
 #include "log/scan_counts.h"
+#include "zones/area_code_index.h"
 
 namespace durvo {
 
@@ -61,6 +62,9 @@ struct RunFacts {
   // whether --tarif chose them.
   std::vector<const Tariff*> tariffs_in_force;
   bool tariffs_chosen = false;
+  // The lines of durvo.cfg, as last read, that match no area code as
+  // they stand.
+  TableLineFaults table_faults;
   // Every call looked at, by zone, month and number, and the total: the
   // one sum of the run.
   const Tally* tally = nullptr;

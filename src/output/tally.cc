@@ -85,6 +85,7 @@ void Tally::AddTariff(const CallOutcome& outcome) {
     ++totals.estimated_calls;
     ++totals.estimates_by_reason[static_cast<std::size_t>(charge.estimate)];
     ++estimated_calls_;
+    if (charge.vouched_until) totals.vouched_until = charge.vouched_until;
   }
 }
 

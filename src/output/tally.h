@@ -81,6 +81,9 @@ class Tally {
     std::int64_t estimated_calls = 0;
     // By Estimate, as its number; kNone stays 0.
     std::array<std::int64_t, 5> estimates_by_reason{};
+    // For the calls after the last tariff: the last day the sources vouch
+    // for this one.
+    std::optional<CalendarDate> vouched_until;
   };
   // In order of the tariffs' first days.
   std::vector<TariffTotals> Tariffs() const;

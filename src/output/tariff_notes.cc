@@ -34,9 +34,11 @@ std::vector<std::string> EstimateTexts(const Tally& tally) {
           text += their + " Tag liegt vor dem ersten bekannten Tarif.";
           break;
         case Estimate::kAfterLast:
-          text += their + " Tag liegt nach dem " +
-                  (tariff.to ? GermanDate(*tariff.to) : std::string("?")) +
-                  ", dem letzten Tag, für den die Quellen ihn belegen.";
+          text += their + " Tag liegt nach dem" +
+                  (totals.vouched_until
+                       ? ' ' + GermanDate(*totals.vouched_until) + ", dem"
+                       : std::string()) +
+                  " letzten Tag, für den die Quellen ihn belegen.";
           break;
         case Estimate::kZoneMissing:
           text += "der Tarif " + std::string(one ? "seines" : "ihres") +

@@ -1,14 +1,17 @@
 #ifndef DURVO_ZONES_AREA_CODE_INDEX_H_
 #define DURVO_ZONES_AREA_CODE_INDEX_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "base/bounded_string.h"
 #include "base/status.h"
 
 namespace durvo {
@@ -21,6 +24,50 @@ struct KeywordLines {
   std::int64_t R200LineNo = 0;
   std::int64_t FernLineNo = 0;
   std::int64_t EndeLineNo = 0;
+};
+
+// A line of durvo.cfg that holds more than the bare text a lookup compares
+// it with: blanks or a tab around its first word, text after it, or a
+// keyword written in another case. A lookup takes every line as it stands,
+// so such a line matches no area code as the log writes it, and such a
+// keyword is no keyword; the user is told, since they meant the word.
+struct TableLineFault {
+  std::int64_t line_no = 0;
+  BoundedString<40> word;  // the line's first word, as written
+  // Blanks and tabs in front of the word, and at the end of the line.
+  int blanks_before = 0;
+  int tabs_before = 0;
+  bool text_after = false;  // another word after the first
+  int blanks_after = 0;
+  int tabs_after = 0;
+  // The keyword that `word` spells in another case, or empty.
+  std::string_view keyword;
+};
+
+// How `line` holds more than a bare text; nothing for a bare text, and for
+// a line of blanks alone, which no one takes for an area code.
+std::optional<TableLineFault> FaultOfLine(std::string_view line,
+                                          std::int64_t line_no);
+
+// The faulty lines among the area codes of a table (between CITY and
+// ENDE): how many, and the first of them.
+class TableLineFaults {
+ public:
+  static constexpr std::size_t kNamed = 5;
+
+  void Add(const TableLineFault& fault) {
+    if (named_ < kNamed) first_[named_++] = fault;
+    ++count_;
+  }
+  std::int64_t count() const { return count_; }
+  std::span<const TableLineFault> first() const {
+    return std::span(first_).first(named_);
+  }
+
+ private:
+  std::int64_t count_ = 0;
+  std::array<TableLineFault, kNamed> first_{};
+  std::size_t named_ = 0;
 };
 
 // What the zone lookup needs of durvo.cfg, as a value: where its keyword
@@ -53,6 +100,8 @@ class AreaCodeIndex {
   // holds them.
   std::uint64_t digest() const { return digest_; }
   const KeywordLines& keyword_lines() const { return keyword_lines_; }
+  // The lines among the area codes that match nothing as they stand.
+  const TableLineFaults& faults() const { return faults_; }
 
  private:
   // Looked up by string_view, so that a lookup copies nothing.
@@ -64,6 +113,7 @@ class AreaCodeIndex {
   };
 
   KeywordLines keyword_lines_;
+  TableLineFaults faults_;
   friend class AreaCodeIndexBuilder;
 
   std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>
@@ -88,6 +138,10 @@ class AreaCodeIndexBuilder {
   // the first keyword the table lacks (`path` as the message names the
   // table).
   Status Finish(const std::string& path, AreaCodeIndex& index);
+  // For a table that lacks a keyword: the first line after the keyword
+  // before that is the missing one with more around it or in another case
+  // ("city", "ENDE " ), which tells the user why it was not found.
+  const std::optional<TableLineFault>& near_miss() const { return near_miss_; }
 
  private:
   std::size_t memory_bound_;
@@ -97,6 +151,7 @@ class AreaCodeIndexBuilder {
   std::int64_t line_no_ = 0;
   std::size_t next_keyword_ = 0;
   std::int64_t keyword_line_[5] = {};
+  std::optional<TableLineFault> near_miss_;
 };
 
 }  // namespace durvo

@@ -29,6 +29,8 @@ TEST(TariffBookTest, ChoosesTheTariffOfTheDay) {
     ZoneCode zone;
     std::string_view tariff;
     Estimate estimate;
+    // After the last day: the last day the sources vouch for the tariff.
+    std::optional<CalendarDate> vouched_until = std::nullopt;
   };
   const Case cases[] = {
       {{1994, 12, 31}, kCity, "1995", Estimate::kBeforeFirst},
@@ -42,9 +44,11 @@ TEST(TariffBookTest, ChoosesTheTariffOfTheDay) {
       {{1996, 7, 1}, kR200, "1996", Estimate::kZoneMissing},
       {{1996, 7, 1}, kWelt3, "1996", Estimate::kZoneMissing},
       {{1998, 2, 28}, kCity, "1996-07", Estimate::kNone},
-      {{1998, 3, 1}, kCity, "1996-07", Estimate::kAfterLast},
-      // The first reason stays: the day lies beyond every tariff.
-      {{1999, 1, 1}, kFern, "1996", Estimate::kAfterLast},
+      {{1998, 3, 1}, kCity, "1996-07", Estimate::kAfterLast, {{1998, 2, 28}}},
+      // The first reason stays: the day lies beyond every tariff. The sheet
+      // that prices it has no last day of its own; its sources vouch for it
+      // up to the next sheet.
+      {{1999, 1, 1}, kFern, "1996", Estimate::kAfterLast, {{1996, 6, 30}}},
   };
   // In this order and backwards: the book remembers the call before.
   for (bool backwards : {false, true}) {
@@ -59,6 +63,7 @@ TEST(TariffBookTest, ChoosesTheTariffOfTheDay) {
       ASSERT_NE(choice.tariff, nullptr);
       EXPECT_EQ(choice.tariff->name, c.tariff);
       EXPECT_EQ(choice.estimate, c.estimate);
+      EXPECT_EQ(choice.vouched_until, c.vouched_until);
       EXPECT_EQ(choice.lengths, choice.tariff->LengthsOf(ZoneOf(c.zone)));
     }
   }
@@ -109,6 +114,32 @@ TEST(TariffBookTest, EveryZoneIsPricedWithWhatIsBuiltIn) {
               zone.code == kCity ? Estimate::kNone : Estimate::kZoneMissing)
         << zone.name;
   }
+}
+
+// A call after the last day of the user's own tariff, in a zone it lacks,
+// is priced with a built-in sheet: the day named is that sheet's last,
+// the day before the built-in sheet after it begins.
+TEST(TariffBookTest, AfterTheLastDayABuiltInSheetNamesItsOwnLastDay) {
+  Tariff own;
+  own.name = "own";
+  own.from = {1997, 1, 1};
+  own.to = CalendarDate{1997, 12, 31};
+  own.unit_price = 0.10;
+  own.zones[TariffZoneIndex(ZoneOf(kCity))] =
+      UnitLengths{.by_hour = false, .fixed = 60};
+  TariffBook book = TariffBook::ByDate({&own}, ShippedTariffs());
+  const CalendarDate day{1998, 5, 5};
+  const TariffChoice city = book.Choose(ZoneOf(kCity), day, 1998);
+  EXPECT_EQ(city.tariff, &own);
+  EXPECT_EQ(city.vouched_until, (CalendarDate{1997, 12, 31}));
+  const TariffChoice fern = book.Choose(ZoneOf(kFern), day, 1998);
+  EXPECT_EQ(fern.tariff->name, "1996");
+  EXPECT_EQ(fern.estimate, Estimate::kAfterLast);
+  EXPECT_EQ(fern.vouched_until, (CalendarDate{1996, 6, 30}));
+  // Within the days of the tariffs, no day is named.
+  EXPECT_EQ(
+      book.Choose(ZoneOf(kFern), CalendarDate{1997, 5, 5}, 1997).vouched_until,
+      std::nullopt);
 }
 
 TEST(TariffDayTest, ADayTheTariffTreatsApartCountsAsAHoliday) {

@@ -67,6 +67,24 @@ TEST(ReadTariffTest, TakesTheFormsPeopleWrite) {
   EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kEuro2))->fixed, 5.63);
 }
 
+// A byte order mark, which some editors write at the start of a UTF-8
+// file, is no part of the first line: neither an entry nor a comment's
+// start is spoilt by it, and the lines keep their numbers.
+TEST(ReadTariffTest, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string& text :
+       {mark + std::string(kGoodFile),
+        mark + std::string(kGoodFile.substr(kGoodFile.find('\n') + 1))}) {
+    const auto result = Read(text);
+    ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+        << std::get<TariffTextError>(result).what;
+    EXPECT_EQ(std::get<Tariff>(result).name, "test-1");
+  }
+  const auto spoilt = Read(mark + "tarif x\ntitel\n");
+  ASSERT_TRUE(std::holds_alternative<TariffTextError>(spoilt));
+  EXPECT_EQ(std::get<TariffTextError>(spoilt).line, 2u);
+}
+
 // One spoilt line per kind of entry: the line it names, and what it says.
 TEST(ReadTariffTest, NamesTheLineAndTheFault) {
   struct Case {
@@ -90,6 +108,10 @@ TEST(ReadTariffTest, NamesTheLineAndTheFault) {
       {"einheit  0,12", "einheit  -1", 5, "ungültiger Preis"},
       {"einheit  0,12", "einheit  0", 5, "ungültiger Preis"},
       {"einheit  0,12", "einheit  1,2,3", 5, "ungültiger Preis"},
+      // A price that makes every call 0.00 DM, and one in pfennigs.
+      {"einheit  0,12", "einheit  0,0000000001", 5, "ungültiger Preis"},
+      {"einheit  0,12", "einheit  0,0099", 5, "ungültiger Preis"},
+      {"einheit  0,12", "einheit  12", 5, "ungültiger Preis"},
       {"quelle   ausgedacht", "", 0, "'quelle' fehlt"},
       {"feiertag 24.12.", "feiertag 31.11.", 7, "ungültiger Tag"},
       {"zone CITY werktags   0=240 9=90 18=150", "zone CITTY werktags 0=240", 8,
@@ -116,12 +138,22 @@ TEST(ReadTariffTest, NamesTheLineAndTheFault) {
        "steht schon in Zeile 9"},
       {"zone WELT4 immer 2,31", "zone WELT4 immer 100000", 10,
        "ungültige Sekunden"},
+      // A unit that makes a call of two minutes cost billions.
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 0,000000000000001", 10,
+       "ungültige Sekunden"},
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 0,09", 10,
+       "ungültige Sekunden"},
+      {"zone CITY werktags   0=240 9=90 18=150",
+       "zone CITY werktags 0=240 9=0,05", 8, "ungültige Sekunden"},
       {"beispiel CITY werktags 10 10:00 0,84",
        "beispiel CITY werktags 10 10 0,84", 11, "ungültige Dauer"},
       {"beispiel CITY werktags 10 10:00 0,84",
        "beispiel CITY werktags 25 10:00 0,84", 11, "ungültige Stunde"},
       {"beispiel CITY werktags 10 10:00 0,84", "beispiel CITY werktags 10", 11,
        "ungültiges Beispiel"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel CITY werktags 10 10:00 99999999999999999999", 11,
+       "ungültiger Betrag"},
       {"beispiel CITY werktags 10 10:00 0,84",
        "beispiel R50 werktags 10 10:00 0,84", 11, "die der Tarif nicht angibt"},
       {"feiertag 24.12.", "preis 0,12", 7, "unbekannter Eintrag"},
@@ -140,6 +172,44 @@ TEST(ReadTariffTest, NamesTheLineAndTheFault) {
     EXPECT_EQ(error.line, c.line);
     EXPECT_NE(error.what.find(c.what), std::string::npos) << error.what;
   }
+}
+
+// The bounds themselves are sane figures, and every figure the reader
+// takes is written back in digits it reads again, to the same double: no
+// exponent, however small or long the figure.
+TEST(TariffTextTest, WritesEveryFigureItTakesInDigitsItReads) {
+  const auto result = Read(
+      "tarif t\ntitel T\nab 1.1.1996\neinheit 0,01\nquelle q\n"
+      "zone CITY werktags 0=0,1 9=86400 12=0,123456789012345678\n"
+      "zone CITY wochenende 0=3599,9999999999999\n"
+      "zone EURO2 immer 0,10000000000000001\n"
+      "beispiel CITY werktags 10 10:00 0,0000001365255411\n"
+      "beispiel CITY werktags 10 10:00 0,000000000000000001\n"
+      "beispiel CITY werktags 10 10:00 1000000\n");
+  ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+      << std::get<TariffTextError>(result).what;
+  const Tariff& tariff = std::get<Tariff>(result);
+  const std::string text = TariffText(tariff);
+  EXPECT_NE(text.find(" 0,0000001365255411\n"), std::string::npos) << text;
+  const auto again = Read(text);
+  ASSERT_TRUE(std::holds_alternative<Tariff>(again))
+      << std::get<TariffTextError>(again).what << "\n"
+      << text;
+  const Tariff& read = std::get<Tariff>(again);
+  EXPECT_EQ(read.unit_price, tariff.unit_price);
+  const TariffZone& city = *FindTariffZone(kCity);
+  EXPECT_EQ(read.LengthsOf(city)->workday, tariff.LengthsOf(city)->workday);
+  EXPECT_EQ(read.LengthsOf(city)->weekend, tariff.LengthsOf(city)->weekend);
+  EXPECT_EQ(read.LengthsOf(*FindTariffZone(kEuro2))->fixed,
+            tariff.LengthsOf(*FindTariffZone(kEuro2))->fixed);
+  ASSERT_EQ(read.published_costs.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.published_costs[i].cost, tariff.published_costs[i].cost);
+  }
+  // The upper bounds, too.
+  EXPECT_TRUE(std::holds_alternative<Tariff>(
+      Read("tarif t\ntitel T\nab 1.1.1996\neinheit 10\nquelle q\n"
+           "zone EURO2 immer 86400\n")));
 }
 
 // What --tarif-zeigen writes reads back as the same tariff, every table,

@@ -45,6 +45,13 @@ std::string Log(const std::vector<std::vector<std::string>>& calls) {
   return log;
 }
 
+// A durvo.cfg of these lines, with CR LF line ends.
+std::string Table(const std::vector<std::string>& lines) {
+  std::string table;
+  for (const std::string& line : lines) table += line + "\r\n";
+  return table;
+}
+
 TEST(MessagesEndToEnd, StartUpFailuresSayWhatWhereAndWhy) {
   struct Case {
     const char* name;
@@ -195,6 +202,139 @@ TEST(MessagesEndToEnd, WarningsOfACompleteRun) {
     EXPECT_EQ(quiet.out, run.out);
     EXPECT_EQ(ReadFile("kosten.txt"), report);
   }
+}
+
+// A line of durvo.cfg with more than its area code matches no call, as
+// ever; the warnings name it beside the code said to be missing, which the
+// table plainly seems to hold. Free text in front of CITY is no such line.
+TEST(MessagesEndToEnd, LinesOfTheTableThatMatchNothingAreNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> table;
+    std::string err;
+  };
+  const std::string missing =
+      "durvo2: Warnung: 1 Anruf wurde nicht berechnet, weil die Vorwahl in "
+      "durvo.cfg fehlt: 0221.\n";
+  const std::string only_the_code =
+      " Eine Zeile der Tabelle enthaelt nur die Vorwahl, ohne Leerzeichen "
+      "davor oder dahinter.";
+  const Case cases[] = {
+      {"text after the code",
+       {"Vorwahlen fuer durvo2, Standort Koeln", "CITY", "0221 Koeln", "R50",
+        "R200", "FERN", "ENDE"},
+       "durvo2: Warnung: Zeile 3 von durvo.cfg passt so auf keine Vorwahl: "
+       "nach 0221 steht noch Text." +
+           only_the_code + "\n" + missing},
+      {"a tab, blanks, a keyword in lower case",
+       {"CITY", "0221\t", "R50", "0228  ", " 02203", "R200", "fern", "FERN",
+        "ENDE", "0711 nach ENDE"},
+       "durvo2: Warnung: 4 Zeilen von durvo.cfg passen so auf keine Vorwahl: "
+       "Zeile 2 (nach 0221 steht ein Tabulator), Zeile 4 (nach 0228 stehen "
+       "Leerzeichen), Zeile 5 (vor 02203 steht ein Leerzeichen), Zeile 7 "
+       "(fern statt FERN)." +
+           only_the_code +
+           " Bei CITY, R50, R200, FERN und ENDE zaehlt Gross- und "
+           "Kleinschreibung.\n" +
+           missing},
+      {"more than five",
+       {"CITY", "0221 ", "0222 ", "0223 ", "0224 ", "0225 ", "0226 ", "0227 ",
+        "R50", "R200", "FERN", "ENDE"},
+       "durvo2: Warnung: 7 Zeilen von durvo.cfg passen so auf keine Vorwahl: "
+       "Zeile 2 (nach 0221 steht ein Leerzeichen), Zeile 3 (nach 0222 steht "
+       "ein Leerzeichen), Zeile 4 (nach 0223 steht ein Leerzeichen), Zeile 5 "
+       "(nach 0224 steht ein Leerzeichen), Zeile 6 (nach 0225 steht ein "
+       "Leerzeichen) und 2 weitere." +
+           only_the_code + "\n" + missing},
+      {"free text in front of CITY",
+       {"Vorwahlen fuer durvo2 ", "city Koeln", "CITY", "0221", "R50", "R200",
+        "FERN", "ENDE"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("durvo.cfg", Table(c.table));
+    WriteFile("mailer.log", Log({Call("0221-4711")}));
+    const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, c.err);
+    // -q silences them as every warning, and nothing else changes.
+    const std::string report = ReadFile("kosten.txt");
+    const RunResult quiet = RunDurvo(dir.path(), {"-q", "mailer.log"});
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, run.out);
+    EXPECT_EQ(ReadFile("kosten.txt"), report);
+  }
+}
+
+// A table whose keyword is written in another case, or with more in its
+// line, lacks that keyword; the listing says so in its own words, and
+// standard error adds which line nearly is it. Quiet or not: it is part of
+// the error.
+TEST(MessagesEndToEnd, AKeywordThatNearlyIsOneIsNamed) {
+  struct Case {
+    std::vector<std::string> table;
+    std::string message;  // the listing's, unchanged
+    std::string hint;
+  };
+  const std::string needed =
+      " Noetig sind die Zeilen CITY, R50, R200, FERN und ENDE in dieser "
+      "Reihenfolge, jede allein in ihrer Zeile.";
+  const Case cases[] = {
+      {{"Vorwahlen", "city", "0221", "R50", "R200", "FERN", "ENDE"},
+       "Fehler in der Datei durvo.cfg: die Zeile \"CITY\" fehlt." + needed,
+       "durvo2: Hinweis: Zeile 2 von durvo.cfg ist nicht die Zeile \"CITY\": "
+       "city statt CITY. Bei CITY, R50, R200, FERN und ENDE zaehlt Gross- und "
+       "Kleinschreibung.\n"},
+      {{"CITY", "0221", "R50", "R200", "FERN", "ENDE\t"},
+       "Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
+       "Zeile \"ENDE\"." +
+           needed,
+       "durvo2: Hinweis: Zeile 6 von durvo.cfg ist nicht die Zeile \"ENDE\": "
+       "nach ENDE steht ein Tabulator.\n"},
+      {{"CITY", "0221", "R50", "R200", "FERN", "089", "0711"},
+       "Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
+       "Zeile \"ENDE\"." +
+           needed,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    WriteFile("durvo.cfg", Table(c.table));
+    WriteFile("mailer.log", Log({Call("0221-4711")}));
+    WriteFile("kosten.txt", kEarlierReport);
+    for (const char* quiet : {"", "-q"}) {
+      std::vector<std::string> arguments = {"mailer.log"};
+      if (*quiet != '\0') arguments.insert(arguments.begin(), quiet);
+      const RunResult run = RunDurvo(dir.path(), arguments);
+      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(run.out, "\n" + c.message + "\n\n");
+      EXPECT_EQ(run.err, "durvo2: " + c.message + "\n" + c.hint);
+      EXPECT_EQ(ReadFile("kosten.txt"), kEarlierReport);
+    }
+  }
+}
+
+// Some editors begin a UTF-8 file with a byte order mark; before CITY on
+// the first line it made the table lack its first keyword. The run is the
+// one without it, byte for byte.
+TEST(MessagesEndToEnd, AByteOrderMarkBeforeTheTableIsReadPast) {
+  const std::string table =
+      CrLf({"CITY", "0221", "R50", "R200", "0211", "FERN", "ENDE"});
+  TempDir dir;
+  WriteFile("mailer.log", Log({Call("0221-4711"), Call("0211-4711")}));
+  WriteFile("durvo.cfg", table);
+  const RunResult plain = RunDurvo(dir.path(), {"mailer.log"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  const std::string report = ReadFile("kosten.txt");
+  WriteFile("durvo.cfg", "\xEF\xBB\xBF" + table);
+  const RunResult marked = RunDurvo(dir.path(), {"mailer.log"});
+  EXPECT_EQ(marked.exit_status, 0) << marked.err;
+  EXPECT_EQ(marked.err, "");
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_EQ(ReadFile("kosten.txt"), report);
 }
 
 TEST(MessagesEndToEnd, QuietKeepsErrors) {

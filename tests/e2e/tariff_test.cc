@@ -157,6 +157,44 @@ TEST(TariffEndToEnd, ACallBeforeEveryTariffIsAnEstimate) {
       << run.err;
 }
 
+// After the last day the sources vouch for, a call in a zone the last
+// sheet lacks is priced with a sheet that has no last day of its own:
+// every output names the day its sources vouch for it up to, never a "?".
+TEST(TariffEndToEnd, ACallAfterTheLastTariffNamesTheLastDayOfItsSheet) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("late.log", Call("05 May", "10:00:00", "0211-909090", "10:00") +
+                            Call("05 May", "11:00:00", "0221-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1998", "late.log", "--summary", "--json",
+                            "k.json", "--html", "k.html", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string fern =
+      "1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) geschaetzt: sein Tag "
+      "liegt nach dem 30.06.1996, dem letzten Tag, fuer den die Quellen ihn "
+      "belegen.";
+  const std::string city =
+      "1 Anruf ist mit dem Tarif 1996-07 (ab 01.07.1996) geschaetzt: sein Tag "
+      "liegt nach dem 28.02.1998, dem letzten Tag, fuer den die Quellen ihn "
+      "belegen.";
+  EXPECT_EQ(run.err,
+            "durvo2: Warnung: " + fern + "\ndurvo2: Warnung: " + city + "\n");
+  EXPECT_NE(run.out.find(fern + "\n" + city + "\n"), std::string::npos)
+      << run.out;
+  for (const char* file : {"k.json", "k.html"}) {
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("nach dem 30.06.1996, dem letzten Tag"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(text.find("nach dem ?"), std::string::npos) << file;
+  }
+  EXPECT_EQ(PricedRows("k.csv"),
+            (std::vector<std::string>{
+                "1998-05-05 R200 6.12 1996-01-01 nach dem letzten Tarif",
+                "1998-05-05 CITY 0.84 1996-07-01 nach dem letzten Tarif",
+            }));
+}
+
 // A tariff of the user's own prices the days from its first on; what it
 // lacks comes from the built-in ones, marked. Its own examples check it.
 TEST(TariffEndToEnd, AnOwnTariffFile) {
@@ -183,20 +221,89 @@ TEST(TariffEndToEnd, AnOwnTariffFile) {
                 "1996-07-01 R200 0.72 1996-01-01 Zone fehlt im Tarif",
             }));
 
-  // What the tool shows of a built-in tariff is a file it takes back.
+  // What the tool shows of a built-in tariff is a file it takes back, once
+  // the copy has a name of its own: two tariffs of one name could not be
+  // told apart in any table.
   const RunResult shown = RunDurvo(dir.path(), {"--tarif-zeigen", "1995"});
   ASSERT_EQ(shown.exit_status, 0) << shown.err;
   WriteFile("1995-kopie.tarif", shown.out);
+  const RunResult same_name =
+      RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995-kopie.tarif",
+                            "summer.log", "--csv", "b.csv"});
+  EXPECT_EQ(same_name.exit_status, 2);
+  EXPECT_EQ(same_name.err,
+            "durvo2: 1995-kopie.tarif:4: der Tarifname '1995' gehoert schon "
+            "dem eingebauten Tarif 1995 (ab 01.01.1995); bitte der "
+            "Tarifdatei einen eigenen Namen geben\n");
+  std::string copy = shown.out;
+  const std::size_t name = copy.find("tarif    1995\n");
+  ASSERT_NE(name, std::string::npos) << copy;
+  copy.replace(name, 13, "tarif    1995-kopie");
+  WriteFile("1995-kopie.tarif", copy);
   ASSERT_EQ(RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995",
                                   "summer.log", "--csv", "a.csv"})
                 .exit_status,
             0);
-  ASSERT_EQ(
+  const RunResult own_name =
       RunDurvo(dir.path(), {"--jahr", "1995", "--tarif", "1995-kopie.tarif",
-                            "summer.log", "--csv", "b.csv"})
-          .exit_status,
-      0);
+                            "summer.log", "--csv", "b.csv"});
+  ASSERT_EQ(own_name.exit_status, 0) << own_name.err;
   EXPECT_EQ(PricedRows("a.csv"), PricedRows("b.csv"));
+}
+
+// A tariff file's name tells its tariff apart in every table and on the
+// command line: one that is "datum", a built-in tariff's or another file's,
+// in whatever case, is refused with the one it would be taken for.
+TEST(TariffEndToEnd, ATariffFileNeedsANameOfItsOwn) {
+  const auto file = [](std::string_view name, std::string_view from) {
+    return "tarif " + std::string(name) + "\ntitel T\nab " + std::string(from) +
+           "\neinheit 0,10\nquelle q\n" + "zone CITY immer 60\n";
+  };
+  struct Case {
+    std::string_view first, second;  // the names in a.tarif and b.tarif
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"billig", "billig",
+       "durvo2: b.tarif:1: der Tarifname 'billig' steht schon in a.tarif:1; "
+       "bitte der Tarifdatei einen eigenen Namen geben\n"},
+      {"Billig", "billig",
+       "durvo2: b.tarif:1: der Tarifname 'billig' steht schon in a.tarif:1, "
+       "dort 'Billig': Gross- und Kleinschreibung unterscheidet keine "
+       "Tarifnamen; bitte der Tarifdatei einen eigenen Namen geben\n"},
+      {"billig", "Datum",
+       "durvo2: b.tarif:1: der Tarifname 'Datum' ist die Wahl --tarif datum, "
+       "der Tarif jedes Tages; bitte der Tarifdatei einen eigenen Namen "
+       "geben\n"},
+      {"billig", "1996-07",
+       "durvo2: b.tarif:1: der Tarifname '1996-07' gehoert schon dem "
+       "eingebauten Tarif 1996-07 (ab 01.07.1996); bitte der Tarifdatei "
+       "einen eigenen Namen geben\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("a.log", Call("01 Jul", "10:00:00", "0221-4711", "10:00"));
+    WriteFile("a.tarif", file(c.first, "1.1.1997"));
+    WriteFile("b.tarif", file(c.second, "1.1.1998"));
+    const RunResult run =
+        RunDurvo(dir.path(), {"--jahr", "1997", "--tarif", "datum", "--tarif",
+                              "a.tarif", "--tarif", "b.tarif", "a.log"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(fs::exists("kosten.txt"));
+  }
+  // Names that differ are what the tables need.
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("a.log", Call("01 Jul", "10:00:00", "0221-4711", "10:00"));
+  WriteFile("a.tarif", file("billig-97", "1.1.1997"));
+  WriteFile("b.tarif", file("billig-98", "1.1.1998"));
+  const RunResult run = RunDurvo(
+      dir.path(),
+      {"--jahr", "1997", "--tarif", "a.tarif", "--tarif", "b.tarif", "a.log"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
 }
 
 // A tariff file that cannot be used stops the run before anything is
@@ -216,6 +323,10 @@ TEST(TariffEndToEnd, AFaultyTariffFileRefusesTheRun) {
        "durvo2: eigen.tarif:7: der Tarif ergibt fuer dieses Beispiel 1,32 DM, "
        "nicht 0,84 DM\n"},
       {"tarif x\n", "durvo2: eigen.tarif: der Eintrag 'titel' fehlt\n"},
+      {"tarif x\ntitel y\nab 1.1.1996\neinheit 0,12\nquelle q\n"
+       "zone CITY immer 0,000000000000001\n",
+       "durvo2: eigen.tarif:6: ungueltige Sekunden je Einheit "
+       "'0,000000000000001' (0,1 bis 86400, etwa 5,63)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,8 @@ inline const Tariff& ShippedTariff(std::string_view name = "1996") {
 
 // `zone` priced by `tariff`, which must give it.
 inline TariffChoice PricedBy(const Tariff& tariff, const TariffZone& zone) {
-  TariffChoice choice{&tariff, tariff.LengthsOf(zone), Estimate::kNone};
+  TariffChoice choice{&tariff, tariff.LengthsOf(zone), Estimate::kNone,
+                      std::nullopt};
   EXPECT_NE(choice.lengths, nullptr) << tariff.name << " " << zone.name;
   return choice;
 }

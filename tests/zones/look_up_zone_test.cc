@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,6 +231,139 @@ TEST_P(LookUpZoneTest, IncompleteTableStopsWithAMessage) {
     const Status built = Build(c.table, index);
     EXPECT_EQ(built.code(), Status::Code::kStopped) << c.name;
     EXPECT_EQ(built.text(), c.message) << c.name;
+  }
+}
+
+// A byte order mark at the start of the file is no part of its first
+// line; anywhere else its bytes are the line's own.
+TEST_P(LookUpZoneTest, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<std::string> keyword_first = {
+      mark + "CITY", "0221", "R50", "R200", "FERN", "ENDE"};
+  EXPECT_EQ(ZoneOf(keyword_first, "0221"), kCity);
+  const std::vector<std::string> code_first = {mark + "0201", "CITY", "R50",
+                                               "R200",        "FERN", "ENDE"};
+  EXPECT_EQ(ZoneOf(code_first, "0201"), kCity);
+  const std::vector<std::string> mark_later = {"CITY", mark + "0221", "R50",
+                                               "R200", "FERN",        "ENDE"};
+  EXPECT_EQ(ZoneOf(mark_later, "0221"), kAreaCodeMissing);
+}
+
+// How a line holds more than the bare text a lookup compares: what the
+// warnings say of it.
+TEST(FaultOfLineTest, NamesWhatKeepsALineFromBeingABareText) {
+  struct Case {
+    std::string_view line;
+    bool fault;
+    std::string_view word = "";
+    int blanks_before = 0, tabs_before = 0;
+    bool text_after = false;
+    int blanks_after = 0, tabs_after = 0;
+    std::string_view keyword = "";
+  };
+  const Case cases[] = {
+      {"0221", false},
+      {"", false},
+      {" \t ", false},
+      {"FERN", false},
+      {"R200x", false},
+      {"0221 Koeln", true, "0221", 0, 0, true},
+      {"0221\tKoeln ", true, "0221", 0, 0, true},
+      {"0221\t", true, "0221", 0, 0, false, 0, 1},
+      {"0221 ", true, "0221", 0, 0, false, 1, 0},
+      {"0221  \t", true, "0221", 0, 0, false, 2, 1},
+      {" 0221", true, "0221", 1, 0},
+      {"\t 0221", true, "0221", 1, 1},
+      {"city", true, "city", 0, 0, false, 0, 0, "CITY"},
+      {"Fern", true, "Fern", 0, 0, false, 0, 0, "FERN"},
+      {"r50 ", true, "r50", 0, 0, false, 1, 0, "R50"},
+      {"ENDE ", true, "ENDE", 0, 0, false, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<TableLineFault> fault = FaultOfLine(c.line, 7);
+    ASSERT_EQ(fault.has_value(), c.fault);
+    if (!fault) continue;
+    EXPECT_EQ(fault->line_no, 7);
+    EXPECT_EQ(fault->word.view(), c.word);
+    EXPECT_EQ(fault->blanks_before, c.blanks_before);
+    EXPECT_EQ(fault->tabs_before, c.tabs_before);
+    EXPECT_EQ(fault->text_after, c.text_after);
+    EXPECT_EQ(fault->blanks_after, c.blanks_after);
+    EXPECT_EQ(fault->tabs_after, c.tabs_after);
+    EXPECT_EQ(fault->keyword, c.keyword);
+  }
+}
+
+// Only the lines among the area codes are faults: free text in front of
+// CITY is the user's, and lines behind ENDE are never read. The lookup
+// itself is as ever: such a line matches nothing.
+TEST_P(LookUpZoneTest, LinesAmongTheAreaCodesThatHoldMoreAreFaults) {
+  const std::vector<std::string> table = {
+      "Vorwahlen fuer durvo2, Standort Koeln",
+      "city ist hier Koeln",
+      "CITY",
+      "0221 Koeln",
+      "R50",
+      "0228\t",
+      "R200",
+      "fern",
+      "FERN",
+      "030",
+      "ENDE",
+      "0711 hinter ENDE"};
+  EXPECT_EQ(ZoneOf(table, "0221"), kAreaCodeMissing);
+  EXPECT_EQ(ZoneOf(table, "0228"), kAreaCodeMissing);
+  EXPECT_EQ(ZoneOf(table, "030"), kFern);
+  AreaCodeIndex index;
+  ASSERT_TRUE(Build(table, index).ok());
+  std::vector<std::int64_t> lines;
+  for (const TableLineFault& fault : index.faults().first()) {
+    lines.push_back(fault.line_no);
+  }
+  EXPECT_EQ(lines, (std::vector<std::int64_t>{4, 6, 8}));
+  EXPECT_EQ(index.faults().count(), 3);
+
+  // A long list names its first lines and counts the rest.
+  std::vector<std::string> many = {"CITY"};
+  for (int i = 0; i < 8; ++i) many.push_back("02" + std::to_string(i) + " ");
+  many.insert(many.end(), {"R50", "R200", "FERN", "ENDE"});
+  ASSERT_TRUE(Build(many, index).ok());
+  EXPECT_EQ(index.faults().count(), 8);
+  EXPECT_EQ(index.faults().first().size(), TableLineFaults::kNamed);
+  EXPECT_EQ(index.faults().first().back().line_no, 6);
+}
+
+// A table that lacks a keyword says which line nearly is it: the first
+// after the keyword before that spells it in another case or with more
+// around it.
+TEST(AreaCodeIndexTest, ALineThatNearlyIsTheMissingKeywordIsNamed) {
+  const struct {
+    const char* name;
+    std::vector<std::string> table;
+    std::optional<std::int64_t> line;  // of the near miss
+  } cases[] = {
+      {"lower case", {"Vorwahlen", "city", "R50", "R200", "FERN", "ENDE"}, 2},
+      {"blank behind", {"CITY", "R50", "R200", "FERN", "ENDE "}, 5},
+      {"text behind", {"CITY", "R50", "R200", "FERN Ferne", "ENDE"}, 4},
+      {"the first of two", {"CITY", "r50", "R50 ", "R200"}, 2},
+      {"one found later is no near miss",
+       {"CITY", "r50", "R50", "R200", "FERN"},
+       std::nullopt},
+      {"merely missing", {"CITY", "R50", "R200", "FERN", "0711"}, std::nullopt},
+      {"free text that begins with it", {"City ist Koeln", "0221"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AreaCodeIndexBuilder builder;
+    for (const std::string& line : c.table) builder.Add(line);
+    AreaCodeIndex index;
+    EXPECT_EQ(builder.Finish("durvo.cfg", index).code(),
+              Status::Code::kStopped);
+    ASSERT_EQ(builder.near_miss().has_value(), c.line.has_value());
+    if (c.line) {
+      EXPECT_EQ(builder.near_miss()->line_no, *c.line);
+    }
   }
 }
 
