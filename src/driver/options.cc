@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "base/month.h"
 #include "calendar/calendar_date.h"
@@ -203,9 +204,69 @@ const OptionRow* Find(std::string_view name) {
   return nullptr;
 }
 
-Status Unknown(const std::string& argument) {
-  return Status::Refused("unbekannte Option '" + Quoted(argument) +
-                         "' (Hilfe: durvo2 --help)");
+// The edits that turn `a` into `b`: letters put in, left out, changed, or
+// two neighbours swapped ("--jarh" is one from "--jahr").
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1,
+                                          std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + changed});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The options a mistyped `name` most likely meant: those fewest edits away,
+// one edit for a short name, two for a longer one; none beyond that, where
+// a guess would be no help. Only long names: a letter of a short one is one
+// edit from every other.
+std::vector<std::string_view> NearestOptions(std::string_view name) {
+  const std::size_t dashes = std::min(name.find_first_not_of('-'), name.size());
+  const std::size_t bound = name.size() - dashes <= 4 ? 1 : 2;
+  std::vector<std::string_view> nearest;
+  std::size_t best = bound;
+  for (const OptionRow& row : kOptions) {
+    // A row counts once, by its name nearer to what was typed.
+    std::string_view spelled;
+    std::size_t distance = best + 1;
+    for (const std::string_view known : {row.long_name, row.other_name}) {
+      // Longer by more than the bound, it is further away than that.
+      if (known.empty() || name.size() > known.size() + bound) continue;
+      if (const std::size_t edits = EditDistance(name, known);
+          edits < distance) {
+        distance = edits;
+        spelled = known;
+      }
+    }
+    if (distance > best) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(spelled);
+  }
+  return nearest;
+}
+
+// `name`: the option as typed, without a value after '=', for a guess at
+// the one meant; none for a known flag given a value.
+Status Unknown(const std::string& argument, std::string_view name = {}) {
+  std::string guess;
+  const std::vector<std::string_view> nearest =
+      name.empty() ? std::vector<std::string_view>() : NearestOptions(name);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    guess += i == 0 ? "; meinten Sie " : i + 1 == nearest.size() ? " oder " : ", ";
+    guess += nearest[i];
+  }
+  if (!guess.empty()) guess += '?';
+  return Status::Refused("unbekannte Option '" + Quoted(argument) + "'" +
+                         guess + " (Hilfe: durvo2 --help)");
 }
 
 // One --jahr counts from the first log, wherever it stands. Several set a
@@ -293,7 +354,7 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
         argument.starts_with("--") ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
     const OptionRow* option = Find(name);
-    if (option == nullptr) return Unknown(argument);
+    if (option == nullptr) return Unknown(argument, name);
     if (option->flag != nullptr) {
       if (equals != std::string::npos) return Unknown(argument);
       options.*(option->flag) = true;
