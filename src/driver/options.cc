@@ -10,6 +10,7 @@
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
 #include "console/messages.h"
+#include "console/text_form.h"
 #include "output/file_output.h"
 #include "platform/packed_file.h"
 #include "platform/workbook.h"
@@ -386,10 +387,11 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
   return ResolveRange(dates, options);
 }
 
-std::string UsageText(const std::string& current_directory) {
-  // The lines as the terminal shows them.
+std::string UsageText(const std::string& current_directory, TextForm form) {
+  // The lines as the terminal shows them. The directory is a name, not the
+  // tool's own words: it keeps its bytes in every form.
   // clang-format off
-  return
+  const std::string before_directory =
       "Aufruf: durvo2 [OPTION]... [--] LOGDATEI...\n"
       "\n"
       "Berechnet, was die abgehenden Anrufe eines Mailers gekostet haben:\n"
@@ -403,57 +405,59 @@ std::string UsageText(const std::string& current_directory) {
             "Datei eines Archivs ist ein eigenes Log.\n"
           : "Diese Ausgabe liest keine gepackten Logs: bitte erst entpacken.\n") +
       "\n"
-      "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
+      "Dateien im aktuellen Verzeichnis, jetzt ";
+  const std::string after_directory =
+      "\n"
       "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
       "  durvo.cfg   Vorwahltabelle (wird gelesen)\n"
       "  kosten.txt  Kostenbericht, Codepage 437 (wird neu geschrieben)\n"
-      "  delme.txt   Index zwischen den zwei Durchlaeufen (bleibt leer)\n"
+      "  delme.txt   Index zwischen den zwei Durchläufen (bleibt leer)\n"
       "\n"
       "Optionen (vor, zwischen oder nach den Logs):\n"
       "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
       "                  (Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n"
       "  --jahr JJJJ     das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
       "                  auch --year): Wochentage und Feiertage jenes Jahres,\n"
-      "                  am Jahreswechsel im Log weitergezaehlt; mehrmals\n"
+      "                  am Jahreswechsel im Log weitergezählt; mehrmals\n"
       "                  vor je einem Log: das Jahr seines ersten Anrufs\n"
       "                  (--jahr 1994 1994.log --jahr 1997 1997.log)\n"
       "  --von DATUM     nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
       "  --bis DATUM     --jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
       "                  DATUM\n"
       "  --tarif WAHL    datum: jeder Anruf mit dem Tarif seines Tages (mit\n"
-      "                  --jahr der Normalfall); NAME: ein Tarif fuer alle\n"
+      "                  --jahr der Normalfall); NAME: ein Tarif für alle\n"
       "                  (1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
-      "                  auch mehrmals fuer mehrere Zeitraeume\n"
+      "                  auch mehrmals für mehrere Zeiträume\n"
       "  --tarife        die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
       "                  einer Einheit, Quelle)\n"
       "  --tarif-zeigen NAME  einen Tarif als Tarifdatei zeigen, als Vorlage\n"
-      "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
+      "  --csv DATEI     alle Anrufe zusätzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
-      "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
-      "  --json DATEI    alles als ein JSON-Dokument fuer Skripte: Anrufe,\n"
+      "                  ohne Skript, für jeden Browser und zum Drucken)\n"
+      "  --json DATEI    alles als ein JSON-Dokument für Skripte: Anrufe,\n"
       "                  Summen nach Zone, Monat und Nummer\n" +
       std::string(Workbook::BuiltIn()
-          ? "  --xlsx DATEI    eine Arbeitsmappe fuer die Tabellenkalkulation:\n"
-            "                  Anrufe mit Datum, Zeit und Betraegen als Zahlen,\n"
+          ? "  --xlsx DATEI    eine Arbeitsmappe für die Tabellenkalkulation:\n"
+            "                  Anrufe mit Datum, Zeit und Beträgen als Zahlen,\n"
             "                  Summen nach Zone, Monat, Nummer und Tarif\n"
           : "  --xlsx DATEI    (diese Ausgabe schreibt keine Arbeitsmappen)\n") +
       "                  (- bei --csv, --html, --json, --xlsx: die\n"
       "                  Standardausgabe)\n"
-      "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
+      "  --summary       nach der Summe eine Übersicht: Zonen, Monate,\n"
       "                  teuerste Nummern und Anrufe, fehlende Vorwahlen\n"
-      "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
+      "  --color=WANN    Farben: auto (auf einem Terminal, außer mit\n"
       "                  NO_COLOR oder TERM=dumb), always oder never\n"
       "  -q, --quiet     keine Warnungen auf der Standardfehlerausgabe\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "  -V, --version   die Version zeigen\n"
-      "  --              Ende der Optionen (fuer eine LOGDATEI, die mit -\n"
+      "  --              Ende der Optionen (für eine LOGDATEI, die mit -\n"
       "                  beginnt)\n"
       "\n"
-      "Rueckgabewert:\n"
-      "  0    Lauf vollstaendig\n"
+      "Rückgabewert:\n"
+      "  0    Lauf vollständig\n"
       "  1    keine Logdatei angegeben, eine Logdatei nicht gefunden,\n"
-      "       durvo.cfg fehlt oder ist unvollstaendig, ein anderer Lauf\n"
-      "       arbeitet gerade in diesem Verzeichnis, oder es laesst sich\n"
+      "       durvo.cfg fehlt oder ist unvollständig, ein anderer Lauf\n"
+      "       arbeitet gerade in diesem Verzeichnis, oder es lässt sich\n"
       "       nicht sperren\n"
       "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
       "       Laufs sind dieselbe, oder eine CSV-Datei, Seite oder\n"
@@ -462,6 +466,8 @@ std::string UsageText(const std::string& current_directory) {
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on
+  return InForm(before_directory, form) + current_directory +
+         InForm(after_directory, form);
 }
 
 }  // namespace durvo

@@ -130,7 +130,7 @@ int ShowTariffs(const Options& options) {
                           "' (Liste: durvo2 --tarife)");
     }
   } else if (status.ok()) {
-    std::fputs(InForm(TariffListText(shipped), StandardErrorForm()).c_str(),
+    std::fputs(InForm(TariffListText(shipped), StandardOutputForm()).c_str(),
                stdout);
   }
   if (!status.ok()) {
