@@ -23,14 +23,26 @@
 namespace durvo {
 namespace {
 
+// Descriptor 1 on every system the tool runs on.
+constexpr int kStandardOutputFd = 1;
+
 // Where each output lands, and whether what stands there may be replaced:
-// before anything is touched, like the check by paths.
+// before anything is touched, like the check by paths. A binary output
+// goes to no terminal, whose user would get a screen of noise and perhaps
+// a terminal the bytes set up anew.
 Status CheckOutputTargets(const RunEnvironment& environment,
                           const Options& options,
                           std::vector<OutputTarget>& targets) {
   for (const OutputRequest& request : options.outputs) {
     OutputTarget& target = targets.emplace_back();
-    if (request.path == kStandardOutputName) continue;
+    if (request.path == kStandardOutputName) {
+      if (request.kind->binary &&
+          environment.file_system.IsTerminal(kStandardOutputFd)) {
+        return Status::Refused(
+            BinaryToTerminalText(request.kind->role, request.kind->option));
+      }
+      continue;
+    }
     DURVO_RETURN_IF_ERROR(
         LocateOutputTarget(environment.file_system, request.path, target));
     if (const Status replaceable = CheckReplaceable(

@@ -132,6 +132,16 @@ std::string OutputRefusalText(std::string_view role, const std::string& path,
          "ersetzt.";
 }
 
+std::string BinaryToTerminalText(std::string_view role,
+                                 std::string_view option) {
+  const std::string given = std::string(option) + " -";
+  return std::string(role) +
+         " besteht aus Binärdaten und wird nicht auf ein Terminal "
+         "geschrieben; bitte die Standardausgabe in eine Datei oder Pipe "
+         "umleiten (durvo2 " +
+         given + " LOGDATEI > DATEI) oder statt - einen Dateinamen angeben.";
+}
+
 void ReportFileError(Messages& errors, const Status& failure) {
   errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " +
                                 Quoted(failure.text()) + ": " +

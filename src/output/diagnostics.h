@@ -45,6 +45,10 @@ std::string IndexIsLinkText(std::string_view index_name);
 std::string OutputRefusalText(std::string_view role, const std::string& path,
                               const std::string& target, int error,
                               FileKind kind);
+// A binary output (`role`, asked for by `option`) that would go to
+// standard output, which is a terminal.
+std::string BinaryToTerminalText(std::string_view role,
+                                 std::string_view option);
 // A failing file operation, before exit status 216.
 void ReportFileError(Messages& errors, const Status& failure);
 // A listing that could not be written, before exit status 216.
