@@ -66,7 +66,10 @@ std::string DirectoryShown(FileSystem& file_system,
   return here;
 }
 
-Status RunToEnd(const RunEnvironment& environment, const Options& options) {
+// `standard_output_error`: that of an output given "-", which stops the
+// output, not the run.
+Status RunToEnd(const RunEnvironment& environment, const Options& options,
+                int& standard_output_error) {
   // A tariff file that cannot be used refuses the run before it begins.
   RunTariffs tariffs;
   DURVO_RETURN_IF_ERROR(
@@ -95,13 +98,16 @@ Status RunToEnd(const RunEnvironment& environment, const Options& options) {
     return Status::Stopped();
   }
   Run run(environment, options, tariffs.book, std::move(targets));
-  return run.Execute();
+  Status status = run.Execute();
+  standard_output_error = run.StandardOutputError();
+  return status;
 }
 
 }  // namespace
 
 int RunProgram(const RunEnvironment& environment, const Options& options) {
-  const Status status = RunToEnd(environment, options);
+  int output_error = 0;
+  const Status status = RunToEnd(environment, options, output_error);
   int exit_status = kExitOk;
   switch (status.code()) {
     case Status::Code::kOk:
@@ -120,12 +126,14 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
       ReportFileError(environment.errors, status);
       return kExitFileFailed;
   }
-  // A listing nobody could receive stops the listing, not the run. A
-  // reader that went away on purpose (`| head`) is no failure.
-  if (const int error = environment.console.OutputError();
-      error != 0 && error != EPIPE) {
-    ReportListingLost(environment.errors, error);
-    return kExitFileFailed;
+  // What nobody could receive on standard output, the listing or an
+  // output given "-", stops what went there, not the run. A reader that
+  // went away on purpose (`| head`) is no failure.
+  for (const int error : {environment.console.OutputError(), output_error}) {
+    if (error != 0 && error != EPIPE) {
+      ReportListingLost(environment.errors, error);
+      return kExitFileFailed;
+    }
   }
   return exit_status;
 }

@@ -118,6 +118,16 @@ Status Run::Execute() {
   return status;
 }
 
+int Run::StandardOutputError() const {
+  for (const FileOutputOf& file_output : file_outputs_) {
+    if (const int error = file_output.output->file().standard_output_error();
+        error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
 RunFacts Run::Facts() const {
   RunFacts facts;
   for (const auto& source : logs_) {
