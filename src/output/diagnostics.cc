@@ -112,6 +112,32 @@ std::string IndexIsLinkText(std::string_view index_name) {
          "geschrieben, nie durch einen Link; bitte den Link entfernen.";
 }
 
+std::string IndexNotOwnText(std::string_view index_name, FileKind kind) {
+  const std::string what =
+      kind == FileKind::kRegular
+          ? " ist nicht der Index von durvo2: es stehen keine Zeilen eines "
+            "Mailer-Logs darin."
+          : " ist keine gewöhnliche Datei, sondern " + KindName(kind) + ".";
+  return Quoted(index_name) + what +
+         " durvo2 leert seinen Index zu Beginn jedes Laufs und lässt diese "
+         "Datei daher, wie sie ist; bitte sie umbenennen oder selbst "
+         "entfernen.";
+}
+
+void ReportDirectoryNotWritable(Messages& errors, const std::string& directory,
+                                std::string_view index_name,
+                                std::string_view report_name, int error) {
+  errors.Line(Line(
+      kPrefix, "in das Verzeichnis " + Quoted(directory) +
+                   " lässt sich nicht schreiben (" + Quoted(index_name) +
+                   ": " + ErrorReason(error) +
+                   "). durvo2 braucht es für seinen Index " +
+                   Quoted(index_name) + " und den Bericht " +
+                   Quoted(report_name) +
+                   "; bitte in einem Verzeichnis starten, in das geschrieben "
+                   "werden darf."));
+}
+
 std::string OutputRefusalText(std::string_view role, const std::string& path,
                               const std::string& target, int error,
                               FileKind kind) {

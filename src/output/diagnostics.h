@@ -38,6 +38,15 @@ void ReportLockUnavailable(Messages& errors, const std::string& directory,
 void ReportRefused(Messages& errors, std::string_view text);
 // delme.txt is a symbolic link, which the run does not write through.
 std::string IndexIsLinkText(std::string_view index_name);
+// delme.txt holds something other than the tool's index (of `kind`), which
+// the run would empty.
+std::string IndexNotOwnText(std::string_view index_name, FileKind kind);
+// The index cannot be made or written in `directory`, the run's, for
+// `error`: no permission, a read-only file system. The index and the
+// report are named, which the run makes there.
+void ReportDirectoryNotWritable(Messages& errors, const std::string& directory,
+                                std::string_view index_name,
+                                std::string_view report_name, int error);
 // An output path the run may not replace. `role` names the output ("die
 // CSV-Datei"), `path` as given and `target` where its links lead; `error`
 // is kNotRegularFile (with `kind`), EEXIST for a file the tool did not
