@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calendar/calendar_date.h"
+#include "calendar/holidays.h"
 #include "log/scan_counts.h"
 #include "output/output.h"
 #include "output/tally.h"
@@ -246,10 +247,15 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
   if (!log.modified_year || *log.modified_year >= run.current_year) return;
   const int file_year = *log.modified_year;
   // The year the log's first call would have, were its last one of the
-  // file's year.
+  // file's year. A year --jahr does not take is no hint to give: a file
+  // dated 1969 has a clock or a copy to blame.
+  const int fitting_year = file_year - log.year_turns;
+  if (fitting_year < kFirstCalendarYear || fitting_year > kLastCalendarYear) {
+    return;
+  }
   // Standard input is "-" on the command line.
   const std::string fitting =
-      "--jahr " + std::to_string(file_year - log.year_turns) + " vor " +
+      "--jahr " + std::to_string(fitting_year) + " vor " +
       (log.standard_input ? std::string("-") : Quoted(log.name));
   if (!run.first_year) {
     if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;
