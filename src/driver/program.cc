@@ -1,6 +1,8 @@
 #include "driver/program.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -68,6 +70,24 @@ std::string DirectoryShown(FileSystem& file_system,
 
 // `standard_output_error`: that of an output given "-", which stops the
 // output, not the run.
+// Where a failure happened, for its message: standard input, which has no
+// path ("-"), and a member of a packed one ("-:MEMBER") are said as such;
+// a log of that very name given after "--" is a file. Empty: the path.
+std::string FailurePlace(const Options& options, const std::string& file) {
+  const auto given = [&](std::string_view log) {
+    return std::find(options.logs.begin(), options.logs.end(), log) !=
+           options.logs.end();
+  };
+  if (!given(kStandardInputName)) return {};
+  if (file == kStandardInputName) return InStandardInput();
+  if (const std::optional<std::string_view> member =
+          MemberOfStandardInput(file);
+      member && !given(file)) {
+    return InStandardInput(*member);
+  }
+  return {};
+}
+
 Status RunToEnd(const RunEnvironment& environment, const Options& options,
                 int& standard_output_error) {
   // A tariff file that cannot be used refuses the run before it begins.
@@ -123,7 +143,8 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
     case Status::Code::kFileFailed:
       // The listing so far comes before the message.
       environment.console.Flush();
-      ReportFileError(environment.errors, status);
+      ReportFileError(environment.errors, status,
+                      FailurePlace(options, status.text()));
       return kExitFileFailed;
   }
   // What nobody could receive on standard output, the listing or an

@@ -164,6 +164,12 @@ RunFacts Run::Facts() const {
     const LogSource& log = *source;
     LogFacts& shown = facts.logs.emplace_back();
     shown.name = log.shown_name();
+    // A member of a packed standard input is named as in standard input.
+    if (const std::optional<std::string_view> member =
+            MemberOfStandardInput(log.name);
+        member && options_.logs[log.argument] == kStandardInputName) {
+      shown.name = std::string(*member) + " in der Standardeingabe";
+    }
     shown.standard_input = log.standard_input();
     shown.scan = log.scan;
     shown.first_day = log.first_day;

@@ -169,9 +169,17 @@ std::string BinaryToTerminalText(std::string_view role,
          given + " LOGDATEI > DATEI) oder statt - einen Dateinamen angeben.";
 }
 
-void ReportFileError(Messages& errors, const Status& failure) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " +
-                                Quoted(failure.text()) + ": " +
+std::string InStandardInput(std::string_view member) {
+  if (member.empty()) return "in der Standardeingabe";
+  return "bei Datei " + Quoted(member) + " in der Standardeingabe";
+}
+
+void ReportFileError(Messages& errors, const Status& failure,
+                     std::string_view place) {
+  const std::string where = place.empty()
+                                ? "bei Datei " + Quoted(failure.text())
+                                : std::string(place);
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler " + where + ": " +
                                 ErrorReason(failure.error())));
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.

@@ -58,8 +58,15 @@ std::string OutputRefusalText(std::string_view role, const std::string& path,
 // standard output, which is a terminal.
 std::string BinaryToTerminalText(std::string_view role,
                                  std::string_view option);
-// A failing file operation, before exit status 216.
-void ReportFileError(Messages& errors, const Status& failure);
+// A failing file operation, before exit status 216. The file is named by
+// its path ("bei Datei kosten.txt"), or, where `place` is given, so: what
+// InStandardInput says of standard input, which has no path.
+void ReportFileError(Messages& errors, const Status& failure,
+                     std::string_view place = {});
+// Where standard input is, as a message says: "in der Standardeingabe";
+// for the member `member` of a packed one, "bei Datei m1.log in der
+// Standardeingabe".
+std::string InStandardInput(std::string_view member = {});
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 
