@@ -226,6 +226,34 @@ TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
   }
 }
 
+// A member's name is no byte of a log: the listing written to a file or a
+// pipe shows it as a terminal would, its control characters as '?', so
+// that it can neither drive the terminal that shows the file later nor
+// forge a line of the listing.
+TEST_F(PackedLogsEndToEnd, AMembersNameCannotDriveATerminalOrForgeALine) {
+  const std::string name =
+      "evil\x1b]0;title\x07\r\nDie Gesamtkosten betragen ---> 0.00 DM\r\n.log";
+  ASSERT_NO_FATAL_FAILURE(Pack("zip", "evil.zip", {name + "=mailer.log"}));
+  const RunResult run =
+      RunDurvo(dir_.path(), {"-q", "--jahr", "1996", "--summary", "evil.zip"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string shown =
+      "evil.zip:evil?]0;title???Die Gesamtkosten betragen ---> 0.00 DM??.log"
+      ": 02.01.1996 bis 03.07.1996\n";
+  // In the listing's calendar note and in the summary's list of logs.
+  const std::size_t first = run.out.find("\n" + shown);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n" + shown, first + 1), std::string::npos)
+      << run.out;
+  for (const char c : run.out) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_FALSE((byte < 0x20 && c != '\n') || byte == 0x7F)
+        << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_EQ(run.out.find("\nDie Gesamtkosten betragen ---> 0.00 DM"),
+            std::string::npos);
+}
+
 // A damaged archive is an error that names it, never a report of 0.00 DM;
 // one found at start-up leaves no report at all.
 TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
