@@ -176,9 +176,15 @@ std::string InStandardInput(std::string_view member) {
 
 void ReportFileError(Messages& errors, const Status& failure,
                      std::string_view place) {
-  const std::string where = place.empty()
-                                ? "bei Datei " + Quoted(failure.text())
-                                : std::string(place);
+  std::string where = place.empty() ? "bei Datei " + Quoted(failure.text())
+                                    : std::string(place);
+  // A workbook's library fails in the run's own directory among the
+  // temporary files, which is most likely full: it is named as such.
+  if (const std::string& directory = failure.temporary_directory();
+      !directory.empty()) {
+    where += " (ihr Arbeitsordner im Ordner für temporäre Dateien: " +
+             Quoted(directory) + ")";
+  }
   errors.Line(Line(kPrefix, "Ein-/Ausgabefehler " + where + ": " +
                                 ErrorReason(failure.error())));
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
