@@ -458,11 +458,13 @@ std::string UsageText(const std::string& current_directory, TextForm form) {
       "  1    keine Logdatei angegeben, eine Logdatei nicht gefunden,\n"
       "       durvo.cfg fehlt oder ist unvollständig, ein anderer Lauf\n"
       "       arbeitet gerade in diesem Verzeichnis, oder es lässt sich\n"
-      "       nicht sperren\n"
+      "       nicht sperren oder nicht beschreiben\n"
       "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
-      "       Laufs sind dieselbe, oder eine CSV-Datei, Seite oder\n"
+      "       Laufs sind dieselbe, eine CSV-Datei, Seite oder\n"
       "       Arbeitsmappe darf nicht ersetzt werden (nur leere oder\n"
-      "       von durvo2 geschriebene Dateien werden ersetzt)\n"
+      "       von durvo2 geschriebene Dateien werden ersetzt), delme.txt\n"
+      "       ist kein Index von durvo2, oder eine Arbeitsmappe ginge\n"
+      "       auf ein Terminal\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on
