@@ -208,15 +208,15 @@ const OptionRow* Find(std::string_view name) {
 // The edits that turn `a` into `b`: letters put in, left out, changed, or
 // two neighbours swapped ("--jarh" is one from "--jahr").
 std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1,
-                                          std::vector<std::size_t>(b.size() + 1));
+  std::vector<std::vector<std::size_t>> d(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + changed});
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
       }
@@ -262,7 +262,9 @@ Status Unknown(const std::string& argument, std::string_view name = {}) {
   const std::vector<std::string_view> nearest =
       name.empty() ? std::vector<std::string_view>() : NearestOptions(name);
   for (std::size_t i = 0; i < nearest.size(); ++i) {
-    guess += i == 0 ? "; meinten Sie " : i + 1 == nearest.size() ? " oder " : ", ";
+    guess += i == 0                    ? "; meinten Sie "
+             : i + 1 == nearest.size() ? " oder "
+                                       : ", ";
     guess += nearest[i];
   }
   if (!guess.empty()) guess += '?';

@@ -104,8 +104,7 @@ Status Run::Execute() {
     // as such, and nothing of the run has happened.
     ReportDirectoryNotWritable(environment_.errors,
                                CurrentDirectoryShown(environment_.file_system),
-                               kIndexFileName, kReportFileName,
-                               opened.error());
+                               kIndexFileName, kReportFileName, opened.error());
     return Status::Stopped();
   } else {
     DURVO_RETURN_IF_ERROR(opened);
@@ -115,8 +114,7 @@ Status Run::Execute() {
   bool own = false;
   DURVO_RETURN_IF_ERROR(index_.LooksOwn(own));
   if (!own) {
-    return Status::Refused(
-        IndexNotOwnText(kIndexFileName, index_.key().kind));
+    return Status::Refused(IndexNotOwnText(kIndexFileName, index_.key().kind));
   }
   DURVO_RETURN_IF_ERROR(
       own_files_.Add("der Index " + std::string(kIndexFileName), index_.key()));

@@ -128,15 +128,14 @@ std::string IndexNotOwnText(std::string_view index_name, FileKind kind) {
 void ReportDirectoryNotWritable(Messages& errors, const std::string& directory,
                                 std::string_view index_name,
                                 std::string_view report_name, int error) {
-  errors.Line(Line(
-      kPrefix, "in das Verzeichnis " + Quoted(directory) +
-                   " lässt sich nicht schreiben (" + Quoted(index_name) +
-                   ": " + ErrorReason(error) +
-                   "). durvo2 braucht es für seinen Index " +
-                   Quoted(index_name) + " und den Bericht " +
-                   Quoted(report_name) +
-                   "; bitte in einem Verzeichnis starten, in das geschrieben "
-                   "werden darf."));
+  errors.Line(
+      Line(kPrefix,
+           "in das Verzeichnis " + Quoted(directory) +
+               " lässt sich nicht schreiben (" + Quoted(index_name) + ": " +
+               ErrorReason(error) + "). durvo2 braucht es für seinen Index " +
+               Quoted(index_name) + " und den Bericht " + Quoted(report_name) +
+               "; bitte in einem Verzeichnis starten, in das geschrieben "
+               "werden darf."));
 }
 
 std::string OutputRefusalText(std::string_view role, const std::string& path,

@@ -169,8 +169,8 @@ struct Workbook::Book {
   // A failure in the working directory, named beside the workbook: a
   // full or locked TMPDIR is where the fault lies.
   Status Failed(int error) const {
-    return Status::FileFailedInTemporaryDirectory(shown_path,
-                                                  directory.path(), error);
+    return Status::FileFailedInTemporaryDirectory(shown_path, directory.path(),
+                                                  error);
   }
   void Note(lxw_error error) {
     if (error == LXW_NO_ERROR || first_error != LXW_NO_ERROR) return;
@@ -380,8 +380,7 @@ Status Workbook::WriteTo(AtomicFile& file) {
   // Copied as it is, but for the end record, which gains the tool's mark
   // as the archive's comment.
   FileHandle source(file_system_);
-  if (const Status opened =
-          source.Open(made, FileSystem::Access::kReadRegular);
+  if (const Status opened = source.Open(made, FileSystem::Access::kReadRegular);
       !opened.ok()) {
     return book.Failed(opened.error());
   }

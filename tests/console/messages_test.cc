@@ -17,17 +17,17 @@ TEST(MessagesTest, PrintableShowsEveryControlAsOneQuestionMark) {
     std::string text;
     std::string shown;
   } cases[] = {
-      {"DEL, U+007F", "a\x7F" "b", "a?b"},
-      {"U+0080, the first C1", "a\xC2\x80" "b", "a?b"},
-      {"U+009B, a CSI in UTF-8", "\xC2\x9B" "2J", "?2J"},
-      {"U+009F, the last C1", "a\xC2\x9F" "b", "a?b"},
-      {"U+00A0 is no control", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"DEL, U+007F", "a\x7Fz", "a?z"},
+      {"U+0080, the first C1", "a\xC2\x80z", "a?z"},
+      {"U+009B, a CSI in UTF-8", "\xC2\x9B[2J", "?[2J"},
+      {"U+009F, the last C1", "a\xC2\x9Fz", "a?z"},
+      {"U+00A0 is no control", "a\xC2\xA0z", "a\xC2\xA0z"},
       {"umlauts and an ellipsis", "M\xC3\xA4rz \xE2\x80\xA6",
        "M\xC3\xA4rz \xE2\x80\xA6"},
       {"C1 bytes of no sequence", "\x85\x9B", "??"},
       {"Latin-1 from 0xA0 on", "K\xF6ln", "K\xF6ln"},
       {"a lone lead byte at the end", "x\xC2", "x\xC2"},
-      {"a lead byte before no continuation", "\xC2" "A", "\xC2" "A"},
+      {"a lead byte before no continuation", "\xC2Z", "\xC2Z"},
       {"a lead byte before a C1 sequence", "\xC2\xC2\x85", "\xC2?"},
       {"a sequence cut short", "\xE2\x80", "\xE2?"},
       {"an overlong NUL", "\xC0\x80", "\xC0?"},

@@ -78,8 +78,7 @@ TEST(PlainConsoleTest, ANameShowsNoControlCharacter) {
   } cases[] = {
       {PlainConsole::Display::kBytes, "M\xC3\xA4rz?]0;x????.log: 1\n"},
       // A terminal that is not UTF-8 shows bytes, each control byte as '?'.
-      {PlainConsole::Display::kPrintable,
-       "M\xC3\xA4rz?]0;x???\xC2?.log: 1\n"},
+      {PlainConsole::Display::kPrintable, "M\xC3\xA4rz?]0;x???\xC2?.log: 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.display));

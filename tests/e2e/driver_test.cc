@@ -203,9 +203,9 @@ TEST(DriverEndToEnd, AnIndexAKilledRunLeftIsEmptiedAsEver) {
     WriteFile("delme.txt", c.index);
     const RunResult run = RunDurvo(dir.path(), {"-q", "mailer.log"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(ReadFile("kosten.txt"),
-              kReportHeader +
-                  CrLf({" ", "Die Gesamtkosten betragen --->  0.00 DM"}));
+    EXPECT_EQ(
+        ReadFile("kosten.txt"),
+        kReportHeader + CrLf({" ", "Die Gesamtkosten betragen --->  0.00 DM"}));
     EXPECT_EQ(ReadFile("delme.txt"), "");
   }
 }
@@ -268,16 +268,15 @@ TEST(DriverEndToEnd, ADirectoryThatTakesNoFileIsNamedAtStartUp) {
   }
   WriteFile("ro/durvo.cfg", kValidTable);
   WriteFile("ro/mailer.log", kLogWithoutCalls);
-  ASSERT_EQ(::mount("durvo-test", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY,
-                    "size=64k"),
-            0);
-  const RunResult run = RunDurvo(dir.path() / "ro", {"mailer.log"},
-                                 {.output_dir = dir.path()});
+  ASSERT_EQ(
+      ::mount("durvo-test", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"),
+      0);
+  const RunResult run =
+      RunDurvo(dir.path() / "ro", {"mailer.log"}, {.output_dir = dir.path()});
   ::umount2("ro", MNT_DETACH);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err,
-            "durvo2: in das Verzeichnis " +
-                fs::canonical(dir.path()).string() +
+            "durvo2: in das Verzeichnis " + fs::canonical(dir.path()).string() +
                 "/ro laesst sich nicht schreiben (delme.txt: Dateisystem ist "
                 "nur lesbar). durvo2 braucht es fuer seinen Index delme.txt "
                 "und den Bericht kosten.txt; bitte in einem Verzeichnis "

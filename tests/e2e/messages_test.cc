@@ -227,11 +227,10 @@ TEST(MessagesEndToEnd, HelpNamesTheDirectoryOfTheTable) {
 // names is a name, which keeps its bytes in both.
 TEST(MessagesEndToEnd, HelpWritesItsWordsAsEveryOtherMessage) {
   TempDir dir;
-  const fs::path here = dir.path() / "J\xC3\xBCrgen";
+  const fs::path here = dir.path() / "Jürgen";
   fs::create_directory(here);
-  const std::string named =
-      "Dateien im aktuellen Verzeichnis, jetzt " +
-      fs::canonical(here).string() + "\n";
+  const std::string named = "Dateien im aktuellen Verzeichnis, jetzt " +
+                            fs::canonical(here).string() + "\n";
   const struct {
     const char* locale;
     std::vector<std::string> words;
@@ -239,18 +238,17 @@ TEST(MessagesEndToEnd, HelpWritesItsWordsAsEveryOtherMessage) {
   } cases[] = {
       {"LC_ALL=C",
        {"Rueckgabewert", "zwei Durchlaeufen", "Tarif fuer alle", "ausser mit"},
-       {"\xC3\xBC", "\xC3\xA4", "\xC3\x9F"}},
+       {"ü", "ä", "ß"}},
       {"LC_ALL=C.UTF-8",
-       {"R\xC3\xBC" "ckgabewert", "zwei Durchl\xC3\xA4" "ufen",
-        "Tarif f\xC3\xBCr alle", "au\xC3\x9F" "er mit",
-        "unvollst\xC3\xA4ndig"},
+       {"Rückgabewert", "zwei Durchläufen", "Tarif für alle", "außer mit",
+        "unvollständig"},
        {"Rueckgabewert", "fuer ", "laesst", "vollstaendig"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    const RunResult run = RunDurvo(
-        here, {"--help"},
-        {.output_dir = dir.path(), .environment = {c.locale}});
+    const RunResult run =
+        RunDurvo(here, {"--help"},
+                 {.output_dir = dir.path(), .environment = {c.locale}});
     EXPECT_EQ(run.exit_status, 0);
     const std::size_t at = run.out.find(named);
     ASSERT_NE(at, std::string::npos) << run.out;

@@ -206,9 +206,9 @@ TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
     EXPECT_EQ(run.err, c.err);
   }
 
-  const RunResult run = RunDurvo(dir_.path(), {"--jahr", "1996", "--summary",
-                                               "--json", "out.json", "-"},
-                                 {.stdin_path = "two.zip"});
+  const RunResult run = RunDurvo(
+      dir_.path(), {"--jahr", "1996", "--summary", "--json", "out.json", "-"},
+      {.stdin_path = "two.zip"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(run.err.find("durvo2: Warnung: in a.log in der Standardeingabe "
                          "liegt das Datum von 3 Anrufen"),
@@ -217,11 +217,10 @@ TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
   EXPECT_NE(run.out.find("\nb.log in der Standardeingabe: 02.01.1997 bis "),
             std::string::npos)
       << run.out;
-  EXPECT_NE(ReadFile("out.json").find(
-                "\"name\": \"a.log in der Standardeingabe\""),
-            std::string::npos);
-  for (const std::string& text :
-       {run.err, run.out, ReadFile("out.json")}) {
+  EXPECT_NE(
+      ReadFile("out.json").find("\"name\": \"a.log in der Standardeingabe\""),
+      std::string::npos);
+  for (const std::string& text : {run.err, run.out, ReadFile("out.json")}) {
     EXPECT_EQ(text.find("-:"), std::string::npos) << text;
   }
 }

@@ -49,8 +49,9 @@ TEST(IndexTextTest, TellsTheToolsIndexFromAnyOtherText) {
       {"the log itself",
        "+ 01 Jan 12:00:00 XEN  Mailer v1.4 started\r\n" + Record(), true,
        false},
-      {"lines out of order", kDialling + "\r\n" + kMailing + "\r\n" +
-                                 kConnected + "\r\n" + kClosing + "\r\n",
+      {"lines out of order",
+       kDialling + "\r\n" + kMailing + "\r\n" + kConnected + "\r\n" + kClosing +
+           "\r\n",
        true, false},
       {"a record, then notes", Record() + "Notizen\r\n", true, false},
   };
