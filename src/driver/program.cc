@@ -68,8 +68,6 @@ std::string DirectoryShown(FileSystem& file_system,
   return here;
 }
 
-// `standard_output_error`: that of an output given "-", which stops the
-// output, not the run.
 // Where a failure happened, for its message: standard input, which has no
 // path ("-"), and a member of a packed one ("-:MEMBER") are said as such;
 // a log of that very name given after "--" is a file. Empty: the path.
@@ -88,6 +86,8 @@ std::string FailurePlace(const Options& options, const std::string& file) {
   return {};
 }
 
+// `standard_output_error`: that of an output given "-", which stops the
+// output, not the run.
 Status RunToEnd(const RunEnvironment& environment, const Options& options,
                 int& standard_output_error) {
   // A tariff file that cannot be used refuses the run before it begins.
