@@ -363,8 +363,8 @@ Status Workbook::WriteTo(AtomicFile& file) {
   errno = 0;
   const lxw_error closed = workbook_close(book.workbook);
   book.workbook = nullptr;  // freed by the close, whatever it says
+  book.Note(closed);  // with the close's errno, before anything else sets it
   silenced.reset();
-  book.Note(closed);
   if (book.first_error != LXW_NO_ERROR) {
     return book.Failed(ErrorNumber(book.first_error, book.first_system_error));
   }
