@@ -70,8 +70,14 @@ std::string DirectoryShown(FileSystem& file_system,
 
 // Where a failure happened, for its message: standard input, which has no
 // path ("-"), and a member of a packed one ("-:MEMBER") are said as such;
-// a log of that very name given after "--" is a file. Empty: the path.
-std::string FailurePlace(const Options& options, const std::string& file) {
+// a log of that very name given after "--" is a file. A failure in a
+// workbook's working folder is an output's, and "-" there standard
+// output. Empty: the path.
+std::string FailurePlace(const Options& options, const Status& failure) {
+  const std::string& file = failure.text();
+  if (!failure.temporary_directory().empty()) {
+    return file == kStandardOutputName ? InStandardOutput() : std::string();
+  }
   const auto given = [&](std::string_view log) {
     return std::find(options.logs.begin(), options.logs.end(), log) !=
            options.logs.end();
@@ -144,7 +150,7 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
       // The listing so far comes before the message.
       environment.console.Flush();
       ReportFileError(environment.errors, status,
-                      FailurePlace(options, status.text()));
+                      FailurePlace(options, status));
       return kExitFileFailed;
   }
   // What nobody could receive on standard output, the listing or an

@@ -173,6 +173,8 @@ std::string InStandardInput(std::string_view member) {
   return "bei Datei " + Quoted(member) + " in der Standardeingabe";
 }
 
+std::string InStandardOutput() { return "bei der Standardausgabe"; }
+
 void ReportFileError(Messages& errors, const Status& failure,
                      std::string_view place) {
   std::string where = place.empty() ? "bei Datei " + Quoted(failure.text())
@@ -200,8 +202,8 @@ void ReportFileError(Messages& errors, const Status& failure,
 }
 
 void ReportListingLost(Messages& errors, int error) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei der Standardausgabe: " +
-                                ErrorReason(error)));
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler " + InStandardOutput() +
+                                ": " + ErrorReason(error)));
   errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
   errors.Flush();
 }

@@ -60,13 +60,16 @@ std::string BinaryToTerminalText(std::string_view role,
                                  std::string_view option);
 // A failing file operation, before exit status 216. The file is named by
 // its path ("bei Datei kosten.txt"), or, where `place` is given, so: what
-// InStandardInput says of standard input, which has no path.
+// InStandardInput and InStandardOutput say of the streams, which have no
+// path.
 void ReportFileError(Messages& errors, const Status& failure,
                      std::string_view place = {});
 // Where standard input is, as a message says: "in der Standardeingabe";
 // for the member `member` of a packed one, "bei Datei m1.log in der
 // Standardeingabe".
 std::string InStandardInput(std::string_view member = {});
+// Standard output, for an output given "-": "bei der Standardausgabe".
+std::string InStandardOutput();
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 

@@ -195,6 +195,35 @@ TEST_F(XlsxEndToEnd, AFullTemporaryDiskIsAFailureNeverACutWorkbook) {
   EXPECT_LT(failed, 18);
 }
 
+// A working folder that cannot be made is named with the workbook it was
+// for; one for standard output is named so, whatever standard input is.
+TEST_F(XlsxEndToEnd, AWorkingFolderThatCannotBeMadeIsNamedWithItsWorkbook) {
+  const std::string gone = (dir_.path() / "gone").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string stdin_path;
+    std::string named;
+  } cases[] = {
+      {{"-q", "--xlsx", "out.xlsx", "mailer.log"}, "", "bei Datei out.xlsx"},
+      {{"-q", "--xlsx", "-", "-"}, "mailer.log", "bei der Standardausgabe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const RunResult run =
+        RunDurvo(dir_.path(), c.arguments,
+                 {.stdin_path = c.stdin_path, .environment = {"TMPDIR=" + gone}});
+    EXPECT_EQ(run.exit_status, 216);
+    EXPECT_TRUE(run.err.starts_with(
+        "durvo2: Ein-/Ausgabefehler " + c.named +
+        " (ihr Arbeitsordner im Ordner fuer temporaere Dateien: " + gone +
+        "/xlsx.durvo2-"))
+        << run.err;
+    EXPECT_NE(run.err.find(".tmp): Datei oder Verzeichnis nicht gefunden\n"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 // TMPDIR is a path of the user's, and its bytes reach standard error only
 // through the message filter: an ESC in it drives no terminal.
 TEST_F(XlsxEndToEnd, TheTemporaryDirectoryIsNamedThroughTheMessageFilter) {
