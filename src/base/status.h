@@ -47,6 +47,16 @@ class [[nodiscard]] Status {
     status.detail_->cut_error = cut_error;
     return status;
   }
+  // A file made in a directory of the run's own among the temporary files
+  // (a workbook, which its library writes by name) failed there: `path`
+  // names the file as the user knows it, `directory` where it was made.
+  static Status FileFailedInTemporaryDirectory(std::string path,
+                                               std::string directory,
+                                               int error) {
+    Status status(Code::kFileFailed, std::move(path), error);
+    status.detail_->temporary_directory = std::move(directory);
+    return status;
+  }
   static Status Stopped(std::string text = {}) {
     return Status(Code::kStopped, std::move(text), 0);
   }
@@ -66,6 +76,11 @@ class [[nodiscard]] Status {
     return detail_ ? detail_->whole_bytes : std::nullopt;
   }
   int cut_error() const { return detail_ ? detail_->cut_error : 0; }
+  // Where the file was made, for a failure there; empty otherwise.
+  const std::string& temporary_directory() const {
+    static const std::string kNone;
+    return detail_ ? detail_->temporary_directory : kNone;
+  }
 
   // The same failure, said of the file the user knows (an output's name
   // for its temporary file). Whatever was said of a part piece goes: a
@@ -95,11 +110,12 @@ class [[nodiscard]] Status {
     int error = 0;
     std::optional<std::int64_t> whole_bytes;
     int cut_error = 0;
+    std::string temporary_directory;
   };
 
   Status(Code code, std::string text, int error)
       : detail_(std::make_unique<Detail>(
-            Detail{code, std::move(text), error, std::nullopt, 0})) {}
+            Detail{code, std::move(text), error, std::nullopt, 0, {}})) {}
 
   std::unique_ptr<Detail> detail_;
 };

@@ -49,6 +49,13 @@ class Console {
     Write(NumberText(value, width, decimals).view());
   }
 
+  // A file's name (a log, an archive's member), which is no log bytes: as
+  // Write shows text, but where that keeps bytes as they are (a file or a
+  // pipe), with its control characters as a terminal shows them, '?', so
+  // that the name can neither drive the terminal that shows the file later
+  // nor forge a line of the listing.
+  virtual void WriteName(std::string_view name) { Write(name); }
+
   // The tool's own German text (UTF-8), with umlauts where this console
   // shows them; the listing's texts keep their bytes and go through Write.
   void WriteOwn(std::string_view text) { Write(InForm(text, own_form_)); }

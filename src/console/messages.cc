@@ -12,9 +12,14 @@ std::string Printable(std::string_view text) {
   shown.reserve(text.size());
   while (!text.empty()) {
     std::uint32_t code = 0;
-    if (const std::size_t length = Utf8Sequence(text, code);
-        length > 1 && !IsControlCharacter(code)) {
-      shown.append(text.substr(0, length));
+    // A C1 control in UTF-8 goes whole: its lead byte alone would be no
+    // text at all.
+    if (const std::size_t length = Utf8Sequence(text, code); length > 1) {
+      if (IsControlCharacter(code)) {
+        shown += '?';
+      } else {
+        shown.append(text.substr(0, length));
+      }
       text.remove_prefix(length);
       continue;
     }

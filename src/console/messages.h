@@ -43,7 +43,7 @@ std::string Quoted(std::string_view data);
 
 // Text of unknown encoding (a path, an argument) fit for a terminal: valid
 // UTF-8 and bytes from 0xA0 on stay as they are, every control character
-// (C0, DEL, C1, as a byte or in UTF-8) becomes '?'.
+// (C0, DEL, C1, as a byte or in UTF-8) becomes one '?'.
 std::string Printable(std::string_view text);
 
 }  // namespace durvo

@@ -36,9 +36,11 @@ struct ConsoleSetup {
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
                          bool listing_shown = true);
 
-// How the tool's own texts are written to standard error: with umlauts
-// where it shows them, in their ASCII forms elsewhere.
+// How the tool's own texts are written to standard error, and to standard
+// output outside the listing (--help, --tarife): with umlauts where it
+// shows them, in their ASCII forms elsewhere.
 TextForm StandardErrorForm();
+TextForm StandardOutputForm();
 
 // A console whose listing goes nowhere.
 ConsoleSetup HiddenConsole();

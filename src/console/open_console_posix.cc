@@ -38,6 +38,9 @@ TextForm StandardErrorForm() {
   return LocaleIsUtf8() ? TextForm::kUtf8 : TextForm::kAscii;
 }
 
+// By the locale alone, to a file as well as to a screen, as standard error.
+TextForm StandardOutputForm() { return StandardErrorForm(); }
+
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,
                          bool listing_shown) {
   std::ios::sync_with_stdio(false);

@@ -45,13 +45,11 @@ void RestoreColoursOnCtrlC(HANDLE screen, WORD start_attribute) {
   g_start_attribute = start_attribute;
 }
 
-}  // namespace
-
-// Standard error in a console shows the bytes of the console's code page:
-// the umlauts of UTF-8, or of code page 437 and 850, which put them at the
-// same places. A redirected one gets the ASCII forms.
-TextForm StandardErrorForm() {
-  if (!IsConsole(GetStdHandle(STD_ERROR_HANDLE))) return TextForm::kAscii;
+// A console shows the bytes of the console's code page: the umlauts of
+// UTF-8, or of code page 437 and 850, which put them at the same places.
+// A redirected stream gets the ASCII forms.
+TextForm FormOf(HANDLE stream) {
+  if (!IsConsole(stream)) return TextForm::kAscii;
   switch (GetConsoleOutputCP()) {
     case CP_UTF8:
       return TextForm::kUtf8;
@@ -61,6 +59,13 @@ TextForm StandardErrorForm() {
     default:
       return TextForm::kAscii;
   }
+}
+
+}  // namespace
+
+TextForm StandardErrorForm() { return FormOf(GetStdHandle(STD_ERROR_HANDLE)); }
+TextForm StandardOutputForm() {
+  return FormOf(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 ConsoleSetup OpenConsole(FileSystem& file_system, ColourChoice colour,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/messages.h"
 
 namespace durvo {
 
@@ -57,6 +58,11 @@ void PlainConsole::Write(std::string_view text) {
     row_.replace(cursor_, std::min(text.size(), row_.size() - cursor_), text);
   }
   cursor_ += text.size();
+}
+
+void PlainConsole::WriteName(std::string_view name) {
+  // A screen shows every byte as a character already.
+  Write(display_ == Display::kBytes ? Printable(name) : std::string(name));
 }
 
 void PlainConsole::EndLine() { EmitRow("\n"); }

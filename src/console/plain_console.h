@@ -32,6 +32,7 @@ class PlainConsole : public Console {
   void SetColour(int) override {}
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
+  void WriteName(std::string_view name) override;
   void EndLine() override;
 
  private:

@@ -3,11 +3,35 @@
 #include <array>
 #include <string_view>
 
+#include "log/index_text.h"
+
 namespace durvo {
 
 Status IndexFile::Open() {
   DURVO_RETURN_IF_ERROR(handle_.Open(path_, FileSystem::Access::kReadWrite));
   return handle_.Identify(key_);
+}
+
+Status IndexFile::LooksOwn(bool& own) {
+  own = false;
+  // A FIFO would hold the run at the first read.
+  if (key_.kind != FileKind::kRegular) return Status::Ok();
+  char head[kIndexHeadBytes];
+  std::size_t size = 0;
+  FileSystem& file_system = handle_.file_system();
+  while (size < sizeof head) {
+    std::size_t done = 0;
+    if (const int error = file_system.Read(handle_.fd(), head + size,
+                                           sizeof head - size, done);
+        error != 0) {
+      return Status::FileFailed(path_, error);
+    }
+    if (done == 0) break;
+    size += done;
+  }
+  own = LooksLikeIndex(std::string_view(head, size),
+                       /*whole=*/size < sizeof head);
+  return Status::Ok();
 }
 
 Status IndexFile::Empty() { return writer_.Empty(); }

@@ -28,6 +28,11 @@ class IndexFile {
   Status Open();
   const FileKey& key() const { return key_; }
   bool is_open() const { return handle_.is_open(); }
+  // Whether what the open file holds is the tool's own index, which the
+  // run may empty: nothing, or the records of a run that was killed. A
+  // user's notes named delme.txt are not, nor a FIFO or a device. Reads
+  // the file's first bytes; the scan writes from its start all the same.
+  Status LooksOwn(bool& own);
 
   // Cut to nothing, and written from its start.
   Status Empty();

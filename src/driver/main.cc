@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::string here = ".";
     file_system.CurrentDirectory(here);
-    std::fputs(durvo::UsageText(here).c_str(), stdout);
+    std::fputs(durvo::UsageText(here, durvo::StandardOutputForm()).c_str(),
+               stdout);
     return durvo::kExitOk;
   }
   if (options.version) {

@@ -4,11 +4,13 @@
 #include <array>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
 #include "console/messages.h"
+#include "console/text_form.h"
 #include "output/file_output.h"
 #include "platform/packed_file.h"
 #include "platform/workbook.h"
@@ -203,9 +205,71 @@ const OptionRow* Find(std::string_view name) {
   return nullptr;
 }
 
-Status Unknown(const std::string& argument) {
-  return Status::Refused("unbekannte Option '" + Quoted(argument) +
-                         "' (Hilfe: durvo2 --help)");
+// The edits that turn `a` into `b`: letters put in, left out, changed, or
+// two neighbours swapped ("--jarh" is one from "--jahr").
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The options a mistyped `name` most likely meant: those fewest edits away,
+// one edit for a short name, two for a longer one; none beyond that, where
+// a guess would be no help. Only long names: a letter of a short one is one
+// edit from every other.
+std::vector<std::string_view> NearestOptions(std::string_view name) {
+  const std::size_t dashes = std::min(name.find_first_not_of('-'), name.size());
+  const std::size_t bound = name.size() - dashes <= 4 ? 1 : 2;
+  std::vector<std::string_view> nearest;
+  std::size_t best = bound;
+  for (const OptionRow& row : kOptions) {
+    // A row counts once, by its name nearer to what was typed.
+    std::string_view spelled;
+    std::size_t distance = best + 1;
+    for (const std::string_view known : {row.long_name, row.other_name}) {
+      // Longer by more than the bound, it is further away than that.
+      if (known.empty() || name.size() > known.size() + bound) continue;
+      if (const std::size_t edits = EditDistance(name, known);
+          edits < distance) {
+        distance = edits;
+        spelled = known;
+      }
+    }
+    if (distance > best) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(spelled);
+  }
+  return nearest;
+}
+
+// `name`: the option as typed, without a value after '=', for a guess at
+// the one meant; none for a known flag given a value.
+Status Unknown(const std::string& argument, std::string_view name = {}) {
+  std::string guess;
+  const std::vector<std::string_view> nearest =
+      name.empty() ? std::vector<std::string_view>() : NearestOptions(name);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    guess += i == 0                    ? "; meinten Sie "
+             : i + 1 == nearest.size() ? " oder "
+                                       : ", ";
+    guess += nearest[i];
+  }
+  if (!guess.empty()) guess += '?';
+  return Status::Refused("unbekannte Option '" + Quoted(argument) + "'" +
+                         guess + " (Hilfe: durvo2 --help)");
 }
 
 // One --jahr counts from the first log, wherever it stands. Several set a
@@ -293,7 +357,7 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
         argument.starts_with("--") ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
     const OptionRow* option = Find(name);
-    if (option == nullptr) return Unknown(argument);
+    if (option == nullptr) return Unknown(argument, name);
     if (option->flag != nullptr) {
       if (equals != std::string::npos) return Unknown(argument);
       options.*(option->flag) = true;
@@ -325,10 +389,11 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
   return ResolveRange(dates, options);
 }
 
-std::string UsageText(const std::string& current_directory) {
-  // The lines as the terminal shows them.
+std::string UsageText(const std::string& current_directory, TextForm form) {
+  // The lines as the terminal shows them. The directory is a name, not the
+  // tool's own words: it keeps its bytes in every form.
   // clang-format off
-  return
+  const std::string before_directory =
       "Aufruf: durvo2 [OPTION]... [--] LOGDATEI...\n"
       "\n"
       "Berechnet, was die abgehenden Anrufe eines Mailers gekostet haben:\n"
@@ -342,65 +407,71 @@ std::string UsageText(const std::string& current_directory) {
             "Datei eines Archivs ist ein eigenes Log.\n"
           : "Diese Ausgabe liest keine gepackten Logs: bitte erst entpacken.\n") +
       "\n"
-      "Dateien im aktuellen Verzeichnis, jetzt " + current_directory + "\n"
+      "Dateien im aktuellen Verzeichnis, jetzt ";
+  const std::string after_directory =
+      "\n"
       "(durvo.cfg wird dort gesucht, nicht neben dem Programm):\n"
       "  durvo.cfg   Vorwahltabelle (wird gelesen)\n"
       "  kosten.txt  Kostenbericht, Codepage 437 (wird neu geschrieben)\n"
-      "  delme.txt   Index zwischen den zwei Durchlaeufen (bleibt leer)\n"
+      "  delme.txt   Index zwischen den zwei Durchläufen (bleibt leer)\n"
       "\n"
       "Optionen (vor, zwischen oder nach den Logs):\n"
       "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
       "                  (Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n"
       "  --jahr JJJJ     das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
       "                  auch --year): Wochentage und Feiertage jenes Jahres,\n"
-      "                  am Jahreswechsel im Log weitergezaehlt; mehrmals\n"
+      "                  am Jahreswechsel im Log weitergezählt; mehrmals\n"
       "                  vor je einem Log: das Jahr seines ersten Anrufs\n"
       "                  (--jahr 1994 1994.log --jahr 1997 1997.log)\n"
       "  --von DATUM     nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
       "  --bis DATUM     --jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
       "                  DATUM\n"
       "  --tarif WAHL    datum: jeder Anruf mit dem Tarif seines Tages (mit\n"
-      "                  --jahr der Normalfall); NAME: ein Tarif fuer alle\n"
+      "                  --jahr der Normalfall); NAME: ein Tarif für alle\n"
       "                  (1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
-      "                  auch mehrmals fuer mehrere Zeitraeume\n"
+      "                  auch mehrmals für mehrere Zeiträume\n"
       "  --tarife        die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
       "                  einer Einheit, Quelle)\n"
       "  --tarif-zeigen NAME  einen Tarif als Tarifdatei zeigen, als Vorlage\n"
-      "  --csv DATEI     alle Anrufe zusaetzlich als CSV (UTF-8) in DATEI\n"
+      "  --csv DATEI     alle Anrufe zusätzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
-      "                  ohne Skript, fuer jeden Browser und zum Drucken)\n"
-      "  --json DATEI    alles als ein JSON-Dokument fuer Skripte: Anrufe,\n"
+      "                  ohne Skript, für jeden Browser und zum Drucken)\n"
+      "  --json DATEI    alles als ein JSON-Dokument für Skripte: Anrufe,\n"
       "                  Summen nach Zone, Monat und Nummer\n" +
       std::string(Workbook::BuiltIn()
-          ? "  --xlsx DATEI    eine Arbeitsmappe fuer die Tabellenkalkulation:\n"
-            "                  Anrufe mit Datum, Zeit und Betraegen als Zahlen,\n"
+          ? "  --xlsx DATEI    eine Arbeitsmappe für die Tabellenkalkulation:\n"
+            "                  Anrufe mit Datum, Zeit und Beträgen als Zahlen,\n"
             "                  Summen nach Zone, Monat, Nummer und Tarif\n"
           : "  --xlsx DATEI    (diese Ausgabe schreibt keine Arbeitsmappen)\n") +
       "                  (- bei --csv, --html, --json, --xlsx: die\n"
       "                  Standardausgabe)\n"
-      "  --summary       nach der Summe eine Uebersicht: Zonen, Monate,\n"
+      "  --summary       nach der Summe eine Übersicht: Zonen, Monate,\n"
       "                  teuerste Nummern und Anrufe, fehlende Vorwahlen\n"
-      "  --color=WANN    Farben: auto (auf einem Terminal, ausser mit\n"
+      "  --color=WANN    Farben: auto (auf einem Terminal, außer mit\n"
       "                  NO_COLOR oder TERM=dumb), always oder never\n"
       "  -q, --quiet     keine Warnungen auf der Standardfehlerausgabe\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "  -V, --version   die Version zeigen\n"
-      "  --              Ende der Optionen (fuer eine LOGDATEI, die mit -\n"
+      "  --              Ende der Optionen (für eine LOGDATEI, die mit -\n"
       "                  beginnt)\n"
       "\n"
-      "Rueckgabewert:\n"
-      "  0    Lauf vollstaendig\n"
+      "Rückgabewert:\n"
+      "  0    Lauf vollständig\n"
       "  1    keine Logdatei angegeben, eine Logdatei nicht gefunden,\n"
-      "       durvo.cfg fehlt oder ist unvollstaendig, ein anderer Lauf\n"
-      "       arbeitet gerade in diesem Verzeichnis, oder es laesst sich\n"
-      "       nicht sperren\n"
+      "       durvo.cfg fehlt oder ist unvollständig, ein anderer Lauf\n"
+      "       arbeitet gerade in diesem Verzeichnis, oder es lässt sich\n"
+      "       nicht sperren oder nicht beschreiben\n"
       "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
-      "       Laufs sind dieselbe, oder eine CSV-Datei, Seite oder\n"
+      "       Laufs sind dieselbe, eine CSV-Datei, Seite oder\n"
       "       Arbeitsmappe darf nicht ersetzt werden (nur leere oder\n"
-      "       von durvo2 geschriebene Dateien werden ersetzt)\n"
+      "       von durvo2 geschriebene Dateien werden ersetzt), delme.txt\n"
+      "       ist kein Index von durvo2, oder eine Arbeitsmappe ginge\n"
+      "       auf ein Terminal\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on
+  return InForm(before_directory, form) + current_directory +
+         InForm(after_directory, form);
 }
 
 }  // namespace durvo

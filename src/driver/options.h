@@ -8,6 +8,7 @@
 
 #include "base/status.h"
 #include "console/colour_choice.h"
+#include "console/text_form.h"
 #include "driver/date_range.h"
 #include "output/file_output.h"
 
@@ -92,8 +93,9 @@ inline constexpr std::string_view kStandardOutputName = "-";
 Status ParseOptions(std::span<const std::string> arguments, Options& options);
 
 // The German usage text for --help, naming `current_directory` as the
-// place where durvo.cfg is looked for.
-std::string UsageText(const std::string& current_directory);
+// place where durvo.cfg is looked for; its words in `form`, as every other
+// text of the tool's own.
+std::string UsageText(const std::string& current_directory, TextForm form);
 
 }  // namespace durvo
 

@@ -1,8 +1,10 @@
 #include "driver/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +25,26 @@
 namespace durvo {
 namespace {
 
+// Descriptor 1 on every system the tool runs on.
+constexpr int kStandardOutputFd = 1;
+
 // Where each output lands, and whether what stands there may be replaced:
-// before anything is touched, like the check by paths.
+// before anything is touched, like the check by paths. A binary output
+// goes to no terminal, whose user would get a screen of noise and perhaps
+// a terminal the bytes set up anew.
 Status CheckOutputTargets(const RunEnvironment& environment,
                           const Options& options,
                           std::vector<OutputTarget>& targets) {
   for (const OutputRequest& request : options.outputs) {
     OutputTarget& target = targets.emplace_back();
-    if (request.path == kStandardOutputName) continue;
+    if (request.path == kStandardOutputName) {
+      if (request.kind->binary &&
+          environment.file_system.IsTerminal(kStandardOutputFd)) {
+        return Status::Refused(
+            BinaryToTerminalText(request.kind->role, request.kind->option));
+      }
+      continue;
+    }
     DURVO_RETURN_IF_ERROR(
         LocateOutputTarget(environment.file_system, request.path, target));
     if (const Status replaceable = CheckReplaceable(
@@ -54,7 +68,34 @@ std::string DirectoryShown(FileSystem& file_system,
   return here;
 }
 
-Status RunToEnd(const RunEnvironment& environment, const Options& options) {
+// Where a failure happened, for its message: standard input, which has no
+// path ("-"), and a member of a packed one ("-:MEMBER") are said as such;
+// a log of that very name given after "--" is a file. A failure in a
+// workbook's working folder is an output's, and "-" there standard
+// output. Empty: the path.
+std::string FailurePlace(const Options& options, const Status& failure) {
+  const std::string& file = failure.text();
+  if (!failure.temporary_directory().empty()) {
+    return file == kStandardOutputName ? InStandardOutput() : std::string();
+  }
+  const auto given = [&](std::string_view log) {
+    return std::find(options.logs.begin(), options.logs.end(), log) !=
+           options.logs.end();
+  };
+  if (!given(kStandardInputName)) return {};
+  if (file == kStandardInputName) return InStandardInput();
+  if (const std::optional<std::string_view> member =
+          MemberOfStandardInput(file);
+      member && !given(file)) {
+    return InStandardInput(*member);
+  }
+  return {};
+}
+
+// `standard_output_error`: that of an output given "-", which stops the
+// output, not the run.
+Status RunToEnd(const RunEnvironment& environment, const Options& options,
+                int& standard_output_error) {
   // A tariff file that cannot be used refuses the run before it begins.
   RunTariffs tariffs;
   DURVO_RETURN_IF_ERROR(
@@ -83,13 +124,16 @@ Status RunToEnd(const RunEnvironment& environment, const Options& options) {
     return Status::Stopped();
   }
   Run run(environment, options, tariffs.book, std::move(targets));
-  return run.Execute();
+  Status status = run.Execute();
+  standard_output_error = run.StandardOutputError();
+  return status;
 }
 
 }  // namespace
 
 int RunProgram(const RunEnvironment& environment, const Options& options) {
-  const Status status = RunToEnd(environment, options);
+  int output_error = 0;
+  const Status status = RunToEnd(environment, options, output_error);
   int exit_status = kExitOk;
   switch (status.code()) {
     case Status::Code::kOk:
@@ -105,15 +149,18 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
     case Status::Code::kFileFailed:
       // The listing so far comes before the message.
       environment.console.Flush();
-      ReportFileError(environment.errors, status);
+      ReportFileError(environment.errors, status,
+                      FailurePlace(options, status));
       return kExitFileFailed;
   }
-  // A listing nobody could receive stops the listing, not the run. A
-  // reader that went away on purpose (`| head`) is no failure.
-  if (const int error = environment.console.OutputError();
-      error != 0 && error != EPIPE) {
-    ReportListingLost(environment.errors, error);
-    return kExitFileFailed;
+  // What nobody could receive on standard output, the listing or an
+  // output given "-", stops what went there, not the run. A reader that
+  // went away on purpose (`| head`) is no failure.
+  for (const int error : {environment.console.OutputError(), output_error}) {
+    if (error != 0 && error != EPIPE) {
+      ReportListingLost(environment.errors, error);
+      return kExitFileFailed;
+    }
   }
   return exit_status;
 }
@@ -130,7 +177,7 @@ int ShowTariffs(const Options& options) {
                           "' (Liste: durvo2 --tarife)");
     }
   } else if (status.ok()) {
-    std::fputs(InForm(TariffListText(shipped), StandardErrorForm()).c_str(),
+    std::fputs(InForm(TariffListText(shipped), StandardOutputForm()).c_str(),
                stdout);
   }
   if (!status.ok()) {

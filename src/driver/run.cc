@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -31,6 +32,19 @@ bool NeedsDetails(const Options& options) {
     if (request.kind->needs_details) return true;
   }
   return false;
+}
+
+// Why a file cannot be made or written where it is to be, as opposed to a
+// failure of the file system.
+bool IsNotWritable(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The run's directory, as the file system names it.
+std::string CurrentDirectoryShown(FileSystem& file_system) {
+  std::string here;
+  if (file_system.CurrentDirectory(here) != 0) return ".";
+  return here;
 }
 
 }  // namespace
@@ -85,8 +99,22 @@ Status Run::Execute() {
   // left alone.
   if (const Status opened = index_.Open(); opened.error() == ELOOP) {
     return Status::Refused(IndexIsLinkText(kIndexFileName));
+  } else if (IsNotWritable(opened.error())) {
+    // The first file the run makes: a directory that takes none is said
+    // as such, and nothing of the run has happened.
+    ReportDirectoryNotWritable(environment_.errors,
+                               CurrentDirectoryShown(environment_.file_system),
+                               kIndexFileName, kReportFileName, opened.error());
+    return Status::Stopped();
   } else {
     DURVO_RETURN_IF_ERROR(opened);
+  }
+  // It is emptied at the scan: a file of the user's under its name (notes,
+  // say) is left as it is.
+  bool own = false;
+  DURVO_RETURN_IF_ERROR(index_.LooksOwn(own));
+  if (!own) {
+    return Status::Refused(IndexNotOwnText(kIndexFileName, index_.key().kind));
   }
   DURVO_RETURN_IF_ERROR(
       own_files_.Add("der Index " + std::string(kIndexFileName), index_.key()));
@@ -121,12 +149,28 @@ Status Run::Execute() {
   return status;
 }
 
+int Run::StandardOutputError() const {
+  for (const FileOutputOf& file_output : file_outputs_) {
+    if (const int error = file_output.output->file().standard_output_error();
+        error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
 RunFacts Run::Facts() const {
   RunFacts facts;
   for (const auto& source : logs_) {
     const LogSource& log = *source;
     LogFacts& shown = facts.logs.emplace_back();
     shown.name = log.shown_name();
+    // A member of a packed standard input is named as in standard input.
+    if (const std::optional<std::string_view> member =
+            MemberOfStandardInput(log.name);
+        member && options_.logs[log.argument] == kStandardInputName) {
+      shown.name = std::string(*member) + " in der Standardeingabe";
+    }
     shown.standard_input = log.standard_input();
     shown.scan = log.scan;
     shown.first_day = log.first_day;

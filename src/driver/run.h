@@ -84,6 +84,9 @@ class Run {
   // closing steps have run. Refused: the run touched nothing. A file
   // failure ends the run at once.
   Status Execute();
+  // The first failed write of an output given "-", which stopped that
+  // output but not the run: the system's error number, or 0.
+  int StandardOutputError() const;
 
  private:
   // start_up.cc: the checks, and every output made ready.

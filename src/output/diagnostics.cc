@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calendar/calendar_date.h"
+#include "calendar/holidays.h"
 #include "log/scan_counts.h"
 #include "output/output.h"
 #include "output/tally.h"
@@ -211,6 +212,31 @@ std::string IndexIsLinkText(std::string_view index_name) {
          "geschrieben, nie durch einen Link; bitte den Link entfernen.";
 }
 
+std::string IndexNotOwnText(std::string_view index_name, FileKind kind) {
+  const std::string what =
+      kind == FileKind::kRegular
+          ? " ist nicht der Index von durvo2: es stehen keine Zeilen eines "
+            "Mailer-Logs darin."
+          : " ist keine gewöhnliche Datei, sondern " + KindName(kind) + ".";
+  return Quoted(index_name) + what +
+         " durvo2 leert seinen Index zu Beginn jedes Laufs und lässt diese "
+         "Datei daher, wie sie ist; bitte sie umbenennen oder selbst "
+         "entfernen.";
+}
+
+void ReportDirectoryNotWritable(Messages& errors, const std::string& directory,
+                                std::string_view index_name,
+                                std::string_view report_name, int error) {
+  errors.Line(
+      Line(kPrefix,
+           "in das Verzeichnis " + Quoted(directory) +
+               " lässt sich nicht schreiben (" + Quoted(index_name) + ": " +
+               ErrorReason(error) + "). durvo2 braucht es für seinen Index " +
+               Quoted(index_name) + " und den Bericht " + Quoted(report_name) +
+               "; bitte in einem Verzeichnis starten, in das geschrieben "
+               "werden darf."));
+}
+
 std::string OutputRefusalText(std::string_view role, const std::string& path,
                               const std::string& target, int error,
                               FileKind kind) {
@@ -231,9 +257,35 @@ std::string OutputRefusalText(std::string_view role, const std::string& path,
          "ersetzt.";
 }
 
-void ReportFileError(Messages& errors, const Status& failure) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei Datei " +
-                                Quoted(failure.text()) + ": " +
+std::string BinaryToTerminalText(std::string_view role,
+                                 std::string_view option) {
+  const std::string given = std::string(option) + " -";
+  return std::string(role) +
+         " besteht aus Binärdaten und wird nicht auf ein Terminal "
+         "geschrieben; bitte die Standardausgabe in eine Datei oder Pipe "
+         "umleiten (durvo2 " +
+         given + " LOGDATEI > DATEI) oder statt - einen Dateinamen angeben.";
+}
+
+std::string InStandardInput(std::string_view member) {
+  if (member.empty()) return "in der Standardeingabe";
+  return "bei Datei " + Quoted(member) + " in der Standardeingabe";
+}
+
+std::string InStandardOutput() { return "bei der Standardausgabe"; }
+
+void ReportFileError(Messages& errors, const Status& failure,
+                     std::string_view place) {
+  std::string where = place.empty() ? "bei Datei " + Quoted(failure.text())
+                                    : std::string(place);
+  // A workbook's library fails in the run's own directory among the
+  // temporary files, which is most likely full: it is named as such.
+  if (const std::string& directory = failure.temporary_directory();
+      !directory.empty()) {
+    where += " (ihr Arbeitsordner im Ordner für temporäre Dateien: " +
+             Quoted(directory) + ")";
+  }
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler " + where + ": " +
                                 ErrorReason(failure.error())));
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
@@ -249,8 +301,8 @@ void ReportFileError(Messages& errors, const Status& failure) {
 }
 
 void ReportListingLost(Messages& errors, int error) {
-  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler bei der Standardausgabe: " +
-                                ErrorReason(error)));
+  errors.Line(Line(kPrefix, "Ein-/Ausgabefehler " + InStandardOutput() +
+                                ": " + ErrorReason(error)));
   errors.Line(Line(kPrefix, "Laufzeitfehler 216"));
   errors.Flush();
 }
@@ -309,10 +361,15 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
   if (!log.modified_year || *log.modified_year >= run.current_year) return;
   const int file_year = *log.modified_year;
   // The year the log's first call would have, were its last one of the
-  // file's year.
+  // file's year. A year --jahr does not take is no hint to give: a file
+  // dated 1969 has a clock or a copy to blame.
+  const int fitting_year = file_year - log.year_turns;
+  if (fitting_year < kFirstCalendarYear || fitting_year > kLastCalendarYear) {
+    return;
+  }
   // Standard input is "-" on the command line.
   const std::string fitting =
-      "--jahr " + std::to_string(file_year - log.year_turns) + " vor " +
+      "--jahr " + std::to_string(fitting_year) + " vor " +
       (log.standard_input ? std::string("-") : Quoted(log.name));
   if (!run.first_year) {
     if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;

@@ -42,6 +42,15 @@ void ReportLockUnavailable(Messages& errors, const std::string& directory,
 void ReportRefused(Messages& errors, std::string_view text);
 // delme.txt is a symbolic link, which the run does not write through.
 std::string IndexIsLinkText(std::string_view index_name);
+// delme.txt holds something other than the tool's index (of `kind`), which
+// the run would empty.
+std::string IndexNotOwnText(std::string_view index_name, FileKind kind);
+// The index cannot be made or written in `directory`, the run's, for
+// `error`: no permission, a read-only file system. The index and the
+// report are named, which the run makes there.
+void ReportDirectoryNotWritable(Messages& errors, const std::string& directory,
+                                std::string_view index_name,
+                                std::string_view report_name, int error);
 // An output path the run may not replace. `role` names the output ("die
 // CSV-Datei"), `path` as given and `target` where its links lead; `error`
 // is kNotRegularFile (with `kind`), EEXIST for a file the tool did not
@@ -49,8 +58,22 @@ std::string IndexIsLinkText(std::string_view index_name);
 std::string OutputRefusalText(std::string_view role, const std::string& path,
                               const std::string& target, int error,
                               FileKind kind);
-// A failing file operation, before exit status 216.
-void ReportFileError(Messages& errors, const Status& failure);
+// A binary output (`role`, asked for by `option`) that would go to
+// standard output, which is a terminal.
+std::string BinaryToTerminalText(std::string_view role,
+                                 std::string_view option);
+// A failing file operation, before exit status 216. The file is named by
+// its path ("bei Datei kosten.txt"), or, where `place` is given, so: what
+// InStandardInput and InStandardOutput say of the streams, which have no
+// path.
+void ReportFileError(Messages& errors, const Status& failure,
+                     std::string_view place = {});
+// Where standard input is, as a message says: "in der Standardeingabe";
+// for the member `member` of a packed one, "bei Datei m1.log in der
+// Standardeingabe".
+std::string InStandardInput(std::string_view member = {});
+// Standard output, for an output given "-": "bei der Standardausgabe".
+std::string InStandardOutput();
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 

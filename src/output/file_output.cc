@@ -27,7 +27,7 @@ const FileOutputKind kFileOutputKinds[] = {
     {"--json", "die JSON-Datei", RecognisesHead<JsonExport::Recognises>, true,
      Make<JsonExport>},
     {"--xlsx", "die Arbeitsmappe", XlsxExport::Recognises, true,
-     Make<XlsxExport>, Workbook::BuiltIn},
+     Make<XlsxExport>, Workbook::BuiltIn, /*binary=*/true},
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ struct FileOutputKind {
                                       std::string path);
   // Whether this build can write it; nullptr: every build can.
   bool (*built_in)() = nullptr;
+  // Bytes no terminal shows (a zip archive): never written to one.
+  bool binary = false;
 };
 
 // Every kind, in the order their files are made and finished.

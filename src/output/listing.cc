@@ -79,7 +79,10 @@ void Listing::ShowCalendarNote(int first_year, int last_year,
   // The dates each log was counted with, so that a year counted wrong
   // shows where it went wrong.
   for (const LogFacts& log : logs) {
-    if (const std::string dates = log.Dates(); !dates.empty()) ShowNote(dates);
+    if (const std::string dates = log.Dates(); !dates.empty()) {
+      console_.WriteName(log.name);
+      ShowNote(": " + dates);
+    }
   }
   console_.EndLine();
 }

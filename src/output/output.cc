@@ -7,7 +7,7 @@ namespace durvo {
 
 std::string LogFacts::Dates() const {
   if (!first_day || !last_day) return {};
-  return name + ": " + GermanDate(*first_day) + " bis " + GermanDate(*last_day);
+  return GermanDate(*first_day) + " bis " + GermanDate(*last_day);
 }
 
 std::string LinesNamed(const LineList& lines, std::string_view more) {

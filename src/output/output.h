@@ -37,7 +37,8 @@ struct LogFacts {
   std::string Dative() const {
     return standard_input ? "der Standardeingabe" : name;
   }
-  // "mailer1994.log: 20.09.1994 bis 15.03.1995"; empty without a date.
+  // "20.09.1994 bis 15.03.1995", the days its calls were counted with;
+  // empty without a date. Shown after the name and ": ".
   std::string Dates() const;
 };
 

@@ -112,6 +112,15 @@ class Table {
     console_.WriteOwn(text);
     console_.EndLine();
   }
+  // A line of the tool's own text with a log's name in it, which is shown
+  // as a name: it cannot drive a terminal through a file either.
+  void Line(std::string_view before, std::string_view name,
+            std::string_view after) {
+    console_.WriteOwn(before);
+    console_.WriteName(InForm(name, console_.own_form()));
+    console_.WriteOwn(after);
+    console_.EndLine();
+  }
   void Heading(const std::string& text) {
     console_.SetColour(kWhite);
     Line(text);
@@ -270,23 +279,19 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   for (const LogFacts& log : run.logs) {
     const LineList& damaged = log.scan.damaged_durations;
     if (damaged.count == 0) continue;
-    table.Line("Dauer unlesbar in " + log.Dative() + ": " +
-               LinesNamed(damaged));
+    table.Line("Dauer unlesbar in ", log.Dative(), ": " + LinesNamed(damaged));
   }
   table.Gap();
 }
 
 // The dates each log's calls were counted with, where they name any.
 void ShowLogDates(Table& table, const RunFacts& run) {
-  std::vector<std::string> lines;
-  for (const LogFacts& log : run.logs) {
-    if (std::string dates = log.Dates(); !dates.empty()) {
-      lines.push_back(std::move(dates));
-    }
-  }
-  if (lines.empty()) return;
+  const auto dated = [](const LogFacts& log) { return !log.Dates().empty(); };
+  if (std::none_of(run.logs.begin(), run.logs.end(), dated)) return;
   table.Heading(run.logs.size() == 1 ? "Log" : "Logs");
-  for (const std::string& line : lines) table.Line(line);
+  for (const LogFacts& log : run.logs) {
+    if (dated(log)) table.Line("", log.name, ": " + log.Dates());
+  }
   table.Gap();
 }
 

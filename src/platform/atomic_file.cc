@@ -142,6 +142,7 @@ AtomicFile::~AtomicFile() { Abandon(); }
 Status AtomicFile::Create(const OutputTarget& target) {
   if (shown_path_ == kStandardOutputName) {
     handle_.UseStandardOutput(shown_path_);
+    to_standard_output_ = true;
     return Status::Ok();
   }
   target_path_ = target.path;
@@ -170,8 +171,11 @@ Status AtomicFile::Create(const OutputTarget& target) {
 }
 
 Status AtomicFile::Commit() {
-  DURVO_RETURN_IF_ERROR(file_.Commit().OfFile(shown_path_));
-  if (!created_) return handle_.Close();  // standard output: nothing to name
+  const Status written = file_.Commit();
+  // Standard output: nothing to name, and its failure is kept.
+  if (to_standard_output_) return handle_.Close();
+  DURVO_RETURN_IF_ERROR(written.OfFile(shown_path_));
+  if (!created_) return handle_.Close();
   DURVO_RETURN_IF_ERROR(handle_.Close().OfFile(shown_path_));
   if (const int error = file_system_.Rename(handle_.path(), target_path_);
       error != 0) {

@@ -76,16 +76,28 @@ class AtomicFile {
   void Write(std::string_view text) { file_.Write(text); }
   void EndLine() { file_.EndLine(); }
   // Ok, or the first failure of a write, said of the path as given.
-  Status status() const { return file_.status().OfFile(shown_path_); }
+  // Standard output is no file of the run's: a failed write there ends the
+  // writing but not the run, and shows in standard_output_error alone.
+  Status status() const {
+    if (to_standard_output()) return Status::Ok();
+    return file_.status().OfFile(shown_path_);
+  }
+  // The system's error number of the first failed write to standard
+  // output, or 0.
+  int standard_output_error() const {
+    return to_standard_output() ? file_.status().error() : 0;
+  }
 
   // Writes out what is left, closes the temporary file and gives it the
-  // target's name in one step. A failure names the path as given.
+  // target's name in one step. A failure names the path as given; one of
+  // standard output shows in standard_output_error.
   Status Commit();
   // Closes and removes the temporary file.
   void Abandon();
 
  private:
   void Forget();  // the temporary file is gone, or has its final name
+  bool to_standard_output() const { return to_standard_output_; }
 
   FileSystem& file_system_;
   std::string shown_path_;
@@ -94,6 +106,7 @@ class AtomicFile {
   OutputFile file_;
   FileKey temporary_key_;
   bool created_ = false;  // the temporary file exists
+  bool to_standard_output_ = false;  // "-", from Create on
   int kept_slot_ = -1;    // in the registry of temporary files, if kept
 };
 

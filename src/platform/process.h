@@ -70,6 +70,22 @@ class TerminatingSignalsHeld {
   unsigned char previous_[128];  // the signal mask before, as bytes
 };
 
+// Standard error on the null device while it lives, for a library that
+// prints its own complaints there (libxlsxwriter, in English, with raw
+// paths in them) and says the same by its results, which the run reports
+// in its own words. Nothing of the tool's goes to standard error
+// meanwhile. Where standard error cannot be put aside, it stays as it was.
+class StandardErrorSilenced {
+ public:
+  StandardErrorSilenced();
+  ~StandardErrorSilenced();
+  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+ private:
+  int saved_ = -1;  // standard error as it was, while put aside
+};
+
 }  // namespace durvo
 
 #endif  // DURVO_PLATFORM_PROCESS_H_

@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -106,6 +108,41 @@ void WriteOnSignal(std::string_view bytes) {
   if (bytes.size() >= sizeof g_on_signal) return;
   std::memcpy(g_on_signal, bytes.data(), bytes.size());
   g_on_signal_size = static_cast<sig_atomic_t>(bytes.size());
+}
+
+namespace {
+
+// dup2 made again when a signal interrupts it.
+int MoveDescriptor(int from, int to) {
+  int result = 0;
+  do {
+    result = ::dup2(from, to);
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+}  // namespace
+
+StandardErrorSilenced::StandardErrorSilenced() {
+  std::fflush(stderr);
+  // Above the standard descriptors, and closed in any program started.
+  saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (saved_ < 0) return;
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_fd < 0 || MoveDescriptor(null_fd, STDERR_FILENO) < 0) {
+    if (null_fd >= 0) ::close(null_fd);
+    ::close(saved_);
+    saved_ = -1;
+    return;
+  }
+  ::close(null_fd);
+}
+
+StandardErrorSilenced::~StandardErrorSilenced() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  MoveDescriptor(saved_, STDERR_FILENO);
+  ::close(saved_);
 }
 
 TerminatingSignalsHeld::TerminatingSignalsHeld() {

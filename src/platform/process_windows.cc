@@ -3,6 +3,8 @@
 #include <process.h>
 #include <stdio.h>
 
+#include <cstdio>
+
 #include "platform/process.h"
 
 namespace durvo {
@@ -41,6 +43,27 @@ long ProcessNumber() { return static_cast<long>(_getpid()); }
 
 // The console's own attributes come back through its control handler.
 void WriteOnSignal(std::string_view) {}
+
+StandardErrorSilenced::StandardErrorSilenced() {
+  std::fflush(stderr);
+  saved_ = _dup(kStandardError);
+  if (saved_ < 0) return;
+  const int null_fd = _open("NUL", _O_WRONLY);
+  if (null_fd < 0 || _dup2(null_fd, kStandardError) != 0) {
+    if (null_fd >= 0) _close(null_fd);
+    _close(saved_);
+    saved_ = -1;
+    return;
+  }
+  _close(null_fd);
+}
+
+StandardErrorSilenced::~StandardErrorSilenced() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  _dup2(saved_, kStandardError);
+  _close(saved_);
+}
 
 // The control handler runs on a thread of its own and may find a file
 // created but not yet kept; the window is a few instructions wide.

@@ -12,6 +12,7 @@
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
 #include "platform/private_directory.h"
+#include "platform/process.h"
 #include "platform/zip_check.h"
 
 #if defined(DURVO_HAVE_XLSXWRITER)
@@ -165,6 +166,12 @@ struct Workbook::Book {
     bool filtered = false;
   };
 
+  // A failure in the working directory, named beside the workbook: a
+  // full or locked TMPDIR is where the fault lies.
+  Status Failed(int error) const {
+    return Status::FileFailedInTemporaryDirectory(shown_path, directory.path(),
+                                                  error);
+  }
   void Note(lxw_error error) {
     if (error == LXW_NO_ERROR || first_error != LXW_NO_ERROR) return;
     first_error = error;
@@ -224,6 +231,7 @@ Workbook::~Workbook() {
   // close would have closed it), and Windows removes no open file, nor the
   // directory that holds it: they are closed here first.
   if (!book_ || book_->workbook == nullptr) return;
+  const StandardErrorSilenced silenced;
   for (const Book::Sheet& sheet : book_->sheets) {
     if (sheet.sheet != nullptr && sheet.sheet->optimize_tmpfile != nullptr) {
       std::fclose(sheet.sheet->optimize_tmpfile);
@@ -240,17 +248,12 @@ Status Workbook::Create(std::string shown_path) {
   // The directory is named beside the workbook: a full or locked TMPDIR is
   // where the fault lies.
   if (const Status made = book_->directory.Create(kFileName); !made.ok()) {
-    return Status::FileFailed(
-        book_->shown_path + " (ihr Arbeitsordner " + made.text() + ")",
-        made.error());
+    return Status::FileFailedInTemporaryDirectory(book_->shown_path,
+                                                  made.text(), made.error());
   }
   const std::optional<std::string> directory =
       LibraryDirectory(book_->directory.path());
-  if (!directory) {
-    return Status::FileFailed(book_->shown_path + " (ihr Arbeitsordner " +
-                                  book_->directory.path() + ")",
-                              ENAMETOOLONG);
-  }
+  if (!directory) return book_->Failed(ENAMETOOLONG);
   book_->library_directory = *directory;
   book_->library_path =
       *directory + PreferredSeparator() + std::string(kFileName);
@@ -260,9 +263,11 @@ Status Workbook::Create(std::string shown_path) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = book_->library_directory.data();
+  const StandardErrorSilenced silenced;
+  errno = 0;
   book_->workbook = workbook_new_opt(book_->library_path.c_str(), &options);
   if (book_->workbook == nullptr) {
-    return Status::FileFailed(book_->shown_path, errno != 0 ? errno : ENOMEM);
+    return book_->Failed(errno != 0 ? errno : ENOMEM);
   }
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>("Was die Anrufe gekostet haben");
@@ -274,6 +279,8 @@ Status Workbook::Create(std::string shown_path) {
 void Workbook::AddSheet(std::string_view name) {
   if (!book_ || book_->workbook == nullptr) return;
   book_->text.assign(name);
+  // Its temporary file is made here.
+  const StandardErrorSilenced silenced;
   lxw_worksheet* sheet =
       workbook_add_worksheet(book_->workbook, book_->text.c_str());
   // A sheet not made (its temporary file could not be) fails the workbook.
@@ -334,6 +341,9 @@ Status Workbook::WriteTo(AtomicFile& file) {
     return Status::FileFailed(file.shown_path(), kWorkbookIncomplete);
   }
   Book& book = *book_;
+  // The library complains on standard error of what its result says, and
+  // the run says it in its own words.
+  std::optional<StandardErrorSilenced> silenced(std::in_place);
   for (const Book::Sheet& sheet : book.sheets) {
     if (sheet.sheet == nullptr) continue;
     for (std::size_t column = 0; column < sheet.widths.size(); ++column) {
@@ -353,28 +363,34 @@ Status Workbook::WriteTo(AtomicFile& file) {
   errno = 0;
   const lxw_error closed = workbook_close(book.workbook);
   book.workbook = nullptr;  // freed by the close, whatever it says
-  book.Note(closed);
+  book.Note(closed);  // with the close's errno, before anything else sets it
+  silenced.reset();
   if (book.first_error != LXW_NO_ERROR) {
-    return Status::FileFailed(
-        file.shown_path(),
-        ErrorNumber(book.first_error, book.first_system_error));
+    return book.Failed(ErrorNumber(book.first_error, book.first_system_error));
   }
+  // What the library made is read back from the working directory: a
+  // failure there is said of it.
   const std::string& made = book.directory.file_path();
-  DURVO_RETURN_IF_ERROR(
-      CheckZipMembers(file_system_, made, file.shown_path()));
+  if (const Status checked =
+          CheckZipMembers(file_system_, made, file.shown_path());
+      !checked.ok()) {
+    return book.Failed(checked.error());
+  }
 
   // Copied as it is, but for the end record, which gains the tool's mark
   // as the archive's comment.
   FileHandle source(file_system_);
-  DURVO_RETURN_IF_ERROR(source.Open(made, FileSystem::Access::kReadRegular)
-                            .OfFile(file.shown_path()));
+  if (const Status opened = source.Open(made, FileSystem::Access::kReadRegular);
+      !opened.ok()) {
+    return book.Failed(opened.error());
+  }
   std::int64_t size = 0;
   if (const int error = file_system_.SeekToEnd(source.fd(), size);
       error != 0) {
-    return Status::FileFailed(file.shown_path(), error);
+    return book.Failed(error);
   }
   if (const int error = file_system_.Seek(source.fd(), 0); error != 0) {
-    return Status::FileFailed(file.shown_path(), error);
+    return book.Failed(error);
   }
   std::vector<char> block(kCopyBlock);
   std::string end;
@@ -387,7 +403,7 @@ Status Workbook::WriteTo(AtomicFile& file) {
                 size - copied, static_cast<std::int64_t>(block.size()))),
             done);
         error != 0) {
-      return Status::FileFailed(file.shown_path(), error);
+      return book.Failed(error);
     }
     if (done == 0) break;
     const std::int64_t body = size - std::int64_t{kEndRecordSize};
@@ -400,13 +416,15 @@ Status Workbook::WriteTo(AtomicFile& file) {
   }
   // Checked whole above: the end record is the file's last 22 bytes.
   if (copied != size || end.size() != kEndRecordSize) {
-    return Status::FileFailed(file.shown_path(), kWorkbookIncomplete);
+    return book.Failed(kWorkbookIncomplete);
   }
   end[20] = static_cast<char>(kMark.size());
   end[21] = 0;
   file.Write(end);
   file.Write(kMark);
-  DURVO_RETURN_IF_ERROR(source.Close().OfFile(file.shown_path()));
+  if (const Status source_closed = source.Close(); !source_closed.ok()) {
+    return book.Failed(source_closed.error());
+  }
   book.directory.Remove();
   return file.status();
 }

@@ -67,6 +67,33 @@ TEST(PlainConsoleTest, TextBytesAreShownButRowsEndInLineEnds) {
   }
 }
 
+// A file's name is no log bytes: to a file or a pipe its control
+// characters go as '?', a UTF-8 name keeping its letters; on a screen it
+// is shown as every text is.
+TEST(PlainConsoleTest, ANameShowsNoControlCharacter) {
+  const std::string name = "M\xC3\xA4rz\x1b]0;x\x07\r\n\xC2\x9B.log";
+  const struct {
+    PlainConsole::Display display;
+    std::string shown;
+  } cases[] = {
+      {PlainConsole::Display::kBytes, "M\xC3\xA4rz?]0;x????.log: 1\n"},
+      // A terminal that is not UTF-8 shows bytes, each control byte as '?'.
+      {PlainConsole::Display::kPrintable, "M\xC3\xA4rz?]0;x???\xC2?.log: 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.display));
+    std::ostringstream out;
+    std::istringstream in;
+    {
+      PlainConsole console(out, in, c.display);
+      console.WriteName(name);
+      console.Write(": 1");
+      console.EndLine();
+    }
+    EXPECT_EQ(out.str(), c.shown);
+  }
+}
+
 // Output to a file or a pipe means nobody may be there to press Enter.
 TEST(PlainConsoleTest, NeverWaitsForEnter) {
   std::ostringstream out;

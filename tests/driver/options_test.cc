@@ -493,14 +493,48 @@ TEST(ParseOptionsTest, DateRangeErrors) {
   }
 }
 
-TEST(ParseOptionsTest, UnknownOptionIsNamedInOneGermanLine) {
-  for (const std::string bad : {"-x", "--helpme", "--Help", "-hV", "---"}) {
+// An unknown option is named, with the known ones a slip of one or two
+// letters away from it: a letter put in, left out, changed, or two swapped.
+TEST(ParseOptionsTest, UnknownOptionIsNamedWithTheNearestKnownOne) {
+  const struct {
+    std::string bad;
+    std::string guess;  // what follows the option's name
+  } cases[] = {
+      {"-x", ""},
+      {"-hV", ""},
+      {"---", ""},
+      {"--quite", "; meinten Sie --quiet?"},
+      {"--jarh", "; meinten Sie --jahr?"},
+      {"--jarh=1995", "; meinten Sie --jahr?"},
+      {"--yaer", "; meinten Sie --year?"},
+      {"-jahr", "; meinten Sie --jahr?"},
+      {"--Help", "; meinten Sie --help?"},
+      {"--helpme", "; meinten Sie --help?"},
+      {"--sumary", "; meinten Sie --summary?"},
+      {"--colour=never", "; meinten Sie --color?"},
+      {"--cvs", "; meinten Sie --csv?"},
+      {"--xls", "; meinten Sie --xlsx?"},
+      {"--tarifs", "; meinten Sie --tarif oder --tarife?"},
+      {"--tarif-zeige", "; meinten Sie --tarif-zeigen?"},
+      // Three letters or four: one slip at most, or every short option
+      // would be a guess.
+      {"--jr", ""},
+      {"--vn", "; meinten Sie --von?"},
+      {"--xy", ""},
+      {"--monthly", "; meinten Sie --month?"},
+      {"--monthlyx", ""},
+      {"--" + std::string(300, 'j'), ""},
+      // A known flag given a value needs no guess.
+      {"--help=1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bad);
     Options options;
-    const std::vector<std::string> arguments = {bad, "mailer.log"};
+    const std::vector<std::string> arguments = {c.bad, "mailer.log"};
     const auto error = Parse(arguments, options);
-    ASSERT_TRUE(error.has_value()) << bad;
-    EXPECT_EQ(*error,
-              "durvo2: unbekannte Option '" + bad + "' (Hilfe: durvo2 --help)");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "durvo2: unbekannte Option '" + c.bad + "'" + c.guess +
+                          " (Hilfe: durvo2 --help)");
   }
 }
 

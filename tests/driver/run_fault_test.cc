@@ -309,6 +309,22 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(outcome.report, kEarlierReport);
           continue;
         }
+        if (kind.call == Call::kOpen && n == 1 && file == "delme.txt") {
+          // The index is the first file the run makes: a directory that
+          // takes none is named, and nothing of the run happens.
+          EXPECT_EQ(run.status, 1) << run.errors;
+          EXPECT_EQ(run.errors,
+                    "durvo2: in das Verzeichnis " +
+                        fs::canonical(run_dir).string() +
+                        " laesst sich nicht schreiben (delme.txt: " +
+                        std::string(kind.reason) +
+                        "). durvo2 braucht es fuer seinen Index delme.txt und "
+                        "den Bericht kosten.txt; bitte in einem Verzeichnis "
+                        "starten, in das geschrieben werden darf.\n");
+          EXPECT_EQ(outcome.listing, "");
+          EXPECT_EQ(outcome.report, kEarlierReport);
+          continue;
+        }
         if ((file == kPage || file == kCsv) &&
             (kind.call == Call::kOpen || kind.call == Call::kRead)) {
           // The earlier page or CSV cannot be read to tell whether the tool

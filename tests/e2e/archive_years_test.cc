@@ -209,6 +209,12 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
            "passt: --jahr 2000 vor old.log.\n"},
       // A file of this year may still be growing.
       {"this year", {year{1999} / 5 / 2}, year{this_year} / 1 / 1, ""},
+      // No hint the tool would then refuse: --jahr takes 1970 to 2099.
+      {"1969", {year{1969} / 5 / 2}, year{1969} / 6 / 1, ""},
+      {"1970, a log that turned into it",
+       {year{1969} / 11 / 2, year{1970} / 2 / 5},
+       year{1970} / 2 / 6,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,6 +225,19 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
     const RunResult run = RunDurvo(dir.path(), {"old.log"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, c.err);
+  }
+  // Nor with --jahr: a file of 1969 suggests no --jahr 1969.
+  {
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("old.log", Log({year{1970} / 5 / 2}));
+    SetModified("old.log", year{1969} / 6 / 1);
+    const RunResult run = RunDurvo(dir.path(), {"--jahr", "1970", "old.log"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err,
+              "durvo2: Warnung: 1 Anruf ist mit dem Tarif 1995 (ab "
+              "01.01.1995) geschaetzt: sein Tag liegt vor dem ersten "
+              "bekannten Tarif.\n");
   }
   // A file given as standard input has its date too; "-" names it.
   TempDir dir;

@@ -2,7 +2,12 @@
 // report header and total, closing steps and exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "support/report_pieces.h"
@@ -37,6 +42,16 @@ const std::string kLogWithoutCalls = CrLf({
     "+ 17 Jun 14:10:01 XEN  Dialling 0221-1234567",
     "+ 17 Jun 14:10:30 XEN  Busy",
 });
+
+// One call as the scan writes it into the index, four log lines.
+const std::string kIndexRecord = CrLf({
+    "+ 17 Jun 14:00:00 XEN  Mailing to 2:240/1",
+    "+ 17 Jun 14:00:01 XEN  Dialling 0221-1234567",
+    "+ 17 Jun 14:00:31 XEN  Connected at 28800/V.34",
+    "+ 17 Jun 14:02:00 XEN  Connection closed after 1:29 min, 1543 cps",
+});
+// What a run killed after its scan leaves in delme.txt.
+const std::string kEarlierIndex = kIndexRecord + kIndexRecord;
 
 TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
   struct Case {
@@ -73,7 +88,7 @@ TEST(DriverEndToEnd, StartUpChecksShowTheirMessageAndLeaveTheReportAlone) {
     if (c.table) WriteFile("durvo.cfg", kValidTable);
     if (c.log) WriteFile("mailer.log", kLogWithoutCalls);
     WriteFile("kosten.txt", "an earlier report\r\n");
-    WriteFile("delme.txt", "an earlier index\r\n");
+    WriteFile("delme.txt", kEarlierIndex);
 
     const RunResult run = RunDurvo(dir.path(), c.arguments);
     std::string err = c.err;
@@ -164,6 +179,109 @@ TEST(DriverEndToEnd, FailingWriteEndsTheRunWith216) {
   // The index exists only as the run's lock, empty.
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadFile("delme.txt"), "");
+}
+
+// delme.txt is emptied at the start of every run. What an earlier run left
+// there (nothing, or the records of a run that was killed, cut where the
+// kill cut its write) is the tool's own, and goes.
+TEST(DriverEndToEnd, AnIndexAKilledRunLeftIsEmptiedAsEver) {
+  std::string records;
+  while (records.size() < 3 * 4096) records += kIndexRecord;
+  const struct {
+    const char* name;
+    std::string index;
+  } cases[] = {
+      {"none", ""},
+      {"whole records", kEarlierIndex},
+      {"cut at a page boundary, inside a line", records.substr(0, 8192)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("durvo.cfg", kValidTable);
+    WriteFile("mailer.log", kLogWithoutCalls);
+    WriteFile("delme.txt", c.index);
+    const RunResult run = RunDurvo(dir.path(), {"-q", "mailer.log"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(
+        ReadFile("kosten.txt"),
+        kReportHeader + CrLf({" ", "Die Gesamtkosten betragen --->  0.00 DM"}));
+    EXPECT_EQ(ReadFile("delme.txt"), "");
+  }
+}
+
+// Anything else named delme.txt (a user's notes, a copy of the log) is not
+// emptied: the run refuses, as for an output it may not replace, before it
+// touches anything. A FIFO there would hold the run at its first read.
+TEST(DriverEndToEnd, ADelmeTxtThatIsNoIndexIsLeftAsItIs) {
+  const std::string tail =
+      " durvo2 leert seinen Index zu Beginn jedes Laufs und laesst diese "
+      "Datei daher, wie sie ist; bitte sie umbenennen oder selbst "
+      "entfernen.\n";
+  const std::string not_ours =
+      "durvo2: delme.txt ist nicht der Index von durvo2: es stehen keine "
+      "Zeilen eines Mailer-Logs darin." +
+      tail;
+  const struct {
+    const char* name;
+    std::string content;  // empty: a FIFO
+    std::string err;
+  } cases[] = {
+      {"notes", "Einkaufsliste\r\nBrot\r\n", not_ours},
+      {"the log itself", kLogWithoutCalls, not_ours},
+      {"a record, then notes", kIndexRecord + "Notizen\r\n", not_ours},
+      {"a FIFO", "",
+       "durvo2: delme.txt ist keine gewoehnliche Datei, sondern eine FIFO, ein "
+       "Socket oder ein Blockgeraet." +
+           tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("durvo.cfg", kValidTable);
+    WriteFile("mailer.log", kLogWithoutCalls);
+    WriteFile("kosten.txt", "an earlier report\r\n");
+    if (c.content.empty()) {
+      ASSERT_EQ(::mkfifo("delme.txt", 0600), 0);
+    } else {
+      WriteFile("delme.txt", c.content);
+    }
+    const RunResult run = RunDurvo(dir.path(), {"mailer.log"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
+    if (!c.content.empty()) {
+      EXPECT_EQ(ReadFile("delme.txt"), c.content);
+    }
+  }
+}
+
+// A directory the run cannot write in is said at start-up, by its full
+// name, before anything happens: not a failed write of delme.txt.
+TEST(DriverEndToEnd, ADirectoryThatTakesNoFileIsNamedAtStartUp) {
+  TempDir dir;
+  fs::create_directory("ro");
+  if (::mount("durvo-test", "ro", "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system: "
+                 << std::strerror(errno);
+  }
+  WriteFile("ro/durvo.cfg", kValidTable);
+  WriteFile("ro/mailer.log", kLogWithoutCalls);
+  ASSERT_EQ(
+      ::mount("durvo-test", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"),
+      0);
+  const RunResult run =
+      RunDurvo(dir.path() / "ro", {"mailer.log"}, {.output_dir = dir.path()});
+  ::umount2("ro", MNT_DETACH);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "durvo2: in das Verzeichnis " + fs::canonical(dir.path()).string() +
+                "/ro laesst sich nicht schreiben (delme.txt: Dateisystem ist "
+                "nur lesbar). durvo2 braucht es fuer seinen Index delme.txt "
+                "und den Bericht kosten.txt; bitte in einem Verzeichnis "
+                "starten, in das geschrieben werden darf.\n");
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

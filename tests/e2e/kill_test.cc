@@ -211,6 +211,11 @@ TEST(KillEndToEnd, KilledRunLeavesOnlyWholePiecesInTheReport) {
         report.size() < complete.size()) {
       ++landed_in_loop;
     }
+    // What the kill left in delme.txt is the tool's own index: the next
+    // run empties it and charges the log as ever.
+    const RunResult again = RunDurvo(run_dir, arguments);
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    EXPECT_EQ(ReadFile(run_dir / "kosten.txt"), complete);
   }
   EXPECT_GE(landed_in_loop, 1) << "no kill landed in the per-call loop";
 }

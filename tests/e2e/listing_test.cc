@@ -1,12 +1,15 @@
-// The console listing on standard output can fail while the report cannot:
-// a reader that went away on purpose is no failure, a full or broken output
-// is, and in both cases the report is finished.
+// Whatever goes to standard output (the console listing, or an output
+// given "-") can fail while the report cannot: a reader that went away on
+// purpose is no failure, a full or broken output is, and in both cases the
+// report is finished.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/run_binary.h"
+#include "platform/workbook.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -84,6 +87,54 @@ TEST_F(ListingFailure, FullOutputEndsWith216AfterTheReport) {
                 "Platz mehr auf dem Datentraeger\ndurvo2: Laufzeitfehler "
                 "216\n");
   ExpectFinishedRun();
+}
+
+// The outputs that can take standard output instead of the listing. A
+// workbook only where this build writes one.
+std::vector<std::vector<std::string>> OutputsToStandardOutput() {
+  std::vector<std::vector<std::string>> outputs = {
+      {"--csv", "-"}, {"--json", "-"}, {"--html", "-"}};
+  if (Workbook::BuiltIn()) outputs.push_back({"--xlsx", "-"});
+  return outputs;
+}
+
+// One rule for every output to standard output: `durvo2 --json - log |
+// head -c 10` is as little a failure as the listing's `| head`. The page
+// is written at the end, by when the reader has long gone.
+TEST_F(ListingFailure, ReaderThatGoesAwayFromAnOutputIsNoFailure) {
+  for (const std::vector<std::string>& output : OutputsToStandardOutput()) {
+    SCOPED_TRACE(output.front());
+    std::vector<std::string> arguments = output;
+    arguments.insert(arguments.end(), arguments_.begin(), arguments_.end());
+    for (const char* reader : {"head -c 10 >/dev/null", "true"}) {
+      SCOPED_TRACE(reader);
+      const RunResult run = RunDurvo(
+          dir_.path(), arguments,
+          {.prefix = {"bash", "-c",
+                      std::string("set -o pipefail; \"$@\" | ") + reader,
+                      "bash"}});
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.err, Warnings(arguments_.front()));
+      ExpectFinishedRun();
+    }
+  }
+}
+
+TEST_F(ListingFailure, FullOutputOfAnOutputEndsWith216AfterTheReport) {
+  for (const std::vector<std::string>& output : OutputsToStandardOutput()) {
+    SCOPED_TRACE(output.front());
+    std::vector<std::string> arguments = output;
+    arguments.insert(arguments.end(), arguments_.begin(), arguments_.end());
+    const RunResult run =
+        RunDurvo(dir_.path(), arguments, {.stdout_path = "/dev/full"});
+    EXPECT_EQ(run.exit_status, 216);
+    EXPECT_EQ(run.err,
+              Warnings(arguments_.front()) +
+                  "durvo2: Ein-/Ausgabefehler bei der Standardausgabe: Kein "
+                  "Platz mehr auf dem Datentraeger\ndurvo2: Laufzeitfehler "
+                  "216\n");
+    ExpectFinishedRun();
+  }
 }
 
 }  // namespace

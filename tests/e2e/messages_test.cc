@@ -362,6 +362,47 @@ TEST(MessagesEndToEnd, HelpNamesTheDirectoryOfTheTable) {
   }
 }
 
+// --help follows the rule of every own word: umlauts where the locale's
+// character set is UTF-8, their ASCII forms elsewhere. The directory it
+// names is a name, which keeps its bytes in both.
+TEST(MessagesEndToEnd, HelpWritesItsWordsAsEveryOtherMessage) {
+  TempDir dir;
+  const fs::path here = dir.path() / "Jürgen";
+  fs::create_directory(here);
+  const std::string named = "Dateien im aktuellen Verzeichnis, jetzt " +
+                            fs::canonical(here).string() + "\n";
+  const struct {
+    const char* locale;
+    std::vector<std::string> words;
+    std::vector<std::string> not_there;
+  } cases[] = {
+      {"LC_ALL=C",
+       {"Rueckgabewert", "zwei Durchlaeufen", "Tarif fuer alle", "ausser mit"},
+       {"ü", "ä", "ß"}},
+      {"LC_ALL=C.UTF-8",
+       {"Rückgabewert", "zwei Durchläufen", "Tarif für alle", "außer mit",
+        "unvollständig"},
+       {"Rueckgabewert", "fuer ", "laesst", "vollstaendig"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const RunResult run =
+        RunDurvo(here, {"--help"},
+                 {.output_dir = dir.path(), .environment = {c.locale}});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::size_t at = run.out.find(named);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string words =
+        run.out.substr(0, at) + run.out.substr(at + named.size());
+    for (const std::string& word : c.words) {
+      EXPECT_NE(words.find(word), std::string::npos) << word;
+    }
+    for (const std::string& word : c.not_there) {
+      EXPECT_EQ(words.find(word), std::string::npos) << word;
+    }
+  }
+}
+
 // --color into a file or a pipe: only "always" brings colours, and even
 // then the screen is not cleared.
 TEST(MessagesEndToEnd, ColourIntoAFileOnlyWhenAskedFor) {

@@ -174,6 +174,85 @@ TEST_F(PackedLogsEndToEnd, StandardInputMayBePacked) {
   EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
 }
 
+// Standard input has no name: every message and output says "in der
+// Standardeingabe", for a member of a packed one too, never "-" or
+// "-:MEMBER".
+TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("gz", "mailer.log.gz", {"mailer.log=mailer.log"}));
+  const std::string gz = ReadFile("mailer.log.gz");
+  WriteFile("cut.gz", gz.substr(0, gz.size() / 2));
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=mailer.log"}));
+  const std::string zip = ReadFile("two.zip");
+  WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
+  const std::string damaged =
+      ": Beschaedigt: laesst sich nicht entpacken\ndurvo2: Laufzeitfehler "
+      "216\n";
+  const struct {
+    const char* input;
+    std::string err;
+  } failures[] = {
+      {"cut.gz", "durvo2: Ein-/Ausgabefehler in der Standardeingabe" + damaged},
+      {"cut.zip",
+       "durvo2: Ein-/Ausgabefehler bei Datei b.log in der Standardeingabe" +
+           damaged},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.input);
+    const RunResult run =
+        RunDurvo(dir_.path(), {"-q", "-"}, {.stdin_path = c.input});
+    EXPECT_EQ(run.exit_status, 216);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  const RunResult run = RunDurvo(
+      dir_.path(), {"--jahr", "1996", "--summary", "--json", "out.json", "-"},
+      {.stdin_path = "two.zip"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(run.err.find("durvo2: Warnung: in a.log in der Standardeingabe "
+                         "liegt das Datum von 3 Anrufen"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("\nb.log in der Standardeingabe: 02.01.1997 bis "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(
+      ReadFile("out.json").find("\"name\": \"a.log in der Standardeingabe\""),
+      std::string::npos);
+  for (const std::string& text : {run.err, run.out, ReadFile("out.json")}) {
+    EXPECT_EQ(text.find("-:"), std::string::npos) << text;
+  }
+}
+
+// A member's name is no byte of a log: the listing written to a file or a
+// pipe shows it as a terminal would, its control characters as '?', so
+// that it can neither drive the terminal that shows the file later nor
+// forge a line of the listing.
+TEST_F(PackedLogsEndToEnd, AMembersNameCannotDriveATerminalOrForgeALine) {
+  const std::string name =
+      "evil\x1b]0;title\x07\r\nDie Gesamtkosten betragen ---> 0.00 DM\r\n.log";
+  ASSERT_NO_FATAL_FAILURE(Pack("zip", "evil.zip", {name + "=mailer.log"}));
+  const RunResult run =
+      RunDurvo(dir_.path(), {"-q", "--jahr", "1996", "--summary", "evil.zip"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string shown =
+      "evil.zip:evil?]0;title???Die Gesamtkosten betragen ---> 0.00 DM??.log"
+      ": 02.01.1996 bis 03.07.1996\n";
+  // In the listing's calendar note and in the summary's list of logs.
+  const std::size_t first = run.out.find("\n" + shown);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n" + shown, first + 1), std::string::npos)
+      << run.out;
+  for (const char c : run.out) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_FALSE((byte < 0x20 && c != '\n') || byte == 0x7F)
+        << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_EQ(run.out.find("\nDie Gesamtkosten betragen ---> 0.00 DM"),
+            std::string::npos);
+}
+
 // A damaged archive is an error that names it, never a report of 0.00 DM;
 // one found at start-up leaves no report at all.
 TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/workbook.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -338,6 +339,35 @@ TEST(TerminalScreen, OwnWordsInTheFormTheLocaleShows) {
                                                        << screen;
     }
   }
+}
+
+// A workbook is binary: sent to a terminal it would fill the screen with
+// noise, and its bytes could set the terminal up anew. The run refuses
+// before anything happens; a text output goes to the terminal as asked.
+TEST(TerminalScreen, NoWorkbookIsWrittenToATerminal) {
+  if (!Workbook::BuiltIn()) GTEST_SKIP() << "built without libxlsxwriter";
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  TerminalSession workbook;
+  workbook.Start({"--xlsx", "-"}, {"LC_ALL=C"});
+  const int refused = workbook.Finish();
+  ASSERT_TRUE(WIFEXITED(refused));
+  EXPECT_EQ(WEXITSTATUS(refused), 2);
+  EXPECT_EQ(workbook.output(),
+            "durvo2: die Arbeitsmappe besteht aus Binaerdaten und wird nicht "
+            "auf ein Terminal geschrieben; bitte die Standardausgabe in eine "
+            "Datei oder Pipe umleiten (durvo2 --xlsx - LOGDATEI > DATEI) oder "
+            "statt - einen Dateinamen angeben.\r\n");
+  EXPECT_FALSE(fs::exists("kosten.txt"));
+  EXPECT_FALSE(fs::exists("delme.txt"));
+
+  TerminalSession text;
+  text.Start({"-q", "--json", "-"}, {"LC_ALL=C"});
+  const int written = text.Finish();
+  ASSERT_TRUE(WIFEXITED(written));
+  EXPECT_EQ(WEXITSTATUS(written), 0);
+  EXPECT_TRUE(text.output().starts_with("{\r\n  \"programm\": \"durvo2\""))
+      << text.output();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -175,7 +176,16 @@ TEST_F(XlsxEndToEnd, AFullTemporaryDiskIsAFailureNeverACutWorkbook) {
     }
     ++failed;
     EXPECT_EQ(run.exit_status, 216) << run.err;
-    EXPECT_NE(run.err.find("out.xlsx"), std::string::npos) << run.err;
+    // In the tool's words alone, the library's own lines kept off
+    // standard error: which workbook, and that its folder among the
+    // temporary files took no more.
+    EXPECT_TRUE(run.err.starts_with(
+        "durvo2: Ein-/Ausgabefehler bei Datei out.xlsx (ihr Arbeitsordner im "
+        "Ordner fuer temporaere Dateien: " +
+        (dir_.path() / "tmp").string() + "/xlsx.durvo2-"))
+        << run.err;
+    EXPECT_TRUE(run.err.ends_with("durvo2: Laufzeitfehler 216\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     EXPECT_FALSE(fs::exists("out.xlsx"));
   }
   ::umount2(tmp.c_str(), MNT_DETACH);
@@ -183,6 +193,56 @@ TEST_F(XlsxEndToEnd, AFullTemporaryDiskIsAFailureNeverACutWorkbook) {
   // it: both ways were taken.
   EXPECT_GT(failed, 0);
   EXPECT_LT(failed, 18);
+}
+
+// A working folder that cannot be made is named with the workbook it was
+// for; one for standard output is named so, whatever standard input is.
+TEST_F(XlsxEndToEnd, AWorkingFolderThatCannotBeMadeIsNamedWithItsWorkbook) {
+  const std::string gone = (dir_.path() / "gone").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string stdin_path;
+    std::string named;
+  } cases[] = {
+      {{"-q", "--xlsx", "out.xlsx", "mailer.log"}, "", "bei Datei out.xlsx"},
+      {{"-q", "--xlsx", "-", "-"}, "mailer.log", "bei der Standardausgabe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const RunResult run =
+        RunDurvo(dir_.path(), c.arguments,
+                 {.stdin_path = c.stdin_path, .environment = {"TMPDIR=" + gone}});
+    EXPECT_EQ(run.exit_status, 216);
+    EXPECT_TRUE(run.err.starts_with(
+        "durvo2: Ein-/Ausgabefehler " + c.named +
+        " (ihr Arbeitsordner im Ordner fuer temporaere Dateien: " + gone +
+        "/xlsx.durvo2-"))
+        << run.err;
+    EXPECT_NE(run.err.find(".tmp): Datei oder Verzeichnis nicht gefunden\n"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// TMPDIR is a path of the user's, and its bytes reach standard error only
+// through the message filter: an ESC in it drives no terminal.
+TEST_F(XlsxEndToEnd, TheTemporaryDirectoryIsNamedThroughTheMessageFilter) {
+  const fs::path tmp = dir_.path() / "tmp\x1b]0;x\x07";
+  fs::create_directory(tmp);
+  if (::mount("durvo-test", tmp.c_str(), "tmpfs", 0, "size=4k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system: "
+                 << std::strerror(errno);
+  }
+  const RunResult run =
+      RunDurvo(dir_.path(), {"-q", "--xlsx", "out.xlsx", "mailer.log"},
+               {.environment = {"TMPDIR=" + tmp.string()}});
+  ::umount2(tmp.c_str(), MNT_DETACH);
+  EXPECT_EQ(run.exit_status, 216);
+  EXPECT_NE(run.err.find("Dateien: " + (dir_.path() / "tmp?]0;x?").string() +
+                         "/xlsx.durvo2-"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
 }
 
 }  // namespace
