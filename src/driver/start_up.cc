@@ -111,7 +111,17 @@ Status Run::CheckLogs() {
       return Status::Stopped();
     }
     DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
-    if (log.file.kind() != FileKind::kRegular) continue;
+    // A device would be read for ever (/dev/zero), or hand over what no
+    // log holds; a terminal is where a user may type or paste one.
+    const FileKind kind = log.file.kind();
+    if ((kind == FileKind::kCharacterDevice &&
+         !environment_.file_system.IsTerminal(log.file.fd())) ||
+        kind == FileKind::kBlockDevice) {
+      listing_.ShowLogNotFound();
+      ReportLogUnreadable(environment_.errors, log.name, kDeviceNotLog);
+      return Status::Stopped();
+    }
+    if (kind != FileKind::kRegular) continue;
     // A packed log that cannot be unpacked, or that this build cannot
     // unpack, stops the run here, before the report is touched; one that
     // can be read once only is found out by its scan.

@@ -25,6 +25,9 @@ std::string Reason(int error) {
   if (error == kNotRegularFile) {
     return "keine gewöhnliche Datei, sondern eine FIFO oder ein Gerät";
   }
+  if (error == kDeviceNotLog) {
+    return "keine gewöhnliche Datei, sondern ein Gerät";
+  }
   return ErrorReason(error);
 }
 
@@ -35,6 +38,7 @@ std::string KindName(FileKind kind) {
     case FileKind::kCharacterDevice:
       return "ein Gerät";
     case FileKind::kRegular:
+    case FileKind::kBlockDevice:
     case FileKind::kOther:
       break;
   }

@@ -28,6 +28,8 @@ std::string ErrorReason(int error) {
     case kPackingNeedsFile:
       return "Ein 7z-Archiv lässt sich nur aus einer Datei lesen, nicht aus "
              "einer Pipe";
+    case kDeviceNotLog:
+      return "Ein Gerät, keine Datei";
     case kPackingNotBuiltIn:
       return "Gepackt: diese Ausgabe von durvo2 kann nicht entpacken";
     case kWorkbookIncomplete:

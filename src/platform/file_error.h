@@ -23,6 +23,9 @@ constexpr int kPackingNeedsFile = -6;
 // A workbook whose parts the library did not write whole (a full disk
 // where it keeps its temporary files).
 constexpr int kWorkbookIncomplete = -7;
+// A log that is a device other than a terminal: /dev/zero would be read
+// for ever.
+constexpr int kDeviceNotLog = -8;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the
