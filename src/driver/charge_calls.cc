@@ -64,9 +64,16 @@ Status Run::ScanLogs() {
       DURVO_RETURN_IF_ERROR(
           log->file.Open(log->name, FileSystem::Access::kRead));
     }
+    // A log read once only was looked at by its start-up check already.
     std::string head;
-    DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
-    log->modified = log->file.ModifiedTime();
+    if (log->head) {
+      head = std::move(*log->head);
+      log->head.reset();
+    } else {
+      DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
+    }
+    // A copy's date is the run's.
+    if (!log->copy) log->modified = log->file.ModifiedTime();
     const std::size_t members_before = scanned.size();
     if (LooksPacked(head)) {
       DURVO_RETURN_IF_ERROR(ScanMembers(*log, std::move(head), scanned));
@@ -77,6 +84,7 @@ Status Run::ScanLogs() {
       DURVO_RETURN_IF_ERROR(lines.status());
     }
     DURVO_RETURN_IF_ERROR(log->file.Close());
+    log->copy.reset();
     // A plain log, or an archive without a file in it, stands in the
     // outputs as itself.
     if (scanned.size() == members_before) scanned.push_back(std::move(log));

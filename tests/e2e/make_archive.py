@@ -4,6 +4,7 @@ unpacks with.
 
 usage: make_archive.py KIND OUT [NAME=FILE | NAME/ | NAME=]...
   KIND: gz, bz2, xz (OUT is the one FILE compressed), zip, tar, tar.gz,
+        tar.bz2, tar.xz,
         bomb (a zip whose one member is OUT's size times many: 200 MB of
         the same log line)
   NAME=FILE  a member NAME with FILE's bytes; NAME/ a directory entry;
@@ -44,8 +45,9 @@ def main(kind, out, entries):
                     z.writestr(zipfile.ZipInfo(name), b"")
                 else:
                     z.writestr(name, data)
-    elif kind in ("tar", "tar.gz"):
-        with tarfile.open(out, "w:gz" if kind == "tar.gz" else "w") as t:
+    elif kind in ("tar", "tar.gz", "tar.bz2", "tar.xz"):
+        mode = "w" if kind == "tar" else "w:" + kind.split(".")[1]
+        with tarfile.open(out, mode) as t:
             for name, data in members(entries):
                 info = tarfile.TarInfo(name.rstrip("/"))
                 if data is None:

@@ -6,10 +6,12 @@
 // library the tool unpacks with.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "e2e/run_binary.h"
@@ -353,6 +356,42 @@ TEST_F(PackedDamageEndToEnd, StandardInputIsCheckedAsAFileGivenByName) {
       EXPECT_EQ(ReadFile("kosten.txt"), report);
     }
   }
+}
+
+// The copy of a packed standard input is the run's own: a signal that
+// ends the run while it is being made removes it with its directory.
+TEST_F(PackedDamageEndToEnd, ASignalRemovesTheCopyOfStandardInput) {
+  ASSERT_NO_FATAL_FAILURE(Pack("gz", "mailer.log.gz", {"a=mailer.log"}));
+  const std::string gz = ReadFile("mailer.log.gz");
+  WriteFile("kosten.txt", kEarlierReport);
+  fs::create_directory("tmp");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  const pid_t pid = StartDurvo(
+      dir_.path(), {"-"},
+      {.stdin_path = "pipe",
+       .environment = {"TMPDIR=" + (dir_.path() / "tmp").string()}});
+  const int writer = ::open("pipe", O_WRONLY);
+  ASSERT_GE(writer, 0);
+  // The start only: the run copies it and waits for the rest.
+  ASSERT_EQ(::write(writer, gz.data(), 600), 600);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto copy_begun = [] {
+    for (const auto& directory : fs::directory_iterator("tmp")) {
+      if (!fs::is_empty(directory.path())) return true;
+    }
+    return false;
+  };
+  while (!copy_begun() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(copy_begun());
+  ::kill(pid, SIGTERM);
+  const RunResult run = FinishDurvo(pid, dir_.path());
+  ::close(writer);
+  EXPECT_EQ(run.signal, SIGTERM) << run.err;
+  EXPECT_TRUE(fs::is_empty("tmp"));
+  EXPECT_EQ(ReadFile("kosten.txt"), kEarlierReport);
 }
 
 }  // namespace
