@@ -34,12 +34,16 @@ bool Selected(const Options& options, const CallRecord& record, int year) {
 
 // What the log's dates were counted as: its first and its last call's day
 // in the year it was counted into, and how often its own dates turn the
-// year.
+// year, and the dates of its argument up to here (`argument_turns`: the
+// logs of an archive).
 void NoteDates(LogSource& log, const CallRecord& record, int year,
-               YearCount& turns) {
-  turns.YearOf(record.mailing_date);
-  turns.YearOf(record.closing_date);
+               YearCount& turns, YearCount& argument_turns) {
+  for (YearCount* count : {&turns, &argument_turns}) {
+    count->YearOf(record.mailing_date);
+    count->YearOf(record.closing_date);
+  }
   log.year_turns = turns.year();
+  log.argument_turns = argument_turns.year();
   log.last_year = year;
   if (const std::optional<CalendarDate> day =
           ReadDate(record.mailing_date, year)) {
@@ -105,7 +109,9 @@ Status Run::ScanMembers(LogSource& log, std::string head,
                                               packed.member_name());
     member->argument = log.argument;
     member->first_of_argument = first;
-    member->modified = log.modified;
+    // The member's own date, where its archive keeps one.
+    member->modified = packed.member_modified();
+    if (!member->modified) member->modified = log.modified;
     first = false;
     LineReader lines(packed);
     DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, member->scan));
@@ -136,19 +142,24 @@ Status Run::ChargeAllCalls() {
   std::int64_t left_in_log = 0;
   LogSource* log = nullptr;
   std::optional<YearCount> log_turns;  // the turns of the year in `log`
+  // The same from the first log of its argument (an archive's first).
+  YearCount argument_turns(0);
+  const auto next = [&] {
+    log = logs_[next_log++].get();
+    left_in_log = log->scan.indexed;
+    if (log->first_of_argument) {
+      if (const std::optional<int> year = options_.YearOfLog(log->argument)) {
+        years.emplace(*year);
+      }
+      argument_turns = YearCount(0);
+    }
+    log_turns.emplace(0);
+    log->argument_turns = argument_turns.year();
+  };
 
   IndexRecord lines;
   while (index_.ReadRecord(lines)) {
-    while (left_in_log <= 0 && next_log < logs_.size()) {
-      log = logs_[next_log].get();
-      left_in_log = log->scan.indexed;
-      if (const std::optional<int> year = options_.YearOfLog(log->argument);
-          year && log->first_of_argument) {
-        years.emplace(*year);
-      }
-      log_turns.emplace(0);
-      ++next_log;
-    }
+    while (left_in_log <= 0 && next_log < logs_.size()) next();
     --left_in_log;
 
     CallOutcome outcome;
@@ -160,7 +171,9 @@ Status Run::ChargeAllCalls() {
       outcome.year = years->YearOf(record.mailing_date);
       closing_year = years->YearOf(record.closing_date);
     }
-    if (log != nullptr) NoteDates(*log, record, outcome.year, *log_turns);
+    if (log != nullptr) {
+      NoteDates(*log, record, outcome.year, *log_turns, argument_turns);
+    }
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
     if (!Selected(options_, record, outcome.year)) continue;
@@ -206,6 +219,8 @@ Status Run::ChargeAllCalls() {
     }
     tally_.Add(outcome);
   }
+  // The logs after the last call, which hold none.
+  while (next_log < logs_.size()) next();
   return index_.status();
 }
 

@@ -64,6 +64,9 @@ struct LogSource {
   std::optional<CalendarDate> last_day;
   std::optional<int> last_year;
   int year_turns = 0;
+  // How often the dates turn the year from the first call of its argument
+  // (its archive's first member) to its last call.
+  int argument_turns = 0;
 };
 
 // An output written to a file the user names, and where that file lands.

@@ -213,12 +213,19 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                      const RunFacts& run) {
   if (!log.modified_year || *log.modified_year >= run.current_year) return;
   const int file_year = *log.modified_year;
-  // The year the log's first call would have, were its last one of the
-  // file's year.
+  // The year the first call of the log's argument would have, were the
+  // log's last one of the file's year: a member of an archive is no
+  // argument, and only a --jahr in front of its archive can be typed.
   // Standard input is "-" on the command line.
+  const bool member = !log.standard_input && !log.given_as.empty() &&
+                      log.given_as != log.name;
+  const std::string& typed = member ? log.given_as : log.name;
   const std::string fitting =
-      "--jahr " + std::to_string(file_year - log.year_turns) + " vor " +
-      (log.standard_input ? std::string("-") : Quoted(log.name));
+      "--jahr " +
+      std::to_string(file_year -
+                     (member ? log.argument_turns : log.year_turns)) +
+      " vor " +
+      (log.standard_input || typed == "-" ? std::string("-") : Quoted(typed));
   if (!run.first_year) {
     if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;
     errors.Line(Line(kPrefix, "Hinweis: " + Quoted(log.name) + " wurde " +
@@ -236,7 +243,8 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                        " gezählt, die Datei aber " + std::to_string(file_year) +
                        " zuletzt geändert. Fehlt ein Jahr? Dann "
                        "setzt " +
-                       fitting + " das Jahr des ersten Anrufs darin."));
+                       fitting + " das Jahr des ersten Anrufs " +
+                       (member ? "im Archiv." : "darin.")));
 }
 
 }  // namespace

@@ -29,8 +29,15 @@ struct LogFacts {
   // turn the year.
   std::optional<int> last_year;
   int year_turns = 0;
-  // The year the file was last written, for a regular file.
+  // The year the file was last written, for a regular file, or as its
+  // archive keeps it for a member.
   std::optional<int> modified_year;
+  // The argument it came from, as given: the log itself, or the archive
+  // a member was packed in ("-" for standard input). A --jahr stands in
+  // front of it, and dates its first log; how often the dates turn the
+  // year from there to this log's last call.
+  std::string given_as;
+  int argument_turns = 0;
 
   // The name after "in" or "von": "der Standardeingabe".
   std::string Dative() const {

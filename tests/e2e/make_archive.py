@@ -9,8 +9,12 @@ usage: make_archive.py KIND OUT [NAME=FILE | NAME/ | NAME=]...
         the same log line)
   NAME=FILE  a member NAME with FILE's bytes; NAME/ a directory entry;
   NAME=      an empty member
+  NAME=FILE@YYYY-MM-DD  the member dated noon of that day (UTC in a tar,
+             as a zip's clock shows it in a zip); else a zip's member is
+             dated now and a tar's 1970
 """
 import bz2
+import calendar
 import gzip
 import io
 import lzma
@@ -20,36 +24,44 @@ import zipfile
 
 
 def members(entries):
+    """(name, bytes or None for a directory, (y, m, d) or None)"""
     for entry in entries:
         if entry.endswith("/"):
-            yield entry, None
+            yield entry, None, None
             continue
         name, _, path = entry.partition("=")
+        path, _, day = path.partition("@")
+        date = tuple(int(part) for part in day.split("-")) if day else None
         data = b""
         if path:
             with open(path, "rb") as f:
                 data = f.read()
-        yield name, data
+        yield name, data, date
 
 
 def main(kind, out, entries):
     if kind in ("gz", "bz2", "xz"):
-        (_, data), = members(entries)
+        (_, data, _), = members(entries)
         opener = {"gz": gzip.open, "bz2": bz2.open, "xz": lzma.open}[kind]
         with opener(out, "wb") as f:
             f.write(data)
     elif kind == "zip":
         with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-            for name, data in members(entries):
+            for name, data, date in members(entries):
                 if data is None:
                     z.writestr(zipfile.ZipInfo(name), b"")
+                elif date:
+                    z.writestr(zipfile.ZipInfo(name, date + (12, 0, 0)), data,
+                               zipfile.ZIP_DEFLATED)
                 else:
                     z.writestr(name, data)
     elif kind in ("tar", "tar.gz", "tar.bz2", "tar.xz"):
         mode = "w" if kind == "tar" else "w:" + kind.split(".")[1]
         with tarfile.open(out, mode) as t:
-            for name, data in members(entries):
+            for name, data, date in members(entries):
                 info = tarfile.TarInfo(name.rstrip("/"))
+                if date:
+                    info.mtime = calendar.timegm(date + (12, 0, 0))
                 if data is None:
                     info.type = tarfile.DIRTYPE
                     t.addfile(info)
