@@ -101,10 +101,35 @@ Status Run::ScanMembers(LogSource& log, std::string head,
                         std::vector<std::unique_ptr<LogSource>>& scanned) {
   PackedFile packed(log.file, std::move(head));
   bool first = true;
+  // The members beyond the logs kept one by one, taken together. Their
+  // calls follow each other in the index as the members do, so the entry
+  // still knows its calls by their count.
+  LogSource* together = nullptr;
   while (true) {
     bool found = false;
     DURVO_RETURN_IF_ERROR(packed.NextMember(found));
     if (!found) break;
+    if (together == nullptr && scanned.size() >= kLogsKeptOneByOne) {
+      auto rest = std::make_unique<LogSource>(environment_.file_system,
+                                              log.name == kStandardInputName
+                                                  ? log.shown_name()
+                                                  : log.name);
+      rest->argument = log.argument;
+      rest->first_of_argument = first;
+      rest->after_listed_members = !first;
+      together = rest.get();
+      scanned.push_back(std::move(rest));
+    }
+    if (together != nullptr) {
+      first = false;
+      ScanCounts counts;
+      LineReader lines(packed);
+      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, counts));
+      DURVO_RETURN_IF_ERROR(lines.status());
+      together->scan.Fold(counts);
+      ++together->members_together;
+      continue;
+    }
     auto member = std::make_unique<LogSource>(environment_.file_system,
                                               packed.member_name());
     member->argument = log.argument;

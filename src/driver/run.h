@@ -67,7 +67,17 @@ struct LogSource {
   // How often the dates turn the year from the first call of its argument
   // (its archive's first member) to its last call.
   int argument_turns = 0;
+  // For the members of an archive beyond the logs a run keeps one by one,
+  // taken together: how many, and whether some of the archive's are kept
+  // one by one before them.
+  std::int64_t members_together = 0;
+  bool after_listed_members = false;
 };
+
+// How many logs a run keeps one by one, each with its own facts. An archive
+// may hold a million members; those beyond are taken together, one entry
+// per archive, so that memory does not grow with them.
+inline constexpr std::size_t kLogsKeptOneByOne = 2000;
 
 // An output written to a file the user names, and where that file lands.
 struct FileOutputOf {

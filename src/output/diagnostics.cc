@@ -47,7 +47,14 @@ std::string KindName(FileKind kind) {
 
 // A log's name after "in" or "von", quoted: "der Standardeingabe".
 std::string Dative(const LogFacts& log) {
-  return log.standard_input ? log.Dative() : Quoted(log.name);
+  return log.standard_input ? log.Dative() : Quoted(log.name) + log.Together();
+}
+
+// " (Zeilen 12, 40, 77)", or nothing for logs taken together, whose lines
+// are no one log's.
+std::string LinesIn(const LogFacts& log, const LineList& lines) {
+  if (log.members_together > 0) return {};
+  return " (" + LinesNamed(lines) + ")";
 }
 
 std::string Line(std::string_view prefix, std::string_view text) {
@@ -166,14 +173,26 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
   const ScanCounts& scan = log.scan;
   if (scan.indexed == 0 && scan.dropped == 0) {
     errors.Line(
-        Line(kWarning, Quoted(log.name) +
+        Line(kWarning, Quoted(log.name) + log.Together() +
                            " enthält keine einzige Anwahl mit "
                            "Verbindung (" +
                            std::to_string(scan.dial_outs) +
                            (scan.dial_outs == 1 ? " Anwahl" : " Anwahlen") +
                            " gelesen). Ist das das Log eines Mailers?"));
   }
-  if (scan.dropped > 0) {
+  if (scan.dropped > 0 && log.members_together > 0) {
+    errors.Line(Line(
+        kWarning,
+        std::to_string(scan.dropped) +
+            (scan.dropped == 1 ? " Anwahl mit Verbindung ist in " +
+                                     Dative(log) +
+                                     " unvollständig und wurde nicht "
+                                     "berechnet."
+                               : " Anwahlen mit Verbindung sind in " +
+                                     Dative(log) +
+                                     " unvollständig und wurden nicht "
+                                     "berechnet.")));
+  } else if (scan.dropped > 0) {
     std::string text =
         scan.dropped == 1
             ? std::string(
@@ -194,7 +213,7 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
                    " hat eine unlesbare Dauer und wurde"
              : std::to_string(damaged.count) + " Anrufe in " + Dative(log) +
                    " haben eine unlesbare Dauer und wurden") +
-            " mit 0 s berechnet (" + LinesNamed(damaged) + ")."));
+            " mit 0 s berechnet" + LinesIn(log, damaged) + "."));
   }
   if (const LineList& backward = scan.backward_dates; backward.count > 0) {
     errors.Line(Line(kWarning,
@@ -202,8 +221,8 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
                          (backward.count == 1
                               ? std::string("1 Anruf")
                               : std::to_string(backward.count) + " Anrufen") +
-                         " vor dem des Anrufs davor (" + LinesNamed(backward) +
-                         "); das Jahr wurde dort nicht weitergezählt."));
+                         " vor dem des Anrufs davor" + LinesIn(log, backward) +
+                         "; das Jahr wurde dort nicht weitergezählt."));
   }
 }
 

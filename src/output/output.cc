@@ -5,9 +5,16 @@
 
 namespace durvo {
 
+std::string LogFacts::Together() const {
+  if (members_together == 0) return {};
+  return " (" + std::to_string(members_together) +
+         (after_listed_members ? " weitere Dateien)" : " Dateien)");
+}
+
 std::string LogFacts::Dates() const {
   if (!first_day || !last_day) return {};
-  return name + ": " + GermanDate(*first_day) + " bis " + GermanDate(*last_day);
+  return Shown() + ": " + GermanDate(*first_day) + " bis " +
+         GermanDate(*last_day);
 }
 
 std::string LinesNamed(const LineList& lines, std::string_view more) {

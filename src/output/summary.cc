@@ -270,8 +270,12 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   for (const LogFacts& log : run.logs) {
     const LineList& damaged = log.scan.damaged_durations;
     if (damaged.count == 0) continue;
+    // Lines of logs taken together are no one log's: their count instead.
     table.Line("Dauer unlesbar in " + log.Dative() + ": " +
-               LinesNamed(damaged));
+               (log.members_together > 0
+                    ? Count(damaged.count) + (damaged.count == 1 ? " Anruf"
+                                                                 : " Anrufe")
+                    : LinesNamed(damaged)));
   }
   table.Gap();
 }

@@ -273,6 +273,49 @@ TEST_F(PackedLogsEndToEnd, AnArchiveThatCannotBeReadSaysWhy) {
   EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2 * ExpectedExampleTotal());
 }
 
+// An archive of many members: the first logs of a run are kept one by one,
+// the members beyond are taken together, one entry per archive, in every
+// output that lists the logs; their calls are all charged, and a --jahr in
+// front of an archive whose members are all taken together still dates
+// them. Memory does not grow with the members.
+TEST_F(PackedLogsEndToEnd, AnArchiveOfManyMembersKeepsMemoryFlat) {
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "many.tgz", {"2500"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "more.tgz", {"10"}));
+  const RunResult run = RunDurvo(
+      dir_.path(), {"--jahr", "1996", "many.tgz", "--jahr", "1999", "more.tgz",
+                    "--json", "out.json", "--summary"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // One call of 0.12 DM in each member.
+  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2510 * 12);
+  EXPECT_NE(run.out.find("many.tgz:m0002000.log: 02.01.1996 bis 02.01.1996\n"
+                         "many.tgz (500 weitere Dateien): 02.01.1996 bis "
+                         "02.01.1996\n"
+                         "more.tgz (10 Dateien): 02.01.1999 bis 02.01.1999\n"),
+            std::string::npos)
+      << run.out.substr(run.out.size() - 2000);
+  const std::string json = ReadFile("out.json");
+  EXPECT_EQ(json.find("many.tgz:m0002001.log"), std::string::npos);
+  EXPECT_NE(json.find("{\"name\": \"many.tgz\", \"dateien\": 500, "
+                      "\"anwahlen\": 500, \"mit_verbindung\": 500,"),
+            std::string::npos);
+  EXPECT_NE(json.find("{\"name\": \"more.tgz\", \"dateien\": 10, "),
+            std::string::npos);
+
+  // Ten times the members, and about the same memory. (AddressSanitizer
+  // keeps freed memory in quarantine, so its figures say nothing here.)
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "few.tgz", {"20000"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "lots.tgz", {"200000"}));
+  const RunResult few =
+      RunDurvo(dir_.path(), {"few.tgz", "--json", "out.json", "--summary"});
+  ASSERT_EQ(few.exit_status, 0) << few.err;
+  const RunResult lots =
+      RunDurvo(dir_.path(), {"lots.tgz", "--json", "out.json", "--summary"});
+  ASSERT_EQ(lots.exit_status, 0) << lots.err;
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(lots.peak_memory_kb, few.peak_memory_kb + 4 * 1024);
+#endif
+}
+
 // A member far larger than its archive costs time, not memory.
 TEST_F(PackedLogsEndToEnd, AZipBombIsReadInBoundedMemory) {
   ASSERT_NO_FATAL_FAILURE(Pack("bomb", "bomb.zip", {}));
