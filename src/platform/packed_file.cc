@@ -333,8 +333,9 @@ Status PackedFile::FailedWith(int reason) const {
 Status PackedFile::Failed() const {
   if (read_error_ != 0) return Status::FileFailed(file_.path(), read_error_);
   // libarchive names its own reasons in English only; the ones a user can
-  // do something about are told apart.
-  if (archive_ != nullptr && archive_read_has_encrypted_entries(archive_) > 0) {
+  // do something about are told apart. (It can be asked only once a format
+  // has taken the archive: before, it reads a format that is none.)
+  if (archive_open_ && archive_read_has_encrypted_entries(archive_) > 0) {
     return FailedWith(kPackingEncrypted);
   }
   return FailedWith(reason_ != 0 ? reason_ : kDamagedPacking);
@@ -418,6 +419,7 @@ Status PackedFile::Open() {
   archive_read_set_read_callback(archive_, PackedFileCallbacks::Read);
   archive_read_set_callback_data(archive_, this);
   if (archive_read_open1(archive_) != ARCHIVE_OK) return Failed();
+  archive_open_ = true;
   return Status::Ok();
 }
 

@@ -108,6 +108,7 @@ class PackedFile : public ByteSource {
   bool damage_in_file_ = false;  // not in one member
   ::archive* archive_ = nullptr;
   bool opened_ = false;
+  bool archive_open_ = false;  // libarchive took it
   std::uint64_t entries_ = 0;  // of every kind, as libarchive gave them
   bool in_member_ = false;
   bool only_compressed_ = false;
