@@ -1,5 +1,6 @@
 // Start-up: the checks of the user's files, then every output made ready,
 // each compared with every file of the run before anything is written.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,10 +69,11 @@ Status Run::KeepInTemporaryFile(LogSource& log, std::string_view head) {
   std::string_view bytes = head;
   while (!bytes.empty()) {
     std::size_t written = 0;
-    if (const int error = file_system.Write(copy.fd(), bytes.data(),
-                                            bytes.size(), written);
-        error != 0) {
-      return Status::FileFailed(KeptIn(log, path), error);
+    if (int error = file_system.Write(copy.fd(), bytes.data(), bytes.size(),
+                                      written);
+        error != 0 || written == 0) {
+      // A write that takes nothing, and says nothing, is a full disk.
+      return Status::FileFailed(KeptIn(log, path), error != 0 ? error : ENOSPC);
     }
     bytes.remove_prefix(written);
     if (bytes.empty()) {
@@ -272,8 +274,8 @@ Status Run::PrepareReplacement(FileOutputOf& file_output) {
 // The report and the outputs' files are opened, each compared with every
 // file of the run before the first byte goes into any of them; then the
 // logs read once only are looked at, and only then is the report cut and
-// given its header. A failure leaves an earlier report
-// as it was, and removes one the run made.
+// given its header. A failure leaves an earlier report as it was, and
+// removes one the run made.
 Status Run::PrepareOutputs() {
   DURVO_RETURN_IF_ERROR(report_.Open());
   Status prepared = own_files_.Add(
