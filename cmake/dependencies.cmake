@@ -1,5 +1,6 @@
 # The two libraries beyond the standard library, found in one place:
-#   durvo::archive     libarchive, which reads packed logs
+#   durvo::archive     libarchive, which reads packed logs, with zlib,
+#                      which unpacks gzip and compares its checksums
 #   durvo::xlsxwriter  libxlsxwriter, which writes --xlsx workbooks
 # Each is an interface target that carries its compile definition
 # (DURVO_HAVE_LIBARCHIVE, DURVO_HAVE_XLSXWRITER); a build without one of
@@ -49,26 +50,30 @@ if(WIN32)
       "durvo_windows_bz2;durvo_windows_lzma;durvo_windows_z;advapi32")
     durvo_windows_library(xlsxwriter xlsxwriter.h "" durvo_windows_z)
     target_compile_definitions(durvo_archive INTERFACE DURVO_HAVE_LIBARCHIVE)
-    target_link_libraries(durvo_archive INTERFACE durvo_windows_archive)
+    target_link_libraries(durvo_archive INTERFACE durvo_windows_archive
+                                                  durvo_windows_z)
     # zlib checks what libxlsxwriter packed, as on Linux.
     target_compile_definitions(durvo_xlsxwriter INTERFACE DURVO_HAVE_XLSXWRITER)
     target_link_libraries(durvo_xlsxwriter INTERFACE durvo_windows_xlsxwriter
                                                      durvo_windows_z)
   endif()
 else()
-  set(_durvo_archive_from "Debian: libarchive-dev")
+  set(_durvo_archive_from "Debian: libarchive-dev, zlib1g-dev")
   set(_durvo_xlsx_from "Debian: libxlsxwriter-dev")
+  # zlib unpacks gzip files itself (src/platform/packed_file.cc), since
+  # libarchive's gzip reader does not compare their checksums, and checks
+  # what libxlsxwriter packed (src/platform/zip_check.cc).
+  find_package(ZLIB QUIET)
   find_package(LibArchive QUIET)
-  if(LibArchive_FOUND)
+  if(LibArchive_FOUND AND ZLIB_FOUND)
     target_compile_definitions(durvo_archive INTERFACE DURVO_HAVE_LIBARCHIVE)
-    target_link_libraries(durvo_archive INTERFACE LibArchive::LibArchive)
+    target_link_libraries(durvo_archive INTERFACE LibArchive::LibArchive
+                                                  ZLIB::ZLIB)
   endif()
   find_package(PkgConfig QUIET)
   if(PkgConfig_FOUND)
     pkg_check_modules(XLSXWRITER QUIET IMPORTED_TARGET xlsxwriter)
   endif()
-  # zlib checks what libxlsxwriter packed (src/platform/zip_check.cc).
-  find_package(ZLIB QUIET)
   if(XLSXWRITER_FOUND AND ZLIB_FOUND)
     target_compile_definitions(durvo_xlsxwriter INTERFACE DURVO_HAVE_XLSXWRITER)
     target_link_libraries(durvo_xlsxwriter INTERFACE PkgConfig::XLSXWRITER
@@ -79,8 +84,8 @@ endif()
 get_target_property(_durvo_archive_defs durvo_archive
                     INTERFACE_COMPILE_DEFINITIONS)
 if(NOT _durvo_archive_defs)
-  message(STATUS "durvo2: libarchive not found (${_durvo_archive_from}); "
-                 "packed logs are refused")
+  message(STATUS "durvo2: libarchive or zlib not found "
+                 "(${_durvo_archive_from}); packed logs are refused")
 endif()
 get_target_property(_durvo_xlsx_defs durvo_xlsxwriter
                     INTERFACE_COMPILE_DEFINITIONS)

@@ -6,7 +6,9 @@
 //
 // The program writes where its file arguments point. Only bare names are
 // run, so that nothing the fuzzer invents lands outside the scratch
-// directory or on the fuzzer's own files.
+// directory or on the fuzzer's own files. Beside the log lie the same calls
+// packed, as mailer.log.gz and as the two members of logs.tgz, for the
+// arguments to name.
 
 #include <algorithm>
 #include <cstddef>
@@ -32,6 +34,8 @@
 #include "scratch_directory.h"
 #include "support/temp_dir.h"
 
+#include <zlib.h>
+
 namespace {
 
 using durvo::fuzz::Fail;
@@ -43,6 +47,8 @@ constexpr std::size_t kMaxArgumentLength = 64;
 constexpr int kFileErrorStatus = 216;
 
 constexpr std::string_view kLogName = "mailer.log";
+constexpr std::string_view kGzipName = "mailer.log.gz";
+constexpr std::string_view kTarName = "logs.tgz";
 
 // examples/durvo.cfg.
 constexpr std::string_view kTable =
@@ -88,6 +94,60 @@ constexpr std::string_view kLog =
     "+ 25 Dec 11:00:31 XEN  Connected at 28800/V.34\r\n"
     "+ 25 Dec 11:00:59 XEN  Connection closed after 0:00 min, 1543 cps\r\n";
 
+// `bytes` as a gzip file.
+std::string Gzipped(std::string_view bytes) {
+  z_stream stream{};
+  // 16: with gzip's header and trailer.
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS,
+                   8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    Fail("zlib cannot pack");
+  }
+  std::string packed(deflateBound(&stream, static_cast<uLong>(bytes.size())),
+                     '\0');
+  stream.next_in =
+      reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));  // NOLINT
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) Fail("zlib cannot pack");
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  return packed;
+}
+
+// A ustar archive of the members (name, bytes), with its two end blocks.
+std::string Tar(
+    const std::vector<std::pair<std::string, std::string_view>>& members) {
+  std::string tar;
+  for (const auto& [name, bytes] : members) {
+    std::string header(512, '\0');
+    header.replace(0, name.size(), name);
+    const auto octal = [&](std::size_t at, std::size_t width,
+                           std::size_t value) {
+      std::string digits(width - 1, '0');
+      for (std::size_t i = width - 1; i-- > 0; value /= 8) {
+        digits[i] = static_cast<char>('0' + value % 8);
+      }
+      header.replace(at, digits.size(), digits);
+    };
+    octal(100, 8, 0644);
+    octal(108, 8, 0);
+    octal(116, 8, 0);
+    octal(124, 12, bytes.size());
+    octal(136, 12, 0);
+    header[156] = '0';
+    header.replace(257, 8, std::string_view("ustar\0" "00", 8));
+    header.replace(148, 8, std::string(8, ' '));
+    std::size_t sum = 0;
+    for (const char c : header) sum += static_cast<unsigned char>(c);
+    octal(148, 7, sum);
+    tar += header;
+    tar += bytes;
+    tar.append((512 - bytes.size() % 512) % 512, '\0');
+  }
+  return tar + std::string(1024, '\0');
+}
+
 // The arguments, or nothing when there are too many or one is too long.
 std::optional<std::vector<std::string>> SplitArguments(std::string_view data) {
   std::vector<std::string> arguments;
@@ -127,6 +187,15 @@ void PrepareDirectory() {
   }
   durvo::testing::WriteFile(durvo::kConfigFileName, kTable);
   durvo::testing::WriteFile(kLogName, kLog);
+  static const std::string gzipped = Gzipped(kLog);
+  // Cut between two calls: a log of January, and one from February on.
+  static const std::string tar = [] {
+    const std::size_t cut = kLog.find("+ 29 Feb 18:00:00");
+    return Gzipped(Tar({{"jan.log", kLog.substr(0, cut)},
+                        {"feb-dez.log", kLog.substr(cut)}}));
+  }();
+  durvo::testing::WriteFile(kGzipName, gzipped);
+  durvo::testing::WriteFile(kTarName, tar);
 }
 
 bool Exists(std::string_view name) {
@@ -177,7 +246,8 @@ void CheckRun(const durvo::Options& options) {
       Fail("exit status " + std::to_string(status), Visible(errors.str()));
   }
   if (durvo::testing::ReadFile(durvo::kConfigFileName) != kTable ||
-      durvo::testing::ReadFile(kLogName) != kLog) {
+      durvo::testing::ReadFile(kLogName) != kLog ||
+      durvo::testing::ReadFile(kGzipName) != Gzipped(kLog)) {
     Fail("the run wrote over one of its inputs", Visible(errors.str()));
   }
 }

@@ -82,16 +82,20 @@ void CheckRun(std::string_view log) {
       {durvo::FileSystem::Default(), console, tone_player, messages, -1},
       options);
   const std::string listing = console_out.str();
-  // A packed log that cannot be unpacked is an error, at start-up (no
-  // report) or when its scan reaches the damage.
-  if (durvo::LooksPacked(log.substr(0, durvo::kPackedHeadSize)) &&
-      (status == durvo::kExitUsageOrInput ||
-       status == durvo::kExitFileFailed)) {
-    if (status == durvo::kExitUsageOrInput &&
-        fs::exists(durvo::kReportFileName)) {
-      Fail("a report after a packed log was refused at start-up");
+  // A packed log that cannot be unpacked is refused at start-up, which
+  // reads it whole: no report is touched, and no scan finds damage the
+  // check let pass.
+  if (durvo::LooksPacked(log.substr(0, durvo::kPackedHeadSize))) {
+    if (status == durvo::kExitFileFailed) {
+      Fail("a packed log that passed its start-up check failed later",
+           Visible(errors.str()));
     }
-    return;
+    if (status == durvo::kExitUsageOrInput) {
+      if (fs::exists(durvo::kReportFileName)) {
+        Fail("a report after a packed log was refused at start-up");
+      }
+      return;
+    }
   }
   if (status != durvo::kExitOk) {
     Fail("exit status " + std::to_string(status) + " with a valid table",

@@ -34,12 +34,16 @@ bool Selected(const Options& options, const CallRecord& record, int year) {
 
 // What the log's dates were counted as: its first and its last call's day
 // in the year it was counted into, and how often its own dates turn the
-// year.
+// year, and the dates of its argument up to here (`argument_turns`: the
+// logs of an archive).
 void NoteDates(LogSource& log, const CallRecord& record, int year,
-               YearCount& turns) {
-  turns.YearOf(record.mailing_date);
-  turns.YearOf(record.closing_date);
+               YearCount& turns, YearCount& argument_turns) {
+  for (YearCount* count : {&turns, &argument_turns}) {
+    count->YearOf(record.mailing_date);
+    count->YearOf(record.closing_date);
+  }
   log.year_turns = turns.year();
+  log.argument_turns = argument_turns.year();
   log.last_year = year;
   if (const std::optional<CalendarDate> day =
           ReadDate(record.mailing_date, year)) {
@@ -64,9 +68,16 @@ Status Run::ScanLogs() {
       DURVO_RETURN_IF_ERROR(
           log->file.Open(log->name, FileSystem::Access::kRead));
     }
+    // A log read once only was looked at by its start-up check already.
     std::string head;
-    DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
-    log->modified = log->file.ModifiedTime();
+    if (log->head) {
+      head = std::move(*log->head);
+      log->head.reset();
+    } else {
+      DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
+    }
+    // A copy's date is the run's.
+    if (!log->copy) log->modified = log->file.ModifiedTime();
     const std::size_t members_before = scanned.size();
     if (LooksPacked(head)) {
       DURVO_RETURN_IF_ERROR(ScanMembers(*log, std::move(head), scanned));
@@ -77,6 +88,7 @@ Status Run::ScanLogs() {
       DURVO_RETURN_IF_ERROR(lines.status());
     }
     DURVO_RETURN_IF_ERROR(log->file.Close());
+    log->copy.reset();
     // A plain log, or an archive without a file in it, stands in the
     // outputs as itself.
     if (scanned.size() == members_before) scanned.push_back(std::move(log));
@@ -89,15 +101,42 @@ Status Run::ScanMembers(LogSource& log, std::string head,
                         std::vector<std::unique_ptr<LogSource>>& scanned) {
   PackedFile packed(log.file, std::move(head));
   bool first = true;
+  // The members beyond the logs kept one by one, taken together. Their
+  // calls follow each other in the index as the members do, so the entry
+  // still knows its calls by their count.
+  LogSource* together = nullptr;
   while (true) {
     bool found = false;
     DURVO_RETURN_IF_ERROR(packed.NextMember(found));
     if (!found) break;
+    if (together == nullptr && scanned.size() >= kLogsKeptOneByOne) {
+      auto rest = std::make_unique<LogSource>(environment_.file_system,
+                                              log.name == kStandardInputName
+                                                  ? log.shown_name()
+                                                  : log.name);
+      rest->argument = log.argument;
+      rest->first_of_argument = first;
+      rest->after_listed_members = !first;
+      together = rest.get();
+      scanned.push_back(std::move(rest));
+    }
+    if (together != nullptr) {
+      first = false;
+      ScanCounts counts;
+      LineReader lines(packed);
+      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, counts));
+      DURVO_RETURN_IF_ERROR(lines.status());
+      together->scan.Fold(counts);
+      ++together->members_together;
+      continue;
+    }
     auto member = std::make_unique<LogSource>(environment_.file_system,
                                               packed.member_name());
     member->argument = log.argument;
     member->first_of_argument = first;
-    member->modified = log.modified;
+    // The member's own date, where its archive keeps one.
+    member->modified = packed.member_modified();
+    if (!member->modified) member->modified = log.modified;
     first = false;
     LineReader lines(packed);
     DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, member->scan));
@@ -128,19 +167,24 @@ Status Run::ChargeAllCalls() {
   std::int64_t left_in_log = 0;
   LogSource* log = nullptr;
   std::optional<YearCount> log_turns;  // the turns of the year in `log`
+  // The same from the first log of its argument (an archive's first).
+  YearCount argument_turns(0);
+  const auto next = [&] {
+    log = logs_[next_log++].get();
+    left_in_log = log->scan.indexed;
+    if (log->first_of_argument) {
+      if (const std::optional<int> year = options_.YearOfLog(log->argument)) {
+        years.emplace(*year);
+      }
+      argument_turns = YearCount(0);
+    }
+    log_turns.emplace(0);
+    log->argument_turns = argument_turns.year();
+  };
 
   IndexRecord lines;
   while (index_.ReadRecord(lines)) {
-    while (left_in_log <= 0 && next_log < logs_.size()) {
-      log = logs_[next_log].get();
-      left_in_log = log->scan.indexed;
-      if (const std::optional<int> year = options_.YearOfLog(log->argument);
-          year && log->first_of_argument) {
-        years.emplace(*year);
-      }
-      log_turns.emplace(0);
-      ++next_log;
-    }
+    while (left_in_log <= 0 && next_log < logs_.size()) next();
     --left_in_log;
 
     CallOutcome outcome;
@@ -152,7 +196,9 @@ Status Run::ChargeAllCalls() {
       outcome.year = years->YearOf(record.mailing_date);
       closing_year = years->YearOf(record.closing_date);
     }
-    if (log != nullptr) NoteDates(*log, record, outcome.year, *log_turns);
+    if (log != nullptr) {
+      NoteDates(*log, record, outcome.year, *log_turns, argument_turns);
+    }
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
     if (!Selected(options_, record, outcome.year)) continue;
@@ -198,6 +244,8 @@ Status Run::ChargeAllCalls() {
     }
     tally_.Add(outcome);
   }
+  // The logs after the last call, which hold none.
+  while (next_log < logs_.size()) next();
   return index_.status();
 }
 

@@ -177,6 +177,10 @@ RunFacts Run::Facts() const {
     shown.last_day = log.last_day;
     shown.last_year = log.last_year;
     shown.year_turns = log.year_turns;
+    shown.given_as = options_.logs[log.argument];
+    shown.argument_turns = log.argument_turns;
+    shown.members_together = log.members_together;
+    shown.after_listed_members = log.after_listed_members;
     if (log.modified) shown.modified_year = YearOfTime(*log.modified);
     facts.scan += log.scan;
   }

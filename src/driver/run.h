@@ -25,6 +25,7 @@
 #include "output/tally.h"
 #include "platform/atomic_file.h"
 #include "platform/file_handle.h"
+#include "platform/private_directory.h"
 
 namespace durvo {
 
@@ -32,6 +33,8 @@ namespace durvo {
 struct LogSource {
   LogSource(FileSystem& file_system, std::string name_in)
       : name(std::move(name_in)), file(file_system) {}
+  LogSource(const LogSource&) = delete;
+  LogSource& operator=(const LogSource&) = delete;
 
   bool standard_input() const { return name == kStandardInputName; }
   // As the messages name it.
@@ -40,7 +43,13 @@ struct LogSource {
   }
 
   std::string name;  // as given; "-" is standard input; "ARCHIVE:MEMBER"
+  // A packed log that can be read once only, copied for the start-up check
+  // and the scan; it goes after `file`, which is read from it.
+  std::unique_ptr<PrivateDirectory> copy;
   FileHandle file;
+  // The first bytes of a log that can be read once only, read by the
+  // start-up check, and not packed: where its scan begins.
+  std::optional<std::string> head;
   // The place of the log, or of the archive it was packed in, among the
   // logs given, and whether it is the first log that place gave: --jahr
   // goes by the logs given.
@@ -55,7 +64,20 @@ struct LogSource {
   std::optional<CalendarDate> last_day;
   std::optional<int> last_year;
   int year_turns = 0;
+  // How often the dates turn the year from the first call of its argument
+  // (its archive's first member) to its last call.
+  int argument_turns = 0;
+  // For the members of an archive beyond the logs a run keeps one by one,
+  // taken together: how many, and whether some of the archive's are kept
+  // one by one before them.
+  std::int64_t members_together = 0;
+  bool after_listed_members = false;
 };
+
+// How many logs a run keeps one by one, each with its own facts. An archive
+// may hold a million members; those beyond are taken together, one entry
+// per archive, so that memory does not grow with them.
+inline constexpr std::size_t kLogsKeptOneByOne = 2000;
 
 // An output written to a file the user names, and where that file lands.
 struct FileOutputOf {
@@ -93,6 +115,9 @@ class Run {
   Status StartUp();
   Status CheckTable();
   Status CheckLogs();
+  Status CheckLogsReadOnce();
+  Status CheckPacked(LogSource& log);
+  Status KeepInTemporaryFile(LogSource& log, std::string_view head);
   Status PrepareOutputs();
   Status PrepareReplacement(FileOutputOf& file_output);
   // Joins an open file to the run's own files.

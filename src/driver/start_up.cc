@@ -1,6 +1,9 @@
 // Start-up: the checks of the user's files, then every output made ready,
 // each compared with every file of the run before anything is written.
+#include <cerrno>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/month.h"
 #include "driver/file_names.h"
@@ -8,10 +11,14 @@
 #include "output/diagnostics.h"
 #include "platform/file_error.h"
 #include "platform/packed_file.h"
+#include "platform/private_directory.h"
 #include "platform/process.h"
 
 namespace durvo {
 namespace {
+
+// What a log read once only is copied by.
+constexpr std::size_t kCopyBlockSize = 1 << 16;
 
 // Where the user's file is looked for, for the message: the current
 // directory, as the file system names it.
@@ -29,23 +36,101 @@ bool IsPackingError(const Status& status) {
   return status.code() == Status::Code::kFileFailed &&
          (status.error() == kDamagedPacking ||
           status.error() == kPackingNotBuiltIn ||
-          status.error() == kPackingNeedsFile);
+          status.error() == kPackingNeedsFile ||
+          status.error() == kPackingEncrypted ||
+          status.error() == kPackingNested || status.error() == kPackingCut);
 }
 
-// Whether a regular file's first member can be unpacked, if it is packed;
-// the file is left at its start.
-Status CheckPacked(const FileHandle& file) {
+// Where a log that can be read once only is kept while the run reads it:
+// the copy's failures name the log as the user knows it, and the copy.
+std::string KeptIn(const LogSource& log, const std::string& path) {
+  return log.shown_name() + " (ihr Zwischenspeicher " + path + ")";
+}
+
+}  // namespace
+
+// A packed log that can be read once only (standard input, a FIFO) is
+// copied into a file of the run's own, and read from there from now on:
+// the check below must read it whole before the report is touched, and the
+// scan must read it once more. `head` holds its first bytes, read already.
+Status Run::KeepInTemporaryFile(LogSource& log, std::string_view head) {
+  FileSystem& file_system = environment_.file_system;
+  auto directory = std::make_unique<PrivateDirectory>(file_system);
+  if (const Status made = directory->Create("log"); !made.ok()) {
+    return Status::FileFailed(KeptIn(log, made.text()), made.error());
+  }
+  const std::string& path = directory->file_path();
+  FileHandle copy(file_system);
+  if (const Status opened = copy.Open(path, FileSystem::Access::kCreateNew);
+      !opened.ok()) {
+    return Status::FileFailed(KeptIn(log, path), opened.error());
+  }
+  std::unique_ptr<char[]> block(new char[kCopyBlockSize]);
+  std::string_view bytes = head;
+  while (!bytes.empty()) {
+    std::size_t written = 0;
+    if (int error = file_system.Write(copy.fd(), bytes.data(), bytes.size(),
+                                      written);
+        error != 0 || written == 0) {
+      // A write that takes nothing, and says nothing, is a full disk.
+      return Status::FileFailed(KeptIn(log, path), error != 0 ? error : ENOSPC);
+    }
+    bytes.remove_prefix(written);
+    if (bytes.empty()) {
+      std::size_t read = 0;
+      if (const int error = file_system.Read(log.file.fd(), block.get(),
+                                             kCopyBlockSize, read);
+          error != 0) {
+        return Status::FileFailed(log.file.path(), error);
+      }
+      bytes = std::string_view(block.get(), read);
+    }
+  }
+  if (const Status closed = copy.Close(); !closed.ok()) {
+    return Status::FileFailed(KeptIn(log, path), closed.error());
+  }
+  DURVO_RETURN_IF_ERROR(log.file.Close());
+  if (const Status opened =
+          log.file.Open(path, FileSystem::Access::kRead, log.name);
+      !opened.ok()) {
+    return Status::FileFailed(KeptIn(log, path), opened.error());
+  }
+  log.copy = std::move(directory);
+  return Status::Ok();
+}
+
+// Whether a packed log can be unpacked whole, if it is packed: a damaged,
+// cut or encrypted archive, or one this build cannot unpack, stops the run
+// here, before the report is touched, as does a read that fails. A log
+// read once only keeps the bytes looked at for its scan; any other is left
+// at its start.
+Status Run::CheckPacked(LogSource& log) {
+  FileHandle& file = log.file;
   std::string head;
   DURVO_RETURN_IF_ERROR(ReadHead(file, head));
-  if (LooksPacked(head)) {
-    PackedFile packed(file, std::move(head));
-    bool found = false;
-    DURVO_RETURN_IF_ERROR(packed.NextMember(found));
-    if (found) {
-      // The member's first block: a damaged stream shows at once.
-      char block[512];
-      std::size_t done = 0;
-      DURVO_RETURN_IF_ERROR(packed.Read(block, sizeof block, done));
+  const bool regular = file.kind() == FileKind::kRegular;
+  if (!LooksPacked(head)) {
+    if (!regular || log.standard_input()) {
+      log.head = std::move(head);
+      return Status::Ok();
+    }
+  } else {
+    if (!regular) {
+      DURVO_RETURN_IF_ERROR(KeepInTemporaryFile(log, head));
+      DURVO_RETURN_IF_ERROR(ReadHead(file, head));
+    }
+    if (Status packed = CheckPackedWhole(file, std::move(head)); !packed.ok()) {
+      if (!IsPackingError(packed)) return packed;
+      listing_.ShowLogNotFound();
+      if (log.standard_input()) {
+        ReportStandardInputUnreadable(
+            environment_.errors, packed.error(),
+            MemberOfStandardInput(packed.text()).value_or(""));
+      } else {
+        ReportLogUnreadable(environment_.errors, packed.text(),
+                            packed.error());
+      }
+      return Status::Stopped();
     }
   }
   if (const int error = file.file_system().Seek(file.fd(), 0); error != 0) {
@@ -53,8 +138,6 @@ Status CheckPacked(const FileHandle& file) {
   }
   return Status::Ok();
 }
-
-}  // namespace
 
 Status Run::Join(std::string name, const FileHandle& file) {
   FileKey key;
@@ -81,11 +164,13 @@ Status Run::CheckTable() {
   return area_codes_.Refresh();  // an incomplete table stops the run here
 }
 
-// Every log must open. A log that can be read once only (a FIFO, a device,
-// standard input) stays open from here: opening it again could block for
-// ever, or find nothing. A regular file after the first is closed again and
-// opened for its own scan, so that a run over hundreds of logs needs no
-// more descriptors than a run over one.
+// Every log must open, and a packed one that is a regular file must
+// unpack. A log that can be read once only (a FIFO, standard input) stays
+// open from here: opening it again could block for ever, or find nothing;
+// it is looked at once the outputs are ready (CheckLogsReadOnce). A regular
+// file after the first is closed again and opened for its own scan, so
+// that a run over hundreds of logs needs no more descriptors than a run
+// over one.
 Status Run::CheckLogs() {
   for (std::size_t i = 0; i < logs_.size(); ++i) {
     LogSource& log = *logs_[i];
@@ -101,28 +186,44 @@ Status Run::CheckLogs() {
         return Status::Stopped();
       }
       DURVO_RETURN_IF_ERROR(Join(log.shown_name(), log.file));
-      continue;
+    } else {
+      if (const Status opened =
+              log.file.Open(log.name, FileSystem::Access::kRead);
+          !opened.ok()) {
+        listing_.ShowLogNotFound();
+        ReportLogUnreadable(environment_.errors, log.name, opened.error());
+        return Status::Stopped();
+      }
+      DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
+      // A device would be read for ever (/dev/zero), or hand over what no
+      // log holds; a terminal is where a user may type or paste one.
+      const FileKind kind = log.file.kind();
+      if ((kind == FileKind::kCharacterDevice &&
+           !environment_.file_system.IsTerminal(log.file.fd())) ||
+          kind == FileKind::kBlockDevice) {
+        listing_.ShowLogNotFound();
+        ReportLogUnreadable(environment_.errors, log.name, kDeviceNotLog);
+        return Status::Stopped();
+      }
     }
-    if (const Status opened =
-            log.file.Open(log.name, FileSystem::Access::kRead);
-        !opened.ok()) {
-      listing_.ShowLogNotFound();
-      ReportLogUnreadable(environment_.errors, log.name, opened.error());
-      return Status::Stopped();
-    }
-    DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
     if (log.file.kind() != FileKind::kRegular) continue;
-    // A packed log that cannot be unpacked, or that this build cannot
-    // unpack, stops the run here, before the report is touched; one that
-    // can be read once only is found out by its scan.
-    if (const Status packed = CheckPacked(log.file); !packed.ok()) {
-      // A read that fails is a failure of the file, as in the scan.
-      if (!IsPackingError(packed)) return packed;
-      listing_.ShowLogNotFound();
-      ReportLogUnreadable(environment_.errors, packed.text(), packed.error());
-      return Status::Stopped();
+    DURVO_RETURN_IF_ERROR(CheckPacked(log));
+    if (i > 0 && !log.standard_input()) {
+      DURVO_RETURN_IF_ERROR(log.file.Close());
     }
-    if (i > 0) DURVO_RETURN_IF_ERROR(log.file.Close());
+  }
+  return Status::Ok();
+}
+
+// The logs that can be read once only, each read up to its first bytes
+// (to its end where it is packed): done once every output is ready, so
+// that whoever feeds a pipe finds the run waiting for it with its files
+// made, and still before the report is touched.
+Status Run::CheckLogsReadOnce() {
+  for (auto& log : logs_) {
+    if (log->file.is_open() && log->file.kind() != FileKind::kRegular) {
+      DURVO_RETURN_IF_ERROR(CheckPacked(*log));
+    }
   }
   return Status::Ok();
 }
@@ -173,9 +274,10 @@ Status Run::PrepareReplacement(FileOutputOf& file_output) {
 }
 
 // The report and the outputs' files are opened, each compared with every
-// file of the run before the first byte goes into any of them; only then is
-// the report cut and given its header. A failure leaves an earlier report
-// as it was, and removes one the run made.
+// file of the run before the first byte goes into any of them; then the
+// logs read once only are looked at, and only then is the report cut and
+// given its header. A failure leaves an earlier report as it was, and
+// removes one the run made.
 Status Run::PrepareOutputs() {
   DURVO_RETURN_IF_ERROR(report_.Open());
   Status prepared = own_files_.Add(
@@ -187,6 +289,7 @@ Status Run::PrepareOutputs() {
       }
     }
   }
+  if (prepared.ok()) prepared = CheckLogsReadOnce();
   if (!prepared.ok()) {
     report_.Abandon();
     return prepared;

@@ -50,6 +50,16 @@ struct ScanCounts {
 
   std::int64_t not_connected() const { return dial_outs - indexed - dropped; }
 
+  // The counts of several logs taken as one, without any line: a line
+  // number names a line of one log only.
+  void Fold(const ScanCounts& other) {
+    dial_outs += other.dial_outs;
+    indexed += other.indexed;
+    dropped += other.dropped;
+    damaged_durations.count += other.damaged_durations.count;
+    backward_dates.count += other.backward_dates.count;
+  }
+
   // The counts of several logs together; lines are named per log only.
   ScanCounts& operator+=(const ScanCounts& other) {
     dial_outs += other.dial_outs;

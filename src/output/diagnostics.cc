@@ -26,6 +26,9 @@ std::string Reason(int error) {
   if (error == kNotRegularFile) {
     return "keine gewöhnliche Datei, sondern eine FIFO oder ein Gerät";
   }
+  if (error == kDeviceNotLog) {
+    return "keine gewöhnliche Datei, sondern ein Gerät";
+  }
   return ErrorReason(error);
 }
 
@@ -36,6 +39,7 @@ std::string KindName(FileKind kind) {
     case FileKind::kCharacterDevice:
       return "ein Gerät";
     case FileKind::kRegular:
+    case FileKind::kBlockDevice:
     case FileKind::kOther:
       break;
   }
@@ -44,7 +48,14 @@ std::string KindName(FileKind kind) {
 
 // A log's name after "in" or "von", quoted: "der Standardeingabe".
 std::string Dative(const LogFacts& log) {
-  return log.standard_input ? log.Dative() : Quoted(log.name);
+  return log.standard_input ? log.Dative() : Quoted(log.name) + log.Together();
+}
+
+// " (Zeilen 12, 40, 77)", or nothing for logs taken together, whose lines
+// are no one log's.
+std::string LinesIn(const LogFacts& log, const LineList& lines) {
+  if (log.members_together > 0) return {};
+  return " (" + LinesNamed(lines) + ")";
 }
 
 std::string Line(std::string_view prefix, std::string_view text) {
@@ -75,11 +86,13 @@ void ReportLogUnreadable(Messages& errors, const std::string& path, int error) {
                                 "."));
 }
 
-void ReportStandardInputUnreadable(Messages& errors, int error) {
-  errors.Line(Line(kPrefix,
-                   "die Standardeingabe lässt sich nicht als Logdatei "
-                   "lesen: " +
-                       Reason(error) + "."));
+void ReportStandardInputUnreadable(Messages& errors, int error,
+                                   std::string_view member) {
+  const std::string what =
+      member.empty() ? std::string("die Standardeingabe")
+                     : "die Datei " + Quoted(member) + " in der Standardeingabe";
+  errors.Line(Line(kPrefix, what + " lässt sich nicht als Logdatei lesen: " +
+                                Reason(error) + "."));
 }
 
 void ReportAbort(Messages& errors, std::string_view message) {
@@ -313,14 +326,26 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
   const ScanCounts& scan = log.scan;
   if (scan.indexed == 0 && scan.dropped == 0) {
     errors.Line(
-        Line(kWarning, Quoted(log.name) +
+        Line(kWarning, Quoted(log.name) + log.Together() +
                            " enthält keine einzige Anwahl mit "
                            "Verbindung (" +
                            std::to_string(scan.dial_outs) +
                            (scan.dial_outs == 1 ? " Anwahl" : " Anwahlen") +
                            " gelesen). Ist das das Log eines Mailers?"));
   }
-  if (scan.dropped > 0) {
+  if (scan.dropped > 0 && log.members_together > 0) {
+    errors.Line(Line(
+        kWarning,
+        std::to_string(scan.dropped) +
+            (scan.dropped == 1 ? " Anwahl mit Verbindung ist in " +
+                                     Dative(log) +
+                                     " unvollständig und wurde nicht "
+                                     "berechnet."
+                               : " Anwahlen mit Verbindung sind in " +
+                                     Dative(log) +
+                                     " unvollständig und wurden nicht "
+                                     "berechnet.")));
+  } else if (scan.dropped > 0) {
     std::string text =
         scan.dropped == 1
             ? std::string(
@@ -341,7 +366,7 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
                    " hat eine unlesbare Dauer und wurde"
              : std::to_string(damaged.count) + " Anrufe in " + Dative(log) +
                    " haben eine unlesbare Dauer und wurden") +
-            " mit 0 s berechnet (" + LinesNamed(damaged) + ")."));
+            " mit 0 s berechnet" + LinesIn(log, damaged) + "."));
   }
   if (const LineList& backward = scan.backward_dates; backward.count > 0) {
     errors.Line(Line(kWarning,
@@ -349,8 +374,8 @@ void ReportScanWarnings(Messages& errors, const LogFacts& log) {
                          (backward.count == 1
                               ? std::string("1 Anruf")
                               : std::to_string(backward.count) + " Anrufen") +
-                         " vor dem des Anrufs davor (" + LinesNamed(backward) +
-                         "); das Jahr wurde dort nicht weitergezählt."));
+                         " vor dem des Anrufs davor" + LinesIn(log, backward) +
+                         "; das Jahr wurde dort nicht weitergezählt."));
   }
 }
 
@@ -360,17 +385,23 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                      const RunFacts& run) {
   if (!log.modified_year || *log.modified_year >= run.current_year) return;
   const int file_year = *log.modified_year;
-  // The year the log's first call would have, were its last one of the
-  // file's year. A year --jahr does not take is no hint to give: a file
-  // dated 1969 has a clock or a copy to blame.
-  const int fitting_year = file_year - log.year_turns;
+  // Standard input is "-" on the command line.
+  const bool member = !log.standard_input && !log.given_as.empty() &&
+                      log.given_as != log.name;
+  const std::string& typed = member ? log.given_as : log.name;
+  // The year the first call of the log's argument would have, were the
+  // log's last one of the file's year: a member of an archive is no
+  // argument, and only a --jahr in front of its archive can be typed. A
+  // year --jahr does not take is no hint to give: a file dated 1969 has a
+  // clock or a copy to blame.
+  const int fitting_year =
+      file_year - (member ? log.argument_turns : log.year_turns);
   if (fitting_year < kFirstCalendarYear || fitting_year > kLastCalendarYear) {
     return;
   }
-  // Standard input is "-" on the command line.
   const std::string fitting =
       "--jahr " + std::to_string(fitting_year) + " vor " +
-      (log.standard_input ? std::string("-") : Quoted(log.name));
+      (log.standard_input || typed == "-" ? std::string("-") : Quoted(typed));
   if (!run.first_year) {
     if (file_year == kCalendarYear || file_year == kCalendarYear + 1) return;
     errors.Line(Line(kPrefix, "Hinweis: " + Quoted(log.name) + " wurde " +
@@ -388,7 +419,8 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                        " gezählt, die Datei aber " + std::to_string(file_year) +
                        " zuletzt geändert. Fehlt ein Jahr? Dann "
                        "setzt " +
-                       fitting + " das Jahr des ersten Anrufs darin."));
+                       fitting + " das Jahr des ersten Anrufs " +
+                       (member ? "im Archiv." : "darin.")));
 }
 
 }  // namespace

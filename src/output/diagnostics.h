@@ -26,7 +26,9 @@ void ReportLogUnreadable(Messages& errors, const std::string& path,
                          int error);
 // Standard input, given as a log, cannot be read: closed, open for writing
 // only, or a directory.
-void ReportStandardInputUnreadable(Messages& errors, int error);
+// `member`: the file of a packed standard input that cannot be unpacked.
+void ReportStandardInputUnreadable(Messages& errors, int error,
+                                   std::string_view member = {});
 // A fault in the user's own files (an incomplete durvo.cfg), in the words
 // the listing shows.
 void ReportAbort(Messages& errors, std::string_view message);

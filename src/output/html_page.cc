@@ -128,7 +128,7 @@ std::string Header(const RunFacts& facts) {
   // Each log with the dates its calls were counted with.
   for (std::size_t i = 0; i < facts.logs.size(); ++i) {
     const LogFacts& log = facts.logs[i];
-    html += (i > 0 ? "<br>" : "") + ForeignText(log.name);
+    html += (i > 0 ? "<br>" : "") + ForeignText(log.name) + log.Together();
     if (log.first_day && log.last_day) {
       html += ": " + Date(*log.first_day) + " bis " + Date(*log.last_day);
     }
@@ -365,7 +365,11 @@ std::string DamagedDurations(const RunFacts& facts) {
             Count(damaged.count) +
             (damaged.count == 1 ? " Anruf mit unlesbarer Dauer, mit 0 s"
                                 : " Anrufe mit unlesbarer Dauer, mit 0 s") +
-            " berechnet (" + LinesNamed(damaged, ", &#8230;") + ").</p>\n";
+            " berechnet" +
+            (log.members_together > 0
+                 ? std::string()
+                 : " (" + LinesNamed(damaged, ", &#8230;") + ")") +
+            ".</p>\n";
   }
   return html;
 }

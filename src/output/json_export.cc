@@ -78,8 +78,12 @@ std::string OptionalDate(const std::optional<CalendarDate>& date) {
 std::string Logs(const RunFacts& run) {
   std::vector<std::string> logs;
   for (const LogFacts& log : run.logs) {
+    // Members taken together say how many they are.
     logs.push_back(
         "{\"name\": " + JsonString(log.name) +
+        (log.members_together > 0
+             ? ", \"dateien\": " + Whole(log.members_together)
+             : std::string()) +
         ", \"anwahlen\": " + Whole(log.scan.dial_outs) +
         ", \"mit_verbindung\": " + Whole(log.scan.indexed) +
         ", \"ohne_verbindung\": " + Whole(log.scan.not_connected()) +

@@ -81,7 +81,7 @@ void Listing::ShowCalendarNote(int first_year, int last_year,
   for (const LogFacts& log : logs) {
     if (const std::string dates = log.Dates(); !dates.empty()) {
       console_.WriteName(log.name);
-      ShowNote(": " + dates);
+      ShowNote(log.Together() + ": " + dates);
     }
   }
   console_.EndLine();

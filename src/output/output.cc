@@ -5,6 +5,12 @@
 
 namespace durvo {
 
+std::string LogFacts::Together() const {
+  if (members_together == 0) return {};
+  return " (" + std::to_string(members_together) +
+         (after_listed_members ? " weitere Dateien)" : " Dateien)");
+}
+
 std::string LogFacts::Dates() const {
   if (!first_day || !last_day) return {};
   return GermanDate(*first_day) + " bis " + GermanDate(*last_day);

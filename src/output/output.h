@@ -1,6 +1,7 @@
 #ifndef DURVO_OUTPUT_OUTPUT_H_
 #define DURVO_OUTPUT_OUTPUT_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +31,31 @@ struct LogFacts {
   // turn the year.
   std::optional<int> last_year;
   int year_turns = 0;
-  // The year the file was last written, for a regular file.
+  // The year the file was last written, for a regular file, or as its
+  // archive keeps it for a member.
   std::optional<int> modified_year;
+  // The argument it came from, as given: the log itself, or the archive
+  // a member was packed in ("-" for standard input). A --jahr stands in
+  // front of it, and dates its first log; how often the dates turn the
+  // year from there to this log's last call.
+  std::string given_as;
+  int argument_turns = 0;
 
+  // Where an archive holds more logs than a run lists one by one: how many
+  // of its members this one stands for, taken together (0: it is one log;
+  // its scan then names no lines), and whether members of its archive are
+  // listed before it.
+  std::int64_t members_together = 0;
+  bool after_listed_members = false;
+
+  // As the outputs show it: its name, or for members taken together the
+  // archive's with how many ("logs.tgz (998000 weitere Dateien)").
+  std::string Shown() const { return name + Together(); }
+  // " (998000 weitere Dateien)" for members taken together, else nothing.
+  std::string Together() const;
   // The name after "in" or "von": "der Standardeingabe".
   std::string Dative() const {
-    return standard_input ? "der Standardeingabe" : name;
+    return standard_input ? "der Standardeingabe" : Shown();
   }
   // "20.09.1994 bis 15.03.1995", the days its calls were counted with;
   // empty without a date. Shown after the name and ": ".

@@ -279,7 +279,12 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   for (const LogFacts& log : run.logs) {
     const LineList& damaged = log.scan.damaged_durations;
     if (damaged.count == 0) continue;
-    table.Line("Dauer unlesbar in ", log.Dative(), ": " + LinesNamed(damaged));
+    // Lines of logs taken together are no one log's: their count instead.
+    table.Line("Dauer unlesbar in ", log.Dative(),
+               ": " + (log.members_together > 0
+                           ? Count(damaged.count) +
+                                 (damaged.count == 1 ? " Anruf" : " Anrufe")
+                           : LinesNamed(damaged)));
   }
   table.Gap();
 }
@@ -290,7 +295,9 @@ void ShowLogDates(Table& table, const RunFacts& run) {
   if (std::none_of(run.logs.begin(), run.logs.end(), dated)) return;
   table.Heading(run.logs.size() == 1 ? "Log" : "Logs");
   for (const LogFacts& log : run.logs) {
-    if (dated(log)) table.Line("", log.name, ": " + log.Dates());
+    if (dated(log)) {
+      table.Line("", log.name, log.Together() + ": " + log.Dates());
+    }
   }
   table.Gap();
 }

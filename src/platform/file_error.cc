@@ -28,6 +28,16 @@ std::string ErrorReason(int error) {
     case kPackingNeedsFile:
       return "Ein 7z-Archiv lässt sich nur aus einer Datei lesen, nicht aus "
              "einer Pipe";
+    case kDeviceNotLog:
+      return "Ein Gerät, keine Datei";
+    case kPackingEncrypted:
+      return "Verschlüsselt: lässt sich ohne Kennwort nicht entpacken";
+    case kPackingNested:
+      return "Ein Archiv im Archiv: durvo2 entpackt nur eine Ebene, bitte "
+             "das innere Archiv erst auspacken";
+    case kPackingCut:
+      return "Abgeschnitten: dem Archiv fehlt sein Ende, und mit ihm "
+             "vielleicht weitere Dateien";
     case kPackingNotBuiltIn:
       return "Gepackt: diese Ausgabe von durvo2 kann nicht entpacken";
     case kWorkbookIncomplete:

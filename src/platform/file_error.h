@@ -23,6 +23,16 @@ constexpr int kPackingNeedsFile = -6;
 // A workbook whose parts the library did not write whole (a full disk
 // where it keeps its temporary files).
 constexpr int kWorkbookIncomplete = -7;
+// A log that is a device other than a terminal: /dev/zero would be read
+// for ever.
+constexpr int kDeviceNotLog = -8;
+// A packed log whose member is encrypted: the tool knows no passphrase.
+constexpr int kPackingEncrypted = -9;
+// A member of a packed log that is packed itself.
+constexpr int kPackingNested = -10;
+// An archive that ends where a member ends, without its end (a tar without
+// its end blocks): whatever came after is missing.
+constexpr int kPackingCut = -11;
 
 // The reason for a failed system call, in German for the errors a user
 // meets (a full disk, no permission, a missing file); other errors keep the

@@ -44,6 +44,13 @@ Status FileHandle::Open(const std::string& path, FileSystem::Access access) {
   return Status::Ok();
 }
 
+Status FileHandle::Open(const std::string& path, FileSystem::Access access,
+                        std::string shown_path) {
+  const Status opened = Open(path, access);
+  path_ = std::move(shown_path);
+  return opened;
+}
+
 Status FileHandle::OpenStandardInput(const std::string& shown_name) {
   Discard();
   path_ = shown_name;

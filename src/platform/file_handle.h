@@ -26,6 +26,10 @@ class FileHandle {
   // open one, and its first read fails), and with kReadRegular anything but
   // a regular file (kNotRegularFile), without waiting for a FIFO.
   Status Open(const std::string& path, FileSystem::Access access);
+  // The same, the file named `shown_path` in messages: a copy of the
+  // run's own that stands for the file the user gave.
+  Status Open(const std::string& path, FileSystem::Access access,
+              std::string shown_path);
   // Standard input, as a log: refused when it is not open, open for
   // writing only (kNotOpenForReading) or a directory (EISDIR).
   Status OpenStandardInput(const std::string& shown_name);

@@ -12,7 +12,8 @@ enum class FileKind : std::uint8_t {
   kRegular,
   kDirectory,
   kCharacterDevice,  // a terminal, the null device
-  kOther,            // a FIFO, a socket, a block device
+  kBlockDevice,      // a disk
+  kOther,            // a FIFO, a socket
 };
 
 // Which file a path or a descriptor leads to: two names with the same key

@@ -34,6 +34,7 @@ FileKey KeyOf(const struct stat& info) {
   key.kind = S_ISREG(info.st_mode)   ? FileKind::kRegular
              : S_ISDIR(info.st_mode) ? FileKind::kDirectory
              : S_ISCHR(info.st_mode) ? FileKind::kCharacterDevice
+             : S_ISBLK(info.st_mode) ? FileKind::kBlockDevice
                                      : FileKind::kOther;
   return key;
 }

@@ -41,8 +41,9 @@ constexpr int kTemporaryNamesToTry = 100;
 // Files written under a temporary name until they are whole. A signal that
 // ends the process removes them; so does the run itself on every failure,
 // through the objects that own them. This registry is the one place the
-// signal handlers read.
-constexpr int kMaxTemporaryFiles = 8;
+// signal handlers read. Room for every output's files (six at most) and a
+// few packed logs read once only (two each: a copy and its directory).
+constexpr int kMaxTemporaryFiles = 16;
 
 // Keeps `path` for removal; returns its slot, or -1 when it cannot be kept
 // (all slots taken, or a path too long to keep without allocating).

@@ -6,6 +6,7 @@
 #include <utime.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "e2e/run_binary.h"
 #include "e2e/shared_checks.h"
+#include "platform/packed_file.h"
 #include "support/csv_reader.h"
 #include "support/report_pieces.h"
 #include "support/temp_dir.h"
@@ -250,6 +252,57 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
             "geaendert, die Anrufe darin wurden aber mit dem Kalender von "
             "1996 berechnet. Stammt das Log aus jener Zeit, so passt: --jahr "
             "1999 vor -.\n");
+}
+
+// A member of an archive has a date of its own, which tar and zip keep: the
+// hint goes by it, not by the archive's, which may be of this year. A
+// member is no argument, so the --jahr that fits stands in front of its
+// archive, for the archive's first call: the turns of the year of the
+// members before it count.
+TEST(ArchiveEndToEnd, AMembersOwnDateIsTheHint) {
+  const auto python = FindOnPath("python3");
+  if (!ReadsPackedFiles() || !python) GTEST_SKIP() << "no packed logs here";
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("a.log", Log({year{2000} / 9 / 20, year{2000} / 12 / 24}));
+  WriteFile("b.log", Log({year{2001} / 1 / 10, year{2001} / 3 / 5}));
+  for (const std::string kind : {"tar", "zip"}) {
+    SCOPED_TRACE(kind);
+    const std::string archive = "real." + kind;
+    const std::string command =
+        python->string() + " " + std::string(DURVO_MAKE_ARCHIVE) + " " + kind +
+        " " + archive + " a.log=a.log@2000-12-28 b.log=b.log@2001-03-06";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const RunResult plain = RunDurvo(dir.path(), {archive});
+    EXPECT_EQ(plain.err,
+              "durvo2: Hinweis: " + archive +
+                  ":a.log wurde 2000 zuletzt geaendert, die Anrufe darin "
+                  "wurden aber mit dem Kalender von 1996 berechnet. Stammt "
+                  "das Log aus jener Zeit, so passt: --jahr 2000 vor " +
+                  archive + ".\n" + "durvo2: Hinweis: " + archive +
+                  ":b.log wurde 2001 zuletzt geaendert, die Anrufe darin "
+                  "wurden aber mit dem Kalender von 1996 berechnet. Stammt "
+                  "das Log aus jener Zeit, so passt: --jahr 2000 vor " +
+                  archive + ".\n");
+    // The year the hints name fits both members. (One tariff for all, so
+    // that no call of 2000 is an estimate.)
+    const RunResult fitting = RunDurvo(
+        dir.path(), {"--jahr", "2000", "--tarif", "1996", archive});
+    EXPECT_EQ(fitting.err, "") << fitting.err;
+    const RunResult one_off = RunDurvo(
+        dir.path(), {"--jahr", "1999", "--tarif", "1996", archive});
+    EXPECT_EQ(one_off.err,
+              "durvo2: Warnung: der letzte Anruf in " + archive +
+                  ":a.log wurde ins Jahr 1999 gezaehlt, die Datei aber 2000 "
+                  "zuletzt geaendert. Fehlt ein Jahr? Dann setzt --jahr 2000 "
+                  "vor " +
+                  archive + " das Jahr des ersten Anrufs im Archiv.\n" +
+                  "durvo2: Warnung: der letzte Anruf in " + archive +
+                  ":b.log wurde ins Jahr 2000 gezaehlt, die Datei aber 2001 "
+                  "zuletzt geaendert. Fehlt ein Jahr? Dann setzt --jahr 2000 "
+                  "vor " +
+                  archive + " das Jahr des ersten Anrufs im Archiv.\n");
+  }
 }
 
 // A log that steps back in time (logs pasted together in the wrong order)

@@ -148,7 +148,8 @@ TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
     EXPECT_NE(run.err.find(c.file + ":mailer.log"), std::string::npos)
         << run.err;
   }
-  // A 7z archive keeps its directory at its end, which a pipe cannot give.
+  // A 7z archive keeps its directory at its end, which a pipe cannot give:
+  // kept in a file of the run's own, it is read all the same.
   if (fs::exists(dir_.path() / "logs.7z")) {
     const fs::path fifo = dir_.path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -158,9 +159,8 @@ TEST_F(PackedLogsEndToEnd, LhaAnd7zArchives) {
     RunOptions options;
     options.stdin_path = "pipe";
     const RunResult piped = RunDurvo(dir_.path(), {"-"}, options);
-    EXPECT_EQ(piped.exit_status, 216);
-    EXPECT_NE(piped.err.find("nur aus einer Datei"), std::string::npos)
-        << piped.err;
+    EXPECT_EQ(piped.exit_status, 0) << piped.err;
+    EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
   }
 }
 
@@ -187,22 +187,21 @@ TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
   const std::string zip = ReadFile("two.zip");
   WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
   const std::string damaged =
-      ": Beschaedigt: laesst sich nicht entpacken\ndurvo2: Laufzeitfehler "
-      "216\n";
+      " laesst sich nicht als Logdatei lesen: Beschaedigt: laesst sich nicht "
+      "entpacken.\n";
   const struct {
     const char* input;
     std::string err;
   } failures[] = {
-      {"cut.gz", "durvo2: Ein-/Ausgabefehler in der Standardeingabe" + damaged},
+      {"cut.gz", "durvo2: die Standardeingabe" + damaged},
       {"cut.zip",
-       "durvo2: Ein-/Ausgabefehler bei Datei b.log in der Standardeingabe" +
-           damaged},
+       "durvo2: die Datei b.log in der Standardeingabe" + damaged},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.input);
     const RunResult run =
         RunDurvo(dir_.path(), {"-q", "-"}, {.stdin_path = c.input});
-    EXPECT_EQ(run.exit_status, 216);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err, c.err);
   }
 
@@ -255,6 +254,9 @@ TEST_F(PackedLogsEndToEnd, AMembersNameCannotDriveATerminalOrForgeALine) {
 
 // A damaged archive is an error that names it, never a report of 0.00 DM;
 // one found at start-up leaves no report at all.
+
+// A damaged archive is an error that names it, never a report of 0.00 DM.
+// The start-up check reads it whole, so that it leaves no report at all.
 TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
   ASSERT_NO_FATAL_FAILURE(
       Pack("tar.gz", "logs.tgz", {"mailer.log=mailer.log"}));
@@ -267,14 +269,132 @@ TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
             "Beschaedigt: laesst sich nicht entpacken.\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "kosten.txt"));
 
-  // A later member's damage shows when the scan reaches it, with its name.
+  // A later member's damage is named with the member.
   ASSERT_NO_FATAL_FAILURE(
       Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=mailer.log"}));
   const std::string zip = ReadFile("two.zip");
   WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
   const RunResult later = RunDurvo(dir_.path(), {"cut.zip"});
-  EXPECT_EQ(later.exit_status, 216);
-  EXPECT_NE(later.err.find("cut.zip:b.log"), std::string::npos) << later.err;
+  EXPECT_EQ(later.exit_status, 1);
+  EXPECT_EQ(later.err,
+            "durvo2: die Logdatei cut.zip:b.log laesst sich nicht lesen: "
+            "Beschaedigt: laesst sich nicht entpacken.\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "kosten.txt"));
+}
+
+// An archive the tool cannot read is named for what it is, at start-up and
+// before the report is touched: encrypted (the tool knows no passphrase),
+// an archive in an archive (one level is unpacked), a tar that ends where a
+// member ends, without the blocks that end it (whatever followed is lost).
+TEST_F(PackedLogsEndToEnd, AnArchiveThatCannotBeReadSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(Pack("zip", "inner.zip", {"a.log=mailer.log"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("gz", "mailer.log.gz", {"a=mailer.log"}));
+  ASSERT_NO_FATAL_FAILURE(Pack(
+      "zip", "nested.zip", {"a.log=mailer.log", "old/inner.zip=inner.zip"}));
+  ASSERT_NO_FATAL_FAILURE(Pack(
+      "tar.gz", "nested.tgz", {"a.log=mailer.log", "b.log.gz=mailer.log.gz"}));
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("tar", "two.tar", {"a.log=mailer.log", "b.log=mailer.log"}));
+  // Python ends a tar with two blocks of zeros and pads it to 10 KiB:
+  // everything after b.log's last block goes.
+  const std::string tar = ReadFile("two.tar");
+  const std::size_t b_data = tar.find("b.log") + 512;
+  WriteFile("cut.tar",
+            tar.substr(0, b_data + (ReadFile("mailer.log").size() + 511) /
+                                       512 * 512));
+  WriteFile("one.tar", ReadFile("cut.tar") + std::string(512, '\0'));
+  struct Case {
+    std::string file;
+    std::string named;
+    std::string reason;
+  };
+  const std::string nested =
+      "Ein Archiv im Archiv: durvo2 entpackt nur eine Ebene, bitte das "
+      "innere Archiv erst auspacken";
+  const std::string encrypted =
+      "Verschluesselt: laesst sich ohne Kennwort nicht entpacken";
+  std::vector<Case> cases = {
+      {"nested.zip", "nested.zip:old/inner.zip", nested},
+      {"nested.tgz", "nested.tgz:b.log.gz", nested},
+      {"cut.tar", "cut.tar",
+       "Abgeschnitten: dem Archiv fehlt sein Ende, und mit ihm vielleicht "
+       "weitere Dateien"},
+  };
+  if (const auto seven = FindOnPath("7z")) {
+    const std::string pack = "cd '" + dir_.path().string() + "' && " +
+                             seven->string() + " a -bd -pgeheim ";
+    for (const auto& [file, options] :
+         std::vector<std::pair<std::string, std::string>>{
+             {"secret.zip", ""},
+             {"aes.zip", "-mem=AES256 "},
+             {"secret.7z", ""},
+             {"hidden.7z", "-mhe=on "}}) {
+      const std::string command =
+          pack + options + file + " mailer.log >/dev/null";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      // Where the names are encrypted too, there is no member to name.
+      cases.push_back({file, file == "hidden.7z" ? file : file + ":mailer.log",
+                       encrypted});
+    }
+  } else {
+    std::printf("no 7z: encrypted archives not tested\n");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile("kosten.txt", "an earlier report\r\n");
+    const RunResult run = RunDurvo(dir_.path(), {c.file});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "durvo2: die Logdatei " + c.named +
+                           " laesst sich nicht lesen: " + c.reason + ".\n");
+    EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
+  }
+  // One block of zeros ends a tar as well.
+  const RunResult one = RunDurvo(dir_.path(), {"one.tar"});
+  EXPECT_EQ(one.exit_status, 0) << one.err;
+  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2 * ExpectedExampleTotal());
+}
+
+// An archive of many members: the first logs of a run are kept one by one,
+// the members beyond are taken together, one entry per archive, in every
+// output that lists the logs; their calls are all charged, and a --jahr in
+// front of an archive whose members are all taken together still dates
+// them. Memory does not grow with the members.
+TEST_F(PackedLogsEndToEnd, AnArchiveOfManyMembersKeepsMemoryFlat) {
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "many.tgz", {"2500"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "more.tgz", {"10"}));
+  const RunResult run = RunDurvo(
+      dir_.path(), {"--jahr", "1996", "many.tgz", "--jahr", "1999", "more.tgz",
+                    "--json", "out.json", "--summary"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // One call of 0.12 DM in each member.
+  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2510 * 12);
+  EXPECT_NE(run.out.find("many.tgz:m0002000.log: 02.01.1996 bis 02.01.1996\n"
+                         "many.tgz (500 weitere Dateien): 02.01.1996 bis "
+                         "02.01.1996\n"
+                         "more.tgz (10 Dateien): 02.01.1999 bis 02.01.1999\n"),
+            std::string::npos)
+      << run.out.substr(run.out.size() - 2000);
+  const std::string json = ReadFile("out.json");
+  EXPECT_EQ(json.find("many.tgz:m0002001.log"), std::string::npos);
+  EXPECT_NE(json.find("{\"name\": \"many.tgz\", \"dateien\": 500, "
+                      "\"anwahlen\": 500, \"mit_verbindung\": 500,"),
+            std::string::npos);
+  EXPECT_NE(json.find("{\"name\": \"more.tgz\", \"dateien\": 10, "),
+            std::string::npos);
+
+  // Ten times the members, and about the same memory. (AddressSanitizer
+  // keeps freed memory in quarantine, so its figures say nothing here.)
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "few.tgz", {"20000"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("many", "lots.tgz", {"200000"}));
+  const RunResult few =
+      RunDurvo(dir_.path(), {"few.tgz", "--json", "out.json", "--summary"});
+  ASSERT_EQ(few.exit_status, 0) << few.err;
+  const RunResult lots =
+      RunDurvo(dir_.path(), {"lots.tgz", "--json", "out.json", "--summary"});
+  ASSERT_EQ(lots.exit_status, 0) << lots.err;
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(lots.peak_memory_kb, few.peak_memory_kb + 4 * 1024);
+#endif
 }
 
 // A member far larger than its archive costs time, not memory.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include "e2e/run_binary.h"
+#include "e2e/shared_checks.h"
 #include "support/temp_dir.h"
 
 namespace durvo::testing {
@@ -122,6 +125,66 @@ TEST(RobustnessEndToEnd, TableThatIsNoRegularFileIsRefusedAtStartUp) {
                   "Verzeichnis gesucht, nicht neben dem Programm.\n");
     EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
   }
+}
+
+// A log that is a device other than a terminal is refused at start-up:
+// /dev/zero and /dev/full never end, and no device holds a log. A FIFO is
+// a log of its own (above), and so is standard input, whatever it is.
+TEST(RobustnessEndToEnd, LogThatIsADeviceIsRefusedAtStartUp) {
+  for (const char* device : {"/dev/zero", "/dev/full", "/dev/null"}) {
+    SCOPED_TRACE(device);
+    TempDir dir;
+    fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+    WriteFile("kosten.txt", "an earlier report\r\n");
+    // Through a link too: the file is what counts, not its name.
+    fs::create_symlink(device, "linked.log");
+    for (const std::string& log : {std::string(device), std::string("linked.log")}) {
+      const RunResult run = RunDurvo(dir.path(), {log});
+      EXPECT_EQ(run.exit_status, 1) << run.err;
+      EXPECT_EQ(run.err, "durvo2: die Logdatei " + log +
+                             " laesst sich nicht lesen: keine gewoehnliche "
+                             "Datei, sondern ein Geraet.\n");
+      EXPECT_EQ(ReadFile("kosten.txt"), "an earlier report\r\n");
+    }
+  }
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  const RunResult from_null =
+      RunDurvo(dir.path(), {"-"}, {.stdin_path = "/dev/null"});
+  EXPECT_EQ(from_null.exit_status, 0) << from_null.err;
+}
+
+// A terminal is where a user types or pastes a log, ended by Ctrl-D.
+TEST(RobustnessEndToEnd, LogTypedOnATerminalIsRead) {
+  TempDir dir;
+  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
+  int terminal = -1;
+  int typed_on = -1;
+  char name[256] = {};
+  ASSERT_EQ(::openpty(&terminal, &typed_on, name, nullptr, nullptr), 0);
+  // Lines as typed: LF ends them, and Ctrl-D at a line's start the input.
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(typed_on, &settings), 0);
+  settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ASSERT_EQ(::tcsetattr(typed_on, TCSANOW, &settings), 0);
+  const pid_t pid = StartDurvo(dir.path(), {name});
+  std::string log;
+  for (char c : ReadFile(kExamples / "mailer.log")) {
+    if (c != '\r') log += c;
+  }
+  log += '\x04';
+  std::size_t done = 0;
+  while (done < log.size()) {
+    const ssize_t n = ::write(terminal, log.data() + done, log.size() - done);
+    ASSERT_GT(n, 0);
+    done += static_cast<std::size_t>(n);
+  }
+  const RunResult run = FinishDurvo(pid, dir.path());
+  ::close(typed_on);
+  ::close(terminal);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), ExpectedExampleTotal());
 }
 
 // A file-size limit (ulimit -f) fails a write with EFBIG instead of killing

@@ -69,6 +69,41 @@ TEST(WarningsTest, SayWhatDeservesAttention) {
             "Zeile 9 von mailer.log.\n");
 }
 
+// The members of an archive taken together are named as such, with what
+// their scans saw together and no line, which would be one member's.
+TEST(WarningsTest, NameMembersTakenTogetherWithoutLines) {
+  const Tally none(/*detailed=*/false);
+  const auto warnings = [&](const ScanCounts& scan) {
+    std::ostringstream out;
+    Messages errors(out, /*utf8=*/false);
+    RunFacts run;
+    LogFacts& log = run.logs.emplace_back();
+    log.name = "logs.tgz";
+    log.members_together = 998;
+    log.after_listed_members = true;
+    log.scan = scan;
+    run.scan = scan;
+    run.tally = &none;
+    ReportWarnings(errors, run);
+    return out.str();
+  };
+  EXPECT_EQ(warnings(Scan(0, 0, 0)),
+            "durvo2: Warnung: logs.tgz (998 weitere Dateien) enthaelt keine "
+            "einzige Anwahl mit Verbindung (0 Anwahlen gelesen). Ist das das "
+            "Log eines Mailers?\n");
+  ScanCounts scan = Scan(9, 6, 3);
+  scan.damaged_durations.count = 2;
+  scan.backward_dates.count = 1;
+  EXPECT_EQ(warnings(scan),
+            "durvo2: Warnung: 3 Anwahlen mit Verbindung sind in logs.tgz (998 "
+            "weitere Dateien) unvollstaendig und wurden nicht berechnet.\n"
+            "durvo2: Warnung: 2 Anrufe in logs.tgz (998 weitere Dateien) "
+            "haben eine unlesbare Dauer und wurden mit 0 s berechnet.\n"
+            "durvo2: Warnung: in logs.tgz (998 weitere Dateien) liegt das "
+            "Datum von 1 Anruf vor dem des Anrufs davor; das Jahr wurde dort "
+            "nicht weitergezaehlt.\n");
+}
+
 TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
   Tally tally(/*detailed=*/false);
   tally.Add(MissingAreaCode("0441-1"));

@@ -157,7 +157,8 @@ check "closed pipe: report finished" grep -q "Die Gesamtkosten betragen" "$work/
 # Packed logs. A build made with the libraries of tools/build_windows_deps.sh
 # (its CMake cache names their prefix) reads them as the Linux build does:
 # the same report, listing and messages for a gzip file, a zip whose member
-# is named ARCHIVE:MEMBER, and a gzip file cut short. A build without them
+# is named ARCHIVE:MEMBER, and a gzip file cut short; a gzip file through a
+# pipe, copied into the user's temporary folder first. A build without them
 # refuses them before the report is touched, and says so.
 archives=$work/archives
 mkdir "$archives"
@@ -204,6 +205,20 @@ if [ -n "$windows_deps" ]; then
   check "packed, cut short: exit status 1" status_is "$work/packed-cut" 1
   check "packed, cut short: standard error equals the Linux build's" same_as_linux cut .err
   check "packed, cut short: no report" test ! -e "$work/packed-cut/kosten.txt"
+  mkdir "$work/packed-pipe"
+  cp "$examples/durvo.cfg" "$work/packed-pipe/"
+  piped() {  # piped FILE: FILE through a pipe as standard input
+    local status=0
+    (cd "$work/packed-pipe" &&
+     cat "$archives/$1" | "$wine" "$exe" - >.out 2>.err) || status=$?
+    echo "$status" >"$work/packed-pipe/.status"
+  }
+  piped mailer.log.gz
+  check "packed, through a pipe: exit status 0" status_is "$work/packed-pipe" 0
+  check "packed, through a pipe: report" same "$work/packed-pipe/kosten.txt" "$examples/expected/kosten.txt"
+  piped cut.log.gz
+  check "packed and cut short, through a pipe: exit status 1" status_is "$work/packed-pipe" 1
+  check "packed and cut short, through a pipe: the earlier report kept" same "$work/packed-pipe/kosten.txt" "$examples/expected/kosten.txt"
   check "packed: help says they are read" sh -c "cd '$work' && '$wine' '$exe' --help </dev/null 2>/dev/null | grep -q 'Ein Log darf gepackt sein'"
 
   # The workbook, read back as a spreadsheet user's programs read it and
