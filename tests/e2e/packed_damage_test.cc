@@ -255,13 +255,15 @@ class PackedDamageEndToEnd : public PackedDamageTest {
     }
     return file;
   }
-  // The start-up message for `name` (a log, a member, "-"), as read on
-  // standard error.
+  // The start-up message for `name` (a log, a member, "-", "-:MEMBER"), as
+  // read on standard error.
   static std::string Refusal(const std::string& name,
                              const std::string& reason) {
-    if (name == "-") {
-      return "durvo2: die Standardeingabe laesst sich nicht als Logdatei "
-             "lesen: " +
+    if (name == "-" || name.starts_with("-:")) {
+      const std::string what =
+          name == "-" ? "die Standardeingabe"
+                      : "die Datei " + name.substr(2) + " in der Standardeingabe";
+      return "durvo2: " + what + " laesst sich nicht als Logdatei lesen: " +
              reason + ".\n";
     }
     return "durvo2: die Logdatei " + name + " laesst sich nicht lesen: " +
