@@ -309,9 +309,12 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(outcome.report, kEarlierReport);
           continue;
         }
-        if (kind.call == Call::kOpen && n == 1 && file == "delme.txt") {
-          // The index is the first file the run makes: a directory that
-          // takes none is named, and nothing of the run happens.
+        // The index is the first file the run makes (after the lock's
+        // own open, where the lock lies on it): a directory that takes none
+        // is named, and nothing of the run happens.
+        const int index_open = lock_target == "delme.txt" ? 2 : 1;
+        if (kind.call == Call::kOpen && n == index_open &&
+            file == "delme.txt") {
           EXPECT_EQ(run.status, 1) << run.errors;
           EXPECT_EQ(run.errors,
                     "durvo2: in das Verzeichnis " +
