@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/money.h"
 #include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
 #include "charging/tariff.h"
@@ -13,46 +14,65 @@
 
 namespace durvo {
 
+// One charge unit: how long it lasts and what it costs.
+struct Unit {
+  double seconds = 0;
+  Money price;
+};
+
 // What a charged call costs.
 struct Charge {
-  std::string_view tariff_name;  // "Werktag", "Wochenende", or empty for a
-                                 // zone with one rate every day
-  double unit_length = 0;        // seconds per unit
+  // "Werktag", "Wochenende", "Feiertag" where holidays have a table of
+  // their own, or the name of the sheet's day set whose table charged it;
+  // empty for a zone with one rate every day.
+  std::string_view tariff_name;
+  double unit_length = 0;  // seconds per unit
+  Money unit_price;
   std::int64_t units = 0;
-  double cost = 0;  // DM
+  Money cost;                      // exact; shown to the pfennig
   const Tariff* tariff = nullptr;  // the sheet that priced it
   Estimate estimate = Estimate::kNone;
   // With an estimate after the last tariff: the last day the sources
   // vouch for the sheet.
   std::optional<CalendarDate> vouched_until;
+
+  Unit unit() const { return {unit_length, unit_price}; }
 };
 
 // The table index that the two hour characters of a Connected line name:
 // "00" to "24". Any other pair names no hour.
 std::optional<std::size_t> TariffHour(char tens, char units);
 
-// What a call is charged by when it has no usable unit length (an hour that
-// names no tariff hour, and no earlier call that left one): the shortest
-// unit that its zone charges on its day type, so that the total never
-// understates the call.
-double DearestUnitLength(const UnitLengths& lengths, DayTypeCode day_type);
+// What a call is charged by when it has no usable unit (an hour that names
+// no tariff hour, and no earlier call that left one): the unit of the
+// table that costs most a second, the shortest of one price, so that the
+// total never understates the call.
+Unit DearestUnit(const HourUnits& table);
 
 // The call's day as `tariff` charges it: a day the tariff treats apart
 // (`date`, where it can be read) counts as a holiday.
 Day TariffDay(const Tariff& tariff, const Day& day,
               const std::optional<CalendarDate>& date);
 
-// Charges a call of `seconds` with the tariff `choice` names, on `day`,
-// begun in the hour that `hour_tens` and `hour_units` write. The unit
-// length comes from the zone's table for the day type and that hour, or is
-// the zone's fixed length. An hour pair that names no hour keeps
-// `unit_length_in_force`, the length the call charged before used (0
-// before the first). `choice.lengths` must be set.
+// Charges a call of `seconds` with the tariff `choice` names, on `day`
+// (`date`: the same, where it can be read), begun in the hour that
+// `hour_tens` and `hour_units` write. The unit comes from the zone's table
+// for the day (a holiday's own, a day set's, or the working day's or the
+// weekend's) and that hour, or is the zone's fixed one. An hour pair that
+// names no hour keeps `in_force`, the unit the call charged before used
+// (none before the first). `choice.lengths` must be set.
 Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
-                  char hour_units, double seconds, double unit_length_in_force);
+                  char hour_units, double seconds, const Unit& in_force,
+                  const std::optional<CalendarDate>& date = std::nullopt);
 
-// What `tariff` charges for the call `published` describes, in DM.
-double CostOf(const Tariff& tariff, const PublishedCost& published);
+// How `tariff` charges the call `published` describes (for a price per
+// minute, a call of an hour).
+Charge ChargeOf(const Tariff& tariff, const PublishedCost& published);
+
+// Whether `tariff` gives the figure `published` quotes: a call's cost to
+// the pfennig; a price per minute to half the last digit it is written
+// with, over an hour, with one unit more for the one a call begins with.
+bool Gives(const Tariff& tariff, const PublishedCost& published);
 
 }  // namespace durvo
 

@@ -24,19 +24,25 @@ void InOrderOfFirstDays(std::vector<const Tariff*>& tariffs) {
 }  // namespace
 
 TariffBook TariffBook::Forced(const Tariff& forced,
-                              std::span<const Tariff> fallback) {
-  TariffBook book = ByDate({&forced}, fallback);
+                              std::span<const Tariff> fallback,
+                              LineKind line) {
+  TariffBook book = ByDate({&forced}, fallback, line);
   book.by_date_ = false;
   return book;
 }
 
 TariffBook TariffBook::ByDate(std::vector<const Tariff*> in_force,
-                              std::span<const Tariff> fallback) {
+                              std::span<const Tariff> fallback,
+                              LineKind line) {
   TariffBook book;
   book.by_date_ = true;
-  book.in_force_ = std::move(in_force);
+  for (const Tariff* tariff : in_force) {
+    if (tariff->Serves(line)) book.in_force_.push_back(tariff);
+  }
   InOrderOfFirstDays(book.in_force_);
-  for (const Tariff& tariff : fallback) book.fallback_.push_back(&tariff);
+  for (const Tariff& tariff : fallback) {
+    if (tariff.Serves(line)) book.fallback_.push_back(&tariff);
+  }
   InOrderOfFirstDays(book.fallback_);
   return book;
 }
@@ -61,9 +67,9 @@ const Tariff* TariffBook::InForceOn(const CalendarDate& day,
   }
   previous_ = i;
   const Tariff* tariff = in_force_[i];
-  if (i + 1 == in_force_.size() && tariff->to && *tariff->to < day) {
-    estimate = Estimate::kAfterLast;
-  }
+  // After the last day its sources vouch for: the next sheet may begin
+  // later, or never (a period no source gives for the run's line kind).
+  if (tariff->to && *tariff->to < day) estimate = Estimate::kAfterLast;
   return tariff;
 }
 
@@ -132,6 +138,12 @@ TariffChoice TariffBook::Choose(const TariffZone& zone,
     choice.vouched_until = VouchedUntil(*choice.tariff);
   }
   return choice;
+}
+
+const Tariff* TariffBook::Lender(const TariffZone& zone,
+                                 const Tariff& tariff) const {
+  if (tariff.LengthsOf(zone) != nullptr) return nullptr;
+  return NearestWith(zone, tariff);
 }
 
 std::string TariffLabel(const Tariff& tariff) {

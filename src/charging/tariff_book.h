@@ -18,7 +18,7 @@ namespace durvo {
 enum class Estimate : std::uint8_t {
   kNone,
   // Its day lies before the first tariff of the book, or after the last
-  // day the last one's sources vouch for.
+  // day the sources of the tariff in force vouch for.
   kBeforeFirst,
   kAfterLast,
   // The tariff of its day gives no unit lengths for its zone.
@@ -41,16 +41,19 @@ struct TariffChoice {
 // The tariffs a run prices its calls with: either one for every day, or
 // each from its first day on. A zone that the tariff of a day lacks is
 // priced with the nearest tariff, by first day, that has it; the run's
-// own tariffs are asked first, then `fallback`.
+// own tariffs are asked first, then `fallback`. Of both only those that
+// serve the run's line count: a sheet of ISDN prices no analogue call.
 class TariffBook {
  public:
   // Every day priced with `forced`.
   static TariffBook Forced(const Tariff& forced,
-                           std::span<const Tariff> fallback);
-  // Each day priced with the tariff in force on it. `in_force` must not be
-  // empty; it is put in order of first days.
+                           std::span<const Tariff> fallback,
+                           LineKind line = LineKind::kAnalog);
+  // Each day priced with the tariff in force on it. `in_force` must hold
+  // one that serves `line`; it is put in order of first days.
   static TariffBook ByDate(std::vector<const Tariff*> in_force,
-                           std::span<const Tariff> fallback);
+                           std::span<const Tariff> fallback,
+                           LineKind line = LineKind::kAnalog);
 
   bool by_date() const { return by_date_; }
   // In order of first days.
@@ -62,6 +65,11 @@ class TariffBook {
   // date was counted into.
   TariffChoice Choose(const TariffZone& zone,
                       const std::optional<CalendarDate>& day, int year);
+
+  // The tariff that prices `zone` for `tariff`, which lacks it: the
+  // nearest that gives it. Nothing where `tariff` gives the zone itself,
+  // or no tariff of the book does.
+  const Tariff* Lender(const TariffZone& zone, const Tariff& tariff) const;
 
  private:
   const Tariff* InForceOn(const CalendarDate& day, Estimate& estimate);

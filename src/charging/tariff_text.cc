@@ -16,8 +16,8 @@ namespace {
 // What a unit may cost, in DM (docs/tariff-files.md says why). The outputs
 // count in pfennigs, so a unit below one prices short calls at 0.00 DM;
 // above 10 DM lies the likeliest slip, a price in pfennigs (12 for 0,12).
-constexpr double kCheapestUnitPrice = 0.01;
-constexpr double kDearestUnitPrice = 10;
+constexpr Money kCheapestUnitPrice = Money::TenthPfennigs(10);
+constexpr Money kDearestUnitPrice = Money::TenthPfennigs(10'000);
 // How long a unit may last, in seconds: over twenty times below the
 // shortest unit of the sources (2.31 s), up to a day, which is a zone
 // charged once a call. At 1e-15 s two minutes would cost 1.4e16 DM.
@@ -26,7 +26,9 @@ constexpr double kLongestUnit = 86'400;
 // The dearest call an example may quote, in DM: far beyond what a source
 // publishes, and small enough that every amount the reader takes writes
 // back in digits it reads again.
-constexpr double kDearestExample = 1'000'000;
+constexpr Money kDearestExample = Money::TenthPfennigs(1'000'000'000);
+// A day set's name, as the outputs show it in place of "Werktag".
+constexpr std::size_t kLongestDaySetName = 16;
 constexpr std::size_t kLongestName = 32;
 
 // A UTF-8 byte order mark, which some editors put at a file's start.
@@ -93,6 +95,38 @@ std::optional<double> ReadDecimal(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// An amount in DM, exact: "0,121", "0.06", "3": at most three decimals,
+// tenths of a pfennig, which every unit price of the sources keeps to.
+// `digits`: how many decimals it was written with.
+std::optional<Money> ReadAmount(std::string_view text,
+                                unsigned* digits = nullptr) {
+  const std::size_t separator = text.find_first_of(",.");
+  const std::string_view whole = text.substr(0, separator);
+  const std::string_view fraction = separator == std::string_view::npos
+                                        ? std::string_view{}
+                                        : text.substr(separator + 1);
+  if (!IsDigits(whole) || whole.size() > 9 ||
+      (separator != std::string_view::npos && !IsDigits(fraction)) ||
+      fraction.size() > 3) {
+    return std::nullopt;
+  }
+  std::int64_t tenths = 0;
+  for (const char c : whole) tenths = tenths * 10 + (c - '0');
+  for (std::size_t i = 0; i < 3; ++i) {
+    tenths = tenths * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  }
+  if (digits != nullptr) *digits = static_cast<unsigned>(fraction.size());
+  return Money::TenthPfennigs(tenths);
+}
+
+std::optional<Money> ReadUnitPrice(std::string_view text) {
+  const std::optional<Money> price = ReadAmount(text);
+  if (!price || *price < kCheapestUnitPrice || kDearestUnitPrice < *price) {
+    return std::nullopt;
+  }
+  return price;
 }
 
 std::optional<unsigned> ReadSmallNumber(std::string_view text) {
@@ -182,18 +216,33 @@ class TariffReader {
   struct ZoneTables {
     std::size_t workday_line = 0;
     std::size_t weekend_line = 0;
+    std::size_t holiday_line = 0;
+    std::vector<std::size_t> day_set_lines;  // by the sheet's day sets
     std::size_t fixed_line = 0;
     std::size_t first_line = 0;
+  };
+  // A kind of day as a line names it: "werktags", "wochenende",
+  // "feiertags" or a day set's name.
+  struct Days {
+    PublishedCost::Days kind = PublishedCost::Days::kWorkday;
+    std::size_t day_set = 0;
   };
 
   TariffTextError Error(std::string what, std::string_view token = {},
                         std::string hint = {}) const {
     return {line_, std::move(what), std::string(token), std::move(hint)};
   }
+  std::optional<Days> ReadDays(std::string_view word) const;
+  std::string DaysHint() const;
+  std::optional<TariffTextError> ReadDaySet(std::string_view rest);
   std::optional<TariffTextError> ReadZone(std::string_view rest);
-  std::optional<TariffTextError> ReadPublishedCost(std::string_view rest);
+  std::optional<TariffTextError> ReadPublishedCost(std::string_view keyword,
+                                                   std::string_view rest);
+  std::optional<TariffTextError> ReadUnit(std::string_view text,
+                                          std::string_view hint,
+                                          double& seconds, Money& price);
   std::optional<TariffTextError> ReadBands(std::string_view rest,
-                                           HourTable& table);
+                                           HourUnits& table);
   // Once-only entries: refused the second time.
   std::optional<TariffTextError> Once(std::string_view keyword,
                                       std::size_t& seen_on);
@@ -201,7 +250,7 @@ class TariffReader {
   Tariff tariff_;
   std::size_t line_ = 0;
   std::size_t name_line_ = 0, title_line_ = 0, from_line_ = 0, to_line_ = 0,
-              price_line_ = 0;
+              price_line_ = 0, line_kind_line_ = 0;
   std::array<ZoneTables, kTariffZones.size()> zone_lines_{};
 };
 
@@ -213,6 +262,24 @@ std::optional<TariffTextError> TariffReader::Once(std::string_view keyword,
   }
   seen_on = line_;
   return std::nullopt;
+}
+
+std::optional<TariffReader::Days> TariffReader::ReadDays(
+    std::string_view word) const {
+  using Kind = PublishedCost::Days;
+  if (word == "werktags") return Days{Kind::kWorkday};
+  if (word == "wochenende") return Days{Kind::kWeekend};
+  if (word == "feiertags") return Days{Kind::kHoliday};
+  for (std::size_t i = 0; i < tariff_.day_sets.size(); ++i) {
+    if (tariff_.day_sets[i].name == word) return Days{Kind::kDaySet, i};
+  }
+  return std::nullopt;
+}
+
+std::string TariffReader::DaysHint() const {
+  std::string hint = "werktags, wochenende, feiertags";
+  for (const DaySet& set : tariff_.day_sets) hint += ", " + set.name;
+  return hint;
 }
 
 std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
@@ -233,7 +300,7 @@ std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
   const std::string_view keyword = NextWord(rest);
   const bool one_word = keyword == "tarif" || keyword == "ab" ||
                         keyword == "bis" || keyword == "einheit" ||
-                        keyword == "feiertag";
+                        keyword == "feiertag" || keyword == "anschluss";
   if (rest.empty()) {
     return Error("zu '" + std::string(keyword) + "' fehlt der Wert");
   }
@@ -271,24 +338,81 @@ std::optional<TariffTextError> TariffReader::ReadLine(std::size_t number,
     }
   } else if (keyword == "einheit") {
     if (auto error = Once(keyword, price_line_)) return error;
-    const std::optional<double> price = ReadDecimal(rest);
-    if (!price || *price < kCheapestUnitPrice || *price > kDearestUnitPrice) {
+    const std::optional<Money> price = ReadUnitPrice(rest);
+    if (!price) {
       return Error("ungültiger Preis einer Einheit", rest,
-                   "DM von 0,01 bis 10, etwa 0,12 oder 0.23");
+                   "DM von 0,01 bis 10, höchstens drei Nachkommastellen, "
+                   "etwa 0,12 oder 0,121");
     }
     tariff_.unit_price = *price;
+  } else if (keyword == "anschluss") {
+    if (auto error = Once(keyword, line_kind_line_)) return error;
+    if (rest == "analog") {
+      tariff_.line_kind = LineKind::kAnalog;
+    } else if (rest == "isdn") {
+      tariff_.line_kind = LineKind::kIsdn;
+    } else {
+      return Error("unbekannter Anschluss", rest, "analog oder isdn");
+    }
   } else if (keyword == "feiertag") {
     const std::optional<MonthDay> day = ReadMonthDay(rest);
     if (!day) return Error("ungültiger Tag", rest, "TT.MM., etwa 24.12.");
     tariff_.special_days.push_back(*day);
+  } else if (keyword == "tage") {
+    return ReadDaySet(rest);
+  } else if (keyword == "ohne-quelle") {
+    while (!rest.empty()) {
+      const std::string_view name = NextWord(rest);
+      const TariffZone* zone = ZoneNamed(name);
+      if (zone == nullptr) return Error("unbekannte Zone", name, ZoneNames());
+      tariff_.unsourced[TariffZoneIndex(*zone)] = true;
+    }
   } else if (keyword == "zone") {
     return ReadZone(rest);
-  } else if (keyword == "beispiel") {
-    return ReadPublishedCost(rest);
+  } else if (keyword == "beispiel" || keyword == "minutenpreis") {
+    return ReadPublishedCost(keyword, rest);
   } else {
     return Error("unbekannter Eintrag", keyword,
                  "tarif, titel, quelle, hinweis, ab, bis, einheit, "
-                 "feiertag, zone oder beispiel");
+                 "anschluss, feiertag, tage, ohne-quelle, zone, beispiel "
+                 "oder minutenpreis");
+  }
+  return std::nullopt;
+}
+
+// "Jahresende 27.12.-30.12.": the working days of those days of every year
+// go by tables of their own, which the zones name "Jahresende".
+std::optional<TariffTextError> TariffReader::ReadDaySet(std::string_view rest) {
+  const std::string_view name = NextWord(rest);
+  const std::string_view span = NextWord(rest);
+  const std::string_view hint = "NAME TT.MM. oder NAME TT.MM.-TT.MM.";
+  if (span.empty() || !rest.empty()) {
+    return Error("ungültige Tage", rest, std::string(hint));
+  }
+  if (name.size() > kLongestDaySetName ||
+      !std::all_of(name.begin(), name.end(), IsNameCharacter) ||
+      (name.front() >= '0' && name.front() <= '9')) {
+    return Error("ungültiger Name der Tage", name,
+                 "Buchstaben, Ziffern, - _ . bis 16 Zeichen, vorn ein "
+                 "Buchstabe");
+  }
+  if (ReadDays(name) || name == "immer") {
+    return Error("die Tage '" + std::string(name) + "' gibt es schon", name);
+  }
+  const std::size_t dash = span.find('-');
+  const std::optional<MonthDay> first = ReadMonthDay(span.substr(0, dash));
+  const std::optional<MonthDay> last =
+      dash == std::string_view::npos ? first
+                                     : ReadMonthDay(span.substr(dash + 1));
+  if (!first || !last) return Error("ungültige Tage", span, std::string(hint));
+  if (*last < *first) {
+    return Error("der letzte Tag liegt vor dem ersten", span,
+                 "innerhalb eines Jahres, etwa 27.12.-30.12.");
+  }
+  tariff_.day_sets.push_back({std::string(name), *first, *last});
+  for (ZoneTables& lines : zone_lines_) lines.day_set_lines.push_back(0);
+  for (std::optional<UnitLengths>& lengths : tariff_.zones) {
+    if (lengths) lengths->day_sets.emplace_back();
   }
   return std::nullopt;
 }
@@ -301,105 +425,163 @@ std::optional<TariffTextError> TariffReader::ReadZone(std::string_view rest) {
   const std::size_t index = TariffZoneIndex(*zone);
   std::optional<UnitLengths>& lengths = tariff_.zones[index];
   ZoneTables& lines = zone_lines_[index];
-  const std::string_view days = NextWord(rest);
+  const std::string_view days_word = NextWord(rest);
   if (rest.empty()) {
     return Error(
         "zu 'zone " + std::string(name) + "' fehlen die Tage und Sekunden", {},
         "werktags 0=240 9=90 ..., wochenende ... oder immer 5,63");
   }
-  std::size_t* seen_on = nullptr;
-  if (days == "werktags") {
-    seen_on = &lines.workday_line;
-  } else if (days == "wochenende") {
-    seen_on = &lines.weekend_line;
-  } else if (days == "immer") {
-    seen_on = &lines.fixed_line;
-  } else {
-    return Error("unbekannte Tage", days, "werktags, wochenende oder immer");
+  const bool fixed = days_word == "immer";
+  const std::optional<Days> days = ReadDays(days_word);
+  if (!fixed && !days) {
+    return Error("unbekannte Tage", days_word, DaysHint() + " oder immer");
+  }
+  std::size_t* seen_on = &lines.fixed_line;
+  if (days) {
+    switch (days->kind) {
+      case PublishedCost::Days::kWorkday:
+        seen_on = &lines.workday_line;
+        break;
+      case PublishedCost::Days::kWeekend:
+        seen_on = &lines.weekend_line;
+        break;
+      case PublishedCost::Days::kHoliday:
+        seen_on = &lines.holiday_line;
+        break;
+      case PublishedCost::Days::kDaySet:
+        seen_on = &lines.day_set_lines[days->day_set];
+        break;
+    }
   }
   if (*seen_on != 0) {
-    return Error("'zone " + std::string(name) + " " + std::string(days) +
+    return Error("'zone " + std::string(name) + " " + std::string(days_word) +
                  "' steht schon in Zeile " + std::to_string(*seen_on));
   }
-  const bool fixed = days == "immer";
   if (lines.first_line != 0 && fixed != (lines.fixed_line != 0)) {
     return Error("die Zone " + std::string(name) +
-                     " hat entweder 'immer' oder 'werktags' und 'wochenende'",
+                     " hat entweder 'immer' oder Tabellen je Tag",
                  {}, "siehe Zeile " + std::to_string(lines.first_line));
   }
   *seen_on = line_;
   if (lines.first_line == 0) lines.first_line = line_;
-  if (!lengths) lengths.emplace();
+  if (!lengths) {
+    lengths.emplace();
+    lengths->day_sets.resize(tariff_.day_sets.size());
+  }
   if (fixed) {
-    const std::optional<double> seconds = ReadUnitLength(rest);
-    if (!seconds) {
-      return Error("ungültige Sekunden je Einheit", rest,
-                   "0,1 bis 86400, etwa 5,63");
-    }
-    lengths->fixed = *seconds;
-    return std::nullopt;
+    return ReadUnit(rest, "0,1 bis 86400, etwa 5,63 oder 0,12/5,63",
+                    lengths->fixed, lengths->fixed_price);
   }
   lengths->by_hour = true;
-  return ReadBands(rest,
-                   days == "werktags" ? lengths->workday : lengths->weekend);
+  HourUnits* table = nullptr;
+  switch (days->kind) {
+    case PublishedCost::Days::kWorkday:
+      table = &lengths->workday;
+      break;
+    case PublishedCost::Days::kWeekend:
+      table = &lengths->weekend;
+      break;
+    case PublishedCost::Days::kHoliday:
+      table = &lengths->holiday.emplace();
+      break;
+    case PublishedCost::Days::kDaySet:
+      table = &lengths->day_sets[days->day_set].emplace();
+      break;
+  }
+  return ReadBands(rest, *table);
 }
 
-// "CITY werktags 10 10:00 0,84": a call in the zone, on a working day or
-// at the weekend, begun in hour 10, of ten minutes, cost 0.84 DM.
+// "CITY werktags 10 10:00 0,84": a call in the zone, on a working day,
+// begun in hour 10, of ten minutes, cost 0.84 DM. "minutenpreis R50
+// werktags 10 0,24": a minute of such a call cost 0.24 DM.
 std::optional<TariffTextError> TariffReader::ReadPublishedCost(
-    std::string_view rest) {
-  const std::string_view hint = "ZONE werktags|wochenende STUNDE MIN:SEK DM";
+    std::string_view keyword, std::string_view rest) {
+  const bool per_minute = keyword == "minutenpreis";
+  const std::string hint = per_minute
+                               ? "ZONE TAGE STUNDE DM, etwa R50 werktags 10 0,24"
+                               : "ZONE TAGE STUNDE MIN:SEK DM";
   const std::string_view name = NextWord(rest);
-  const std::string_view days = NextWord(rest);
+  const std::string_view days_word = NextWord(rest);
   const std::string_view hour = NextWord(rest);
-  const std::string_view duration = NextWord(rest);
+  const std::string_view duration = per_minute ? "" : NextWord(rest);
   const std::string_view cost = NextWord(rest);
   if (cost.empty() || !rest.empty()) {
-    return Error("ungültiges Beispiel", {}, std::string(hint));
+    return Error(per_minute ? "ungültiger Minutenpreis" : "ungültiges Beispiel",
+                 {}, hint);
   }
   PublishedCost published;
   published.line = line_;
+  published.per_minute = per_minute;
   published.zone = ZoneNamed(name);
   if (published.zone == nullptr)
     return Error("unbekannte Zone", name, ZoneNames());
-  if (days != "werktags" && days != "wochenende") {
-    return Error("unbekannte Tage", days, "werktags oder wochenende");
-  }
-  published.working_day = days == "werktags";
+  const std::optional<Days> days = ReadDays(days_word);
+  if (!days) return Error("unbekannte Tage", days_word, DaysHint());
+  published.days = days->kind;
+  published.day_set = days->day_set;
   const auto hour_number = ReadSmallNumber(hour);
   if (!hour_number || *hour_number > 24) {
     return Error("ungültige Stunde", hour, "0 bis 24");
   }
   published.hour = *hour_number;
-  const std::size_t colon = duration.find(':');
-  // A duration without its colon reads no seconds.
-  const auto minutes = ReadSmallNumber(duration.substr(0, colon));
-  const auto seconds = ReadSmallNumber(
-      duration.substr(std::min(colon, duration.size() - 1) + 1));
-  if (colon == std::string_view::npos || !minutes || !seconds ||
-      *seconds > 59) {
-    return Error("ungültige Dauer", duration, "MIN:SEK, etwa 10:00");
+  if (!per_minute) {
+    const std::size_t colon = duration.find(':');
+    // A duration without its colon reads no seconds.
+    const auto minutes = ReadSmallNumber(duration.substr(0, colon));
+    const auto seconds = ReadSmallNumber(
+        duration.substr(std::min(colon, duration.size() - 1) + 1));
+    if (colon == std::string_view::npos || !minutes || !seconds ||
+        *seconds > 59) {
+      return Error("ungültige Dauer", duration, "MIN:SEK, etwa 10:00");
+    }
+    published.seconds = *minutes * 60.0 + *seconds;
   }
-  published.seconds = *minutes * 60.0 + *seconds;
-  const std::optional<double> dm = ReadDecimal(cost);
-  if (!dm || *dm > kDearestExample) {
-    return Error("ungültiger Betrag", cost, "DM bis 1000000, etwa 0,84");
+  const std::optional<Money> dm = ReadAmount(cost, &published.digits);
+  if (!dm || kDearestExample < *dm || (!per_minute && published.digits > 2)) {
+    return Error("ungültiger Betrag", cost,
+                 per_minute ? "DM mit höchstens drei Nachkommastellen"
+                            : "DM bis 1000000, etwa 0,84");
   }
   published.cost = *dm;
   tariff_.published_costs.push_back(published);
   return std::nullopt;
 }
 
-// "0=240 5=150 9=90 18=150 21=240": from each hour on, up to the next
-// pair's, one unit lasts so many seconds.
+// "21,5" (at the sheet's unit price) or "0,06/60" (0.06 DM a unit of 60 s).
+std::optional<TariffTextError> TariffReader::ReadUnit(std::string_view text,
+                                                      std::string_view hint,
+                                                      double& seconds,
+                                                      Money& price) {
+  const std::size_t slash = text.find('/');
+  if (slash != std::string_view::npos) {
+    const std::optional<Money> own = ReadUnitPrice(text.substr(0, slash));
+    if (!own) {
+      return Error("ungültiger Preis einer Einheit", text,
+                   "PREIS/SEKUNDEN, Preis in DM von 0,01 bis 10, etwa 0,06/60");
+    }
+    price = *own;
+    text.remove_prefix(slash + 1);
+  }
+  const std::optional<double> length = ReadUnitLength(text);
+  if (!length) {
+    return Error("ungültige Sekunden je Einheit", text, std::string(hint));
+  }
+  seconds = *length;
+  return std::nullopt;
+}
+
+// "0=240 5=150 9=90 18=150 21=0,06/240": from each hour on, up to the next
+// pair's, one unit lasts so many seconds, at its own price where one is
+// named.
 std::optional<TariffTextError> TariffReader::ReadBands(std::string_view rest,
-                                                       HourTable& table) {
+                                                       HourUnits& table) {
   std::optional<std::size_t> last_hour;
   while (!rest.empty()) {
     const std::string_view band = NextWord(rest);
     const std::size_t equals = band.find('=');
     const auto hour = ReadSmallNumber(band.substr(0, equals));
-    if (equals == std::string_view::npos || !hour || *hour >= table.size()) {
+    if (equals == std::string_view::npos || !hour ||
+        *hour >= table.seconds.size()) {
       return Error("ungültige Stunde", band,
                    "STUNDE=SEKUNDEN, Stunde 0 bis 24");
     }
@@ -409,13 +591,17 @@ std::optional<TariffTextError> TariffReader::ReadBands(std::string_view rest,
     if (last_hour && *hour <= *last_hour) {
       return Error("die Stunden müssen aufsteigen", band);
     }
-    const std::optional<double> seconds =
-        ReadUnitLength(band.substr(equals + 1));
-    if (!seconds) {
-      return Error("ungültige Sekunden je Einheit", band,
-                   "0,1 bis 86400, etwa 21,5");
+    double seconds = 0;
+    Money price;
+    if (auto error = ReadUnit(band.substr(equals + 1),
+                              "0,1 bis 86400, etwa 21,5 oder 0,06/60", seconds,
+                              price)) {
+      return error;
     }
-    for (std::size_t h = *hour; h < table.size(); ++h) table[h] = *seconds;
+    for (std::size_t h = *hour; h < table.seconds.size(); ++h) {
+      table.seconds[h] = seconds;
+      table.price[h] = price;
+    }
     last_hour = *hour;
   }
   return std::nullopt;
@@ -452,8 +638,29 @@ std::optional<TariffTextError> TariffReader::Finish() {
                    std::string(kTariffZones[i].name) + " fehlt die Zeile '" +
                    (lines.workday_line == 0 ? "werktags" : "wochenende") + "'");
     }
+    // A band without a price of its own costs the sheet's unit.
+    UnitLengths& lengths = *tariff_.zones[i];
+    const auto priced = [&](HourUnits& table) {
+      for (Money& price : table.price) {
+        if (price == Money()) price = tariff_.unit_price;
+      }
+    };
+    if (lengths.fixed_price == Money()) lengths.fixed_price = tariff_.unit_price;
+    priced(lengths.workday);
+    priced(lengths.weekend);
+    if (lengths.holiday) priced(*lengths.holiday);
+    for (std::optional<HourUnits>& table : lengths.day_sets) {
+      if (table) priced(*table);
+    }
   }
   if (!any_zone) return Error("keine Zone", {}, "zone CITY werktags 0=240 ...");
+  for (std::size_t i = 0; i < kTariffZones.size(); ++i) {
+    if (tariff_.unsourced[i] && zone_lines_[i].first_line == 0) {
+      return Error("'ohne-quelle' nennt die Zone " +
+                   std::string(kTariffZones[i].name) +
+                   ", die der Tarif nicht angibt");
+    }
+  }
   for (const PublishedCost& published : tariff_.published_costs) {
     if (tariff_.LengthsOf(*published.zone) == nullptr) {
       line_ = published.line;
@@ -479,12 +686,22 @@ std::string DecimalText(double value) {
   return written;
 }
 
-std::string BandsText(const HourTable& table) {
+// "21,5", or "0,06/60" for a unit at a price other than the sheet's.
+std::string UnitText(double seconds, Money price, Money sheet_price) {
+  if (price == sheet_price) return DecimalText(seconds);
+  return GermanPrice(price) + "/" + DecimalText(seconds);
+}
+
+std::string BandsText(const HourUnits& table, Money sheet_price) {
   std::string text;
-  for (std::size_t hour = 0; hour < table.size(); ++hour) {
-    if (hour > 0 && table[hour] == table[hour - 1]) continue;
+  for (std::size_t hour = 0; hour < table.seconds.size(); ++hour) {
+    if (hour > 0 && table.seconds[hour] == table.seconds[hour - 1] &&
+        table.price[hour] == table.price[hour - 1]) {
+      continue;
+    }
     if (!text.empty()) text += ' ';
-    text += std::to_string(hour) + "=" + DecimalText(table[hour]);
+    text += std::to_string(hour) + "=" +
+            UnitText(table.seconds[hour], table.price[hour], sheet_price);
   }
   return text;
 }
@@ -523,19 +740,37 @@ std::string TariffText(const Tariff& tariff) {
       "# werktags und am Wochenende (auch an Feiertagen) ab der genannten\n"
       "# vollen Stunde, oder immer gleich.\n";
   const auto entry = [&text](std::string_view keyword, std::string_view value) {
-    text += Padded(keyword, 9) + std::string(value) + "\n";
+    text += Padded(std::string(keyword) + ' ', 9) + std::string(value) + "\n";
+  };
+  const auto month_day = [](const MonthDay& day) {
+    char form[16];
+    std::snprintf(form, sizeof form, "%02u.%02u.", day.day, day.month);
+    return std::string(form);
   };
   entry("tarif", tariff.name);
   entry("titel", tariff.title);
   entry("ab", GermanDate(tariff.from));
   if (tariff.to) entry("bis", GermanDate(*tariff.to));
-  entry("einheit", DecimalText(tariff.unit_price));
+  entry("einheit", GermanPrice(tariff.unit_price));
+  if (tariff.line_kind) {
+    entry("anschluss",
+          *tariff.line_kind == LineKind::kAnalog ? "analog" : "isdn");
+  }
   for (const std::string& source : tariff.sources) entry("quelle", source);
   for (const std::string& note : tariff.notes) entry("hinweis", note);
   for (const MonthDay& day : tariff.special_days) {
-    char form[16];
-    std::snprintf(form, sizeof form, "%02u.%02u.", day.day, day.month);
-    entry("feiertag", form);
+    entry("feiertag", month_day(day));
+  }
+  std::string unsourced;
+  for (const TariffZone& zone : kTariffZones) {
+    if (tariff.unsourced[TariffZoneIndex(zone)]) {
+      unsourced += (unsourced.empty() ? "" : " ") + std::string(zone.name);
+    }
+  }
+  if (!unsourced.empty()) entry("ohne-quelle", unsourced);
+  for (const DaySet& set : tariff.day_sets) {
+    entry("tage", set.name + " " + month_day(set.first) +
+                      (set.last == set.first ? "" : "-" + month_day(set.last)));
   }
   text += "\n";
   for (const TariffZone& zone : kTariffZones) {
@@ -543,24 +778,57 @@ std::string TariffText(const Tariff& tariff) {
     if (lengths == nullptr) continue;
     const std::string head = "zone     " + Padded(zone.name, 6);
     if (!lengths->by_hour) {
-      text += head + Padded("immer", 11) + DecimalText(lengths->fixed) + "\n";
+      text += head + Padded("immer", 11) +
+              UnitText(lengths->fixed, lengths->fixed_price,
+                       tariff.unit_price) +
+              "\n";
       continue;
     }
-    text += head + Padded("werktags", 11) + BandsText(lengths->workday) + "\n";
-    text +=
-        head + Padded("wochenende", 11) + BandsText(lengths->weekend) + "\n";
+    const auto table = [&](std::string_view days, const HourUnits& units) {
+      text += head + Padded(std::string(days) + ' ', 11) +
+              BandsText(units, tariff.unit_price) + "\n";
+    };
+    table("werktags", lengths->workday);
+    table("wochenende", lengths->weekend);
+    if (lengths->holiday) table("feiertags", *lengths->holiday);
+    for (std::size_t i = 0; i < lengths->day_sets.size(); ++i) {
+      if (lengths->day_sets[i]) {
+        table(tariff.day_sets[i].name, *lengths->day_sets[i]);
+      }
+    }
   }
   if (!tariff.published_costs.empty()) text += "\n";
   for (const PublishedCost& published : tariff.published_costs) {
+    std::string days;
+    switch (published.days) {
+      case PublishedCost::Days::kWorkday:
+        days = "werktags";
+        break;
+      case PublishedCost::Days::kWeekend:
+        days = "wochenende";
+        break;
+      case PublishedCost::Days::kHoliday:
+        days = "feiertags";
+        break;
+      case PublishedCost::Days::kDaySet:
+        days = tariff.day_sets[published.day_set].name;
+        break;
+    }
+    // A blank after the longest field too: the fields must stay apart.
+    const std::string fields = Padded(published.zone->name, 6) +
+                               Padded(days + ' ', 11) +
+                               Padded(std::to_string(published.hour), 3);
+    if (published.per_minute) {
+      text += "minutenpreis " + fields +
+              GermanPrice(published.cost, published.digits) + "\n";
+      continue;
+    }
     char duration[32];
     std::snprintf(duration, sizeof duration, "%d:%02d",
                   static_cast<int>(published.seconds) / 60,
                   static_cast<int>(published.seconds) % 60);
-    // A blank after the longest duration too: the fields must stay apart.
-    text += "beispiel " + Padded(published.zone->name, 6) +
-            Padded(published.working_day ? "werktags" : "wochenende", 11) +
-            Padded(std::to_string(published.hour), 3) + Padded(duration, 5) +
-            " " + DecimalText(published.cost) + "\n";
+    text += "beispiel " + fields + Padded(duration, 5) + " " +
+            GermanPrice(published.cost) + "\n";
   }
   return text;
 }

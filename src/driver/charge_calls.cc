@@ -153,9 +153,10 @@ Status Run::ChargeAllCalls() {
   // always charged. A call whose area code equals a keyword line of
   // durvo.cfg gets no zone of its own and is dispatched on the zone the
   // call before ended with (none before the first call). A call whose hour
-  // names no tariff hour keeps the unit length of the call charged before.
+  // names no tariff hour keeps the unit (its length and its price) of the
+  // call charged before.
   ZoneCode zone_left_behind = kNoZone;
-  double unit_length_in_force = 0;
+  Unit unit_in_force;
   // A third one with --jahr: the calendar year, counted on from date to
   // date across the logs, and set anew at a log that has a --jahr of its
   // own. Without it every date is one of 1996.
@@ -229,14 +230,17 @@ Status Run::ChargeAllCalls() {
           outcome.year);
       outcome.day =
           calendar_.DetermineDayType(record.closing_date, closing_year);
-      if (!tariff.tariff->special_days.empty()) {
-        outcome.day = TariffDay(*tariff.tariff, *outcome.day,
-                                ReadDate(record.closing_date, closing_year));
+      // The date itself only where the sheet treats some days apart.
+      std::optional<CalendarDate> closing_date;
+      if (!tariff.tariff->special_days.empty() ||
+          !tariff.tariff->day_sets.empty()) {
+        closing_date = ReadDate(record.closing_date, closing_year);
+        outcome.day = TariffDay(*tariff.tariff, *outcome.day, closing_date);
       }
       outcome.charge =
           ChargeCall(tariff, *outcome.day, record.hour_tens, record.hour_units,
-                     record.duration_seconds, unit_length_in_force);
-      unit_length_in_force = outcome.charge->unit_length;
+                     record.duration_seconds, unit_in_force, closing_date);
+      unit_in_force = outcome.charge->unit();
     }
 
     for (Output* output : outputs_) {

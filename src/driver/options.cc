@@ -155,6 +155,19 @@ Status TakeTariff(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
+Status TakeLineKind(std::string_view name, const std::string& value,
+                    Options& options) {
+  if (value == "analog") {
+    options.line_kind = LineKind::kAnalog;
+  } else if (value == "isdn") {
+    options.line_kind = LineKind::kIsdn;
+  } else {
+    return Status::Refused("ungültiger Anschluss '" + Quoted(value) +
+                           "' für " + std::string(name) + " (analog oder isdn)");
+  }
+  return Status::Ok();
+}
+
 // --von and --bis are read once --jahr is known, wherever it stands.
 struct DateTexts {
   std::optional<std::string> from;
@@ -187,6 +200,7 @@ constexpr OptionRow kOptions[] = {
     {"--xlsx", "", 0, nullptr, TakeOutputPath, nullptr, false},
     {"--tarif", "", 0, nullptr, TakeTariff, nullptr, true},
     {"--tarife", "", 0, &Options::list_tariffs, nullptr, nullptr, false},
+    {"--anschluss", "", 0, nullptr, TakeLineKind, nullptr, false},
     {"--tarif-zeigen", "", 0, nullptr, TakeTariff, nullptr, false},
     {"--summary", "", 0, &Options::summary, nullptr, nullptr, false},
     {"--color", "", 0, nullptr, TakeColour, nullptr, false},
@@ -430,8 +444,10 @@ std::string UsageText(const std::string& current_directory, TextForm form) {
       "                  --jahr der Normalfall); NAME: ein Tarif für alle\n"
       "                  (1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
       "                  auch mehrmals für mehrere Zeiträume\n"
+      "  --anschluss ART analog (Normalfall) oder isdn: wo die Quellen die\n"
+      "                  Tarife beider trennen, gilt der des Anschlusses\n"
       "  --tarife        die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
-      "                  einer Einheit, Quelle)\n"
+      "                  einer Einheit, Anschluss, Zonen, Quelle)\n"
       "  --tarif-zeigen NAME  einen Tarif als Tarifdatei zeigen, als Vorlage\n"
       "  --csv DATEI     alle Anrufe zusätzlich als CSV (UTF-8) in DATEI\n"
       "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "charging/tariff.h"
 #include "console/colour_choice.h"
 #include "console/text_form.h"
 #include "driver/date_range.h"
@@ -75,6 +76,9 @@ struct Options {
   // knows, or a tariff file. Without it: "datum" with --jahr, else the
   // tariff of 1996.
   std::vector<std::string> tariff_choices;
+  // --anschluss: the line the calls were made on, where sheets price
+  // analogue and ISDN lines apart.
+  LineKind line_kind = LineKind::kAnalog;
   bool list_tariffs = false;  // --tarife
   std::string shown_tariff;   // --tarif-zeigen NAME
   ColourChoice colour = ColourChoice::kAuto;

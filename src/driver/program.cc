@@ -172,9 +172,7 @@ int ShowTariffs(const Options& options) {
     if (const Tariff* tariff = FindTariff(shipped, options.shown_tariff)) {
       std::fputs(TariffText(*tariff).c_str(), stdout);
     } else {
-      status =
-          Status::Refused("unbekannter Tarif '" + Quoted(options.shown_tariff) +
-                          "' (Liste: durvo2 --tarife)");
+      status = Status::Refused(UnknownTariffText(options.shown_tariff, shipped));
     }
   } else if (status.ok()) {
     std::fputs(InForm(TariffListText(shipped), StandardOutputForm()).c_str(),

@@ -1,6 +1,7 @@
 #include "driver/tariff_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <variant>
 
@@ -55,15 +56,16 @@ Status ReadText(FileSystem& file_system, const std::string& path,
 // it does not, it has wrong.
 Status CheckPublishedCosts(std::string_view file, const Tariff& tariff) {
   for (const PublishedCost& published : tariff.published_costs) {
-    const double cost = CostOf(tariff, published);
-    if (std::abs(cost - published.cost) >= 0.005) {
-      return Status::Refused(ErrorText(
-          file, {published.line,
-                 "der Tarif ergibt für dieses Beispiel " + GermanAmount(cost) +
-                     " DM, nicht " + GermanAmount(published.cost) + " DM",
-                 {},
-                 {}}));
-    }
+    if (Gives(tariff, published)) continue;
+    const Money cost = ChargeOf(tariff, published).cost;
+    const std::string what =
+        published.per_minute
+            ? "der Tarif ergibt für eine Stunde " + GermanPrice(cost) +
+                  " DM, je Minute nicht " +
+                  GermanPrice(published.cost, published.digits) + " DM"
+            : "der Tarif ergibt für dieses Beispiel " + GermanPrice(cost) +
+                  " DM, nicht " + GermanPrice(published.cost) + " DM";
+    return Status::Refused(ErrorText(file, {published.line, what, {}, {}}));
   }
   return Status::Ok();
 }
@@ -71,10 +73,18 @@ Status CheckPublishedCosts(std::string_view file, const Tariff& tariff) {
 // A tariff file of the user's: its failures, even of the file system,
 // refuse the run, since nothing has been touched yet.
 Status ReadTariffFile(FileSystem& file_system, const std::string& path,
-                      Tariff& tariff) {
+                      const std::vector<Tariff>& shipped, Tariff& tariff) {
   std::string text;
   if (const Status read = ReadText(file_system, path, text); !read.ok()) {
     if (read.code() != Status::Code::kFileFailed) return read;
+    // A word without a directory or an extension that names no file is a
+    // tariff's name mistyped.
+    if (read.error() == ENOENT &&
+        path.find_first_of("/\\.") == std::string::npos) {
+      return Status::Refused(
+          UnknownTariffText(path, shipped) +
+          ", und eine Tarifdatei dieses Namens gibt es nicht");
+    }
     return Status::Refused("Tarifdatei " + Quoted(path) +
                            " nicht lesbar: " + ErrorReason(read.error()));
   }
@@ -162,6 +172,40 @@ const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
   return nullptr;
 }
 
+namespace {
+
+std::string_view LineName(LineKind line) {
+  return line == LineKind::kAnalog ? "analog" : "isdn";
+}
+
+// A tariff the user named for the run must serve its line.
+Status CheckServes(std::string_view named_by, const Tariff& tariff,
+                   LineKind line) {
+  if (tariff.Serves(line)) return Status::Ok();
+  return Status::Refused(
+      std::string(named_by) + ": der Tarif " + tariff.name + " gilt nur für " +
+      std::string(LineName(*tariff.line_kind)) +
+      "-Anschlüsse, der Lauf rechnet mit --anschluss " +
+      std::string(LineName(line)));
+}
+
+// "1995, 1996, 1996-07, ..."
+std::string TariffNames(const std::vector<Tariff>& tariffs) {
+  std::string names;
+  for (const Tariff& tariff : tariffs) {
+    if (!names.empty()) names += ", ";
+    names += tariff.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string UnknownTariffText(std::string_view name,
+                              const std::vector<Tariff>& shipped) {
+  return "unbekannter Tarif '" + Quoted(name) + "'; bekannt sind " +
+         TariffNames(shipped) + " (mehr: durvo2 --tarife)";
+}
 Status ChooseTariffs(FileSystem& file_system, const Options& options,
                      RunTariffs& tariffs) {
   DURVO_RETURN_IF_ERROR(LoadShippedTariffs(tariffs.shipped));
@@ -183,10 +227,15 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
             "kann für alle Anrufe gelten, schon gewählt ist " +
             forced->name);
       }
+      DURVO_RETURN_IF_ERROR(CheckServes("--tarif " + Quoted(choice), *named,
+                                        options.line_kind));
       forced = named;
     } else {
       Tariff own;
-      DURVO_RETURN_IF_ERROR(ReadTariffFile(file_system, choice, own));
+      DURVO_RETURN_IF_ERROR(
+          ReadTariffFile(file_system, choice, tariffs.shipped, own));
+      DURVO_RETURN_IF_ERROR(
+          CheckServes("--tarif " + Quoted(choice), own, options.line_kind));
       DURVO_RETURN_IF_ERROR(
           CheckOwnName(choice, own, tariffs.shipped, tariffs.own, own_paths));
       tariffs.own.push_back(std::move(own));
@@ -199,7 +248,8 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
                            "--tarif datum oder einer Tarifdatei");
   }
   if (forced != nullptr) {
-    tariffs.book = TariffBook::Forced(*forced, tariffs.shipped);
+    tariffs.book =
+        TariffBook::Forced(*forced, tariffs.shipped, options.line_kind);
     return Status::Ok();
   }
   // The user's own files price the days they cover, in place of a
@@ -225,7 +275,8 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
       }
     }
   }
-  tariffs.book = TariffBook::ByDate(std::move(in_force), tariffs.shipped);
+  tariffs.book = TariffBook::ByDate(std::move(in_force), tariffs.shipped,
+                                    options.line_kind);
   return Status::Ok();
 }
 
@@ -233,15 +284,54 @@ std::string TariffListText(const std::vector<Tariff>& tariffs) {
   std::string text;
   for (std::size_t i = 0; i < tariffs.size(); ++i) {
     const Tariff& tariff = tariffs[i];
-    std::string period = "ab " + GermanDate(tariff.from);
-    if (i + 1 < tariffs.size()) {
-      period += " bis " + GermanDate(DayBefore(tariffs[i + 1].from));
-    } else if (tariff.to) {
-      period += " bis " + GermanDate(*tariff.to);
+    const LineKind line = tariff.line_kind.value_or(LineKind::kAnalog);
+    // Its period on its line: to its own last day, or to the next sheet's
+    // first for the same line.
+    std::optional<CalendarDate> last = tariff.to;
+    for (std::size_t next = i + 1; !last && next < tariffs.size(); ++next) {
+      if (tariffs[next].Serves(line)) last = DayBefore(tariffs[next].from);
     }
+    std::string period = "ab " + GermanDate(tariff.from);
+    if (last) period += " bis " + GermanDate(*last);
     text += tariff.name + "  " + tariff.title + "\n";
-    text += "  " + period + ", Einheit " + GermanAmount(tariff.unit_price) +
-            " DM\n";
+    text += "  " + period + ", Einheit " + GermanPrice(tariff.unit_price) +
+            " DM";
+    if (tariff.line_kind) {
+      text += ", nur " + std::string(*tariff.line_kind == LineKind::kIsdn
+                                         ? "ISDN-Anschlüsse"
+                                         : "analoge Anschlüsse") +
+              " (--anschluss " + std::string(LineName(line)) + ")";
+    }
+    text += "\n";
+    // Which zones its sources give, and where the others come from, as a
+    // run by date prices them.
+    std::vector<const Tariff*> all;
+    for (const Tariff& each : tariffs) all.push_back(&each);
+    const TariffBook book = TariffBook::ByDate(all, tariffs, line);
+    std::string own;
+    std::string unsourced;
+    std::vector<std::pair<const Tariff*, std::string>> lent;
+    for (const TariffZone& zone : kTariffZones) {
+      if (tariff.unsourced[TariffZoneIndex(zone)]) {
+        unsourced += (unsourced.empty() ? "" : ", ") + std::string(zone.name);
+      } else if (tariff.LengthsOf(zone) != nullptr) {
+        own += (own.empty() ? "" : ", ") + std::string(zone.name);
+      } else if (const Tariff* lender = book.Lender(zone, tariff)) {
+        auto from = std::find_if(lent.begin(), lent.end(), [&](const auto& l) {
+          return l.first == lender;
+        });
+        if (from == lent.end()) from = lent.insert(lent.end(), {lender, ""});
+        from->second += (from->second.empty() ? "" : ", ") +
+                        std::string(zone.name);
+      }
+    }
+    text += "  Zonen nach den Quellen: " + own + "\n";
+    if (!unsourced.empty()) {
+      text += "  ohne Quelle, wie durvo2 immer rechnete: " + unsourced + "\n";
+    }
+    for (const auto& [lender, zones] : lent) {
+      text += "  geschätzt mit " + lender->name + ": " + zones + "\n";
+    }
     for (const std::string& source : tariff.sources) {
       text += "  Quelle: " + source + "\n";
     }

@@ -34,6 +34,10 @@ Status ChooseTariffs(FileSystem& file_system, const Options& options,
 // --tarife: every tariff built in, one paragraph each.
 std::string TariffListText(const std::vector<Tariff>& tariffs);
 
+// "unbekannter Tarif 'X'; bekannt sind 1995, 1996, ...".
+std::string UnknownTariffText(std::string_view name,
+                              const std::vector<Tariff>& shipped);
+
 // The tariff of that name, or nothing.
 const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
                          std::string_view name);

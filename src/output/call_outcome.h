@@ -22,7 +22,7 @@ struct CallOutcome {
   std::optional<Day> day;        // charged calls only
   std::optional<Charge> charge;  // charged calls only
 
-  double cost() const { return charge ? charge->cost : 0; }
+  Money cost() const { return charge ? charge->cost : Money(); }
 };
 
 }  // namespace durvo

@@ -43,8 +43,8 @@ CallRow RowOf(const CallOutcome& outcome) {
     row.estimate = outcome.charge->estimate;
   }
   row.seconds = record.duration_seconds;
-  row.cost_dm = outcome.cost();
-  row.cost_eur = ToEuro(row.cost_dm);
+  row.cost_dm = outcome.cost().dm();
+  row.cost_eur = ToEuro(outcome.cost());
   row.status = StatusText(outcome.destination.kind);
   return row;
 }

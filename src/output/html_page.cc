@@ -72,7 +72,7 @@ std::string Duration(double seconds) {
   return text;
 }
 
-std::string Euro(double dm) { return GermanAmount(ToEuro(dm)); }
+std::string Euro(Money dm) { return GermanAmount(ToEuro(dm)); }
 
 // Minutes with one decimal, with a decimal comma like the amounts.
 std::string Minutes(double seconds) {
@@ -92,7 +92,7 @@ std::vector<unsigned> WindowStarts(const Tally& tally, bool working_day) {
       const UnitLengths* lengths = used.tariff->LengthsOf(zone);
       if (zone.foreign || lengths == nullptr || !lengths->by_hour) continue;
       const HourTable& table =
-          working_day ? lengths->workday : lengths->weekend;
+          (working_day ? lengths->workday : lengths->weekend).seconds;
       for (unsigned hour = 1; hour < 24; ++hour) {
         if (table[hour] != table[hour - 1]) starts.insert(hour);
       }
@@ -160,7 +160,7 @@ std::string Header(const RunFacts& facts) {
     html += "<dt>Auswahl</dt><dd>" + Escaped(facts.selection) + "</dd>\n";
   }
   html += "<dt>Gesamtkosten</dt><dd><span class=\"total\">" +
-          GermanAmount(facts.tally->charged().cost) + " DM</span> (" +
+          GermanAmount(facts.tally->charged().cost.dm()) + " DM</span> (" +
           Euro(facts.tally->charged().cost) +
           " EUR, umgerechnet zum festen Kurs 1 EUR = 1,95583 DM)</dd>\n";
   html += "<dt>Anrufe</dt><dd>" + Count(tally.charged().calls) +
@@ -181,8 +181,8 @@ std::string MonthSection(const Tally& tally) {
       name = kGermanMonthAbbreviations[month.month - 1];
       if (month.year) name += ' ' + std::to_string(*month.year);
     }
-    bars.push_back({Escaped(name), month.totals.cost,
-                    GermanAmount(month.totals.cost) + " DM (" +
+    bars.push_back({Escaped(name), month.totals.cost.dm(),
+                    GermanAmount(month.totals.cost.dm()) + " DM (" +
                         Count(month.totals.calls) + ")"});
   }
   html += HorizontalBars({"monate", "Kosten nach Monat",
@@ -205,16 +205,16 @@ std::string ZoneSection(const Tally& tally) {
     const Tally::Totals& totals = tally.zone(zone);
     if (totals.calls == 0) continue;
     bars.push_back(
-        {Escaped(zone.name), totals.cost, GermanAmount(totals.cost) + " DM"});
+        {Escaped(zone.name), totals.cost.dm(), GermanAmount(totals.cost.dm()) + " DM"});
     table += Row({Escaped(zone.name), Count(totals.calls), Count(totals.units),
-                  Minutes(totals.seconds), GermanAmount(totals.cost),
+                  Minutes(totals.seconds), GermanAmount(totals.cost.dm()),
                   Euro(totals.cost)});
   }
   const Tally::Totals& all = tally.charged();
   table +=
       Row({"<strong>Summe</strong>", Count(all.calls), Count(all.units),
            Minutes(all.seconds),
-           "<strong>" + GermanAmount(all.cost) + "</strong>", Euro(all.cost)});
+           "<strong>" + GermanAmount(all.cost.dm()) + "</strong>", Euro(all.cost)});
   html += HorizontalBars({"zonen", "Kosten nach Zone", "Kosten in DM", "Zone"},
                          bars);
   return html + table + "</table>\n</section>\n";
@@ -235,7 +235,7 @@ std::string TariffSection(const Tally& tally) {
   for (const Tally::TariffTotals& used : tariffs) {
     html += Row({Escaped(used.tariff->name), Date(used.tariff->from),
                  Count(used.totals.calls), Count(used.totals.units),
-                 GermanAmount(used.totals.cost), Euro(used.totals.cost),
+                 GermanAmount(used.totals.cost.dm()), Euro(used.totals.cost),
                  Count(used.estimated_calls)},
                 /*left_aligned=*/2);
   }
@@ -271,7 +271,7 @@ std::string NumberSection(const Tally& tally) {
   for (const Tally::Keyed& number : numbers) {
     html += Row({LogText(number.key), Count(number.totals.calls),
                  Minutes(number.totals.seconds),
-                 GermanAmount(number.totals.cost), Euro(number.totals.cost)});
+                 GermanAmount(number.totals.cost.dm()), Euro(number.totals.cost)});
   }
   return html + "</table>\n</section>\n";
 }
@@ -290,7 +290,7 @@ std::string DearestCallSection(const Tally& tally) {
   for (const Tally::DearCall& call : tally.DearestCalls()) {
     html += Row({call.date ? Date(*call.date) : "?", LogText(call.time.view()),
                  LogText(call.number.view()), Duration(call.seconds),
-                 GermanAmount(call.cost), Euro(call.cost)},
+                 GermanAmount(call.cost.dm()), Euro(call.cost)},
                 /*left_aligned=*/3);
   }
   return html + "</table>\n</section>\n";

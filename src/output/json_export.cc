@@ -45,8 +45,8 @@ std::string TotalsFields(const Tally::Totals& totals, bool with_units) {
   std::string text = "\"anrufe\": " + Whole(totals.calls);
   if (with_units) text += ", \"einheiten\": " + Whole(totals.units);
   text += ", \"sekunden\": " + Whole(totals.seconds) +
-          ", \"kosten_dm\": " + Amount(totals.cost) +
-          ", \"kosten_eur\": " + Amount(ToEuro(totals.cost));
+          ", \"kosten_dm\": " + Amount(totals.cost.dm()) +
+          ", \"kosten_eur\": " + Amount(ToEuro(totals.cost.dm()));
   return text;
 }
 
@@ -103,8 +103,8 @@ std::string DearestCalls(const Tally& tally) {
                     ", \"uhrzeit\": " + LogString(call.time.view()) +
                     ", \"nummer\": " + LogString(call.number.view()) +
                     ", \"sekunden\": " + Whole(call.seconds) +
-                    ", \"kosten_dm\": " + Amount(call.cost) +
-                    ", \"kosten_eur\": " + Amount(ToEuro(call.cost)) + "}");
+                    ", \"kosten_dm\": " + Amount(call.cost.dm()) +
+                    ", \"kosten_eur\": " + Amount(ToEuro(call.cost.dm())) + "}");
   }
   return Array(calls, "  ");
 }
@@ -271,8 +271,8 @@ Status JsonExport::Finish(const RunFacts& run) {
   }
   text += "  \"schaetzungen\": " + Array(estimates, "  ") + ",\n";
   text += NotCharged(run);
-  text += "  \"gesamtkosten_dm\": " + Amount(tally.charged().cost) +
-          ",\n  \"gesamtkosten_eur\": " + Amount(ToEuro(tally.charged().cost)) +
+  text += "  \"gesamtkosten_dm\": " + Amount(tally.charged().cost.dm()) +
+          ",\n  \"gesamtkosten_eur\": " + Amount(ToEuro(tally.charged().cost.dm())) +
           "\n}\n";
   file_.Write(text);
   return file_.Commit();

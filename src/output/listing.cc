@@ -122,7 +122,7 @@ void Listing::ShowEntry(const CallOutcome& outcome) {
   console_.Write(text_);
   console_.SetColour(kLightGrey);
   text_.assign(" Kosten ");
-  text_.append(NumberText(outcome.charge->cost, 4, 2).view());
+  text_.append(NumberText(outcome.charge->cost.dm(), 4, 2).view());
   text_.append(" DM");
   console_.Write(text_);
   console_.EndLine();
@@ -145,7 +145,7 @@ void Listing::ShowMissingAreaCode(const CallOutcome& outcome) {
 Status Listing::Finish(const RunFacts& run) {
   console_.Write(
       "Die Gesamtkosten betragen --------------------------------->  ");
-  console_.WriteNumber(run.tally->charged().cost, 4, 2);
+  console_.WriteNumber(run.tally->charged().cost.dm(), 4, 2);
   console_.Write(" DM");
   console_.EndLine();
   console_.EndLine();

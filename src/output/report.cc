@@ -90,7 +90,7 @@ void Report::WriteEntry(const CallOutcome& outcome) {
   file_.Write(NumberText(outcome.record.duration_seconds, 5, 0).view());
   file_.Write(" sec ");
   file_.Write("Kosten --> ");
-  file_.Write(NumberText(charge.cost, 4, 2).view());
+  file_.Write(NumberText(charge.cost.dm(), 4, 2).view());
   file_.Write(" DM");
   file_.EndLine();
   file_.EndLine();
@@ -113,7 +113,7 @@ Status Report::Finish(const RunFacts& run) {
   file_.Write(" ");
   file_.EndLine();
   file_.Write("Die Gesamtkosten betragen --->  ");
-  file_.Write(NumberText(run.tally->charged().cost, 4, 2).view());
+  file_.Write(NumberText(run.tally->charged().cost.dm(), 4, 2).view());
   file_.Write(" DM");
   file_.EndLine();
   DURVO_RETURN_IF_ERROR(file_.Commit());

@@ -26,7 +26,7 @@ std::string Count(std::int64_t value) {
   return FormatNumber(static_cast<double>(value), 0, 0);
 }
 
-std::string Money(double value) { return FormatNumber(value, 0, 2); }
+std::string Amount(double value) { return FormatNumber(value, 0, 2); }
 
 // h:mm:ss
 std::string Duration(double seconds) {
@@ -142,8 +142,8 @@ void ShowZones(Table& table, const Tally& tally) {
   std::vector<Cells> rows;
   const auto add = [&](std::string_view name, const Tally::Totals& totals) {
     rows.push_back({std::string(name), Count(totals.calls), Count(totals.units),
-                    Duration(totals.seconds), Money(totals.cost),
-                    Money(ToEuro(totals.cost))});
+                    Duration(totals.seconds), Amount(totals.cost.dm()),
+                    Amount(ToEuro(totals.cost))});
   };
   for (const TariffZone& zone : kTariffZones) {
     if (tally.zone(zone).calls > 0) add(zone.name, tally.zone(zone));
@@ -161,8 +161,8 @@ void ShowTariffs(Table& table, const Tally& tally) {
   for (const Tally::TariffTotals& tariff : tally.Tariffs()) {
     rows.push_back({tariff.tariff->name, GermanDate(tariff.tariff->from),
                     Count(tariff.totals.calls), Count(tariff.totals.units),
-                    Money(tariff.totals.cost),
-                    Money(ToEuro(tariff.totals.cost)),
+                    Amount(tariff.totals.cost.dm()),
+                    Amount(ToEuro(tariff.totals.cost)),
                     Count(tariff.estimated_calls)});
   }
   table.Columns(
@@ -188,8 +188,8 @@ void ShowMonths(Table& table, const Tally& tally) {
       if (month.year) name += ' ' + std::to_string(*month.year);
     }
     rows.push_back({std::move(name), Count(month.totals.calls),
-                    Money(month.totals.cost),
-                    Money(ToEuro(month.totals.cost))});
+                    Amount(month.totals.cost.dm()),
+                    Amount(ToEuro(month.totals.cost))});
   }
   table.Columns({years ? 10u : 8u, 8, 12, 12},
                 {"Monat", "Anrufe", "DM", "EUR*"}, std::move(rows));
@@ -202,7 +202,7 @@ void ShowDearestNumbers(Table& table, const Tally& tally) {
     rows.push_back(
         Cells({number.key, Count(number.totals.calls),
                FormatNumber(number.totals.seconds / 60, 0, 1),
-               Money(number.totals.cost), Money(ToEuro(number.totals.cost))},
+               Amount(number.totals.cost.dm()), Amount(ToEuro(number.totals.cost))},
               /*log_name=*/true));
   }
   table.Columns({30, 8, 10, 12, 12},
@@ -239,7 +239,7 @@ void ShowDearestCalls(Table& table, const Tally& tally) {
     rows.push_back(Cells({std::string(call.number.view()),
                           call.date ? GermanDate(*call.date) : "??.??.????",
                           std::string(call.time.view()), Duration(call.seconds),
-                          Money(call.cost), Money(ToEuro(call.cost))},
+                          Amount(call.cost.dm()), Amount(ToEuro(call.cost))},
                          /*log_name=*/true));
   }
   table.Columns({30, 11, 10, 11, 12, 12},

@@ -1,7 +1,6 @@
 #include "output/tally.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 #include "base/month.h"
@@ -100,7 +99,7 @@ std::vector<Tally::TariffTotals> Tally::Tariffs() const {
 }
 
 void Tally::AddDearCall(const CallOutcome& outcome) {
-  const double cost = outcome.cost();
+  const Money cost = outcome.cost();
   // Calls come in log order: one as dear as the last kept comes after it.
   if (dearest_count_ == kDearestCalls &&
       cost <= dearest_calls_[kDearestCalls - 1].cost) {
@@ -179,18 +178,11 @@ std::vector<Tally::Keyed> Tally::DearestNumbers(std::size_t count) const {
   by_number_table_.ForEach([&](std::string_view number, const Totals& totals) {
     numbers.push_back({std::string(number), totals});
   });
-  // Dearest first, by the cost as the outputs show it, to the pfennig:
-  // tariffs of different unit prices mix in one run, and sums of amounts
-  // that are equal in pfennigs may differ in their last bit. The same cost
-  // by more calls, then by the number: a strict order, whatever order the
-  // calls came in.
-  const auto pfennigs = [](const Totals& totals) {
-    return std::llround(totals.cost * 100);
-  };
-  const auto dearer = [&](const Keyed& a, const Keyed& b) {
-    if (pfennigs(a.totals) != pfennigs(b.totals)) {
-      return pfennigs(a.totals) > pfennigs(b.totals);
-    }
+  // Dearest first, by cost: tariffs of different unit prices mix in one
+  // run, so the units do not tell. The same cost by more calls, then by
+  // the number: a strict order, whatever order the calls came in.
+  const auto dearer = [](const Keyed& a, const Keyed& b) {
+    if (a.totals.cost != b.totals.cost) return b.totals.cost < a.totals.cost;
     if (a.totals.calls != b.totals.calls) {
       return a.totals.calls > b.totals.calls;
     }

@@ -13,6 +13,7 @@
 
 #include "base/bounded_string.h"
 #include "base/capped_text_map.h"
+#include "base/money.h"
 #include "calendar/calendar_date.h"
 #include "charging/tariff.h"
 #include "charging/tariff_book.h"
@@ -25,6 +26,10 @@ struct CallOutcome;
 // The fixed rate at which the mark became the euro.
 inline constexpr double kDmPerEuro = 1.95583;
 inline double ToEuro(double dm) { return dm / kDmPerEuro; }
+// From the exact amount, not the one shown to the pfennig.
+inline double ToEuro(Money dm) {
+  return static_cast<double>(dm.tenth_pfennigs()) / 1000 / kDmPerEuro;
+}
 
 // Running totals of a run's calls, for the summary and the warnings: the
 // charged calls by zone, by month and by number, and the calls not charged
@@ -35,7 +40,7 @@ class Tally {
     std::int64_t calls = 0;
     std::int64_t units = 0;
     double seconds = 0;
-    double cost = 0;  // DM
+    Money cost;
   };
   struct Keyed {
     std::string key;  // a dialled number, or an area code
@@ -129,7 +134,7 @@ class Tally {
     BoundedString<8> time;             // the Mailing line's
     BoundedString<30> number;          // as dialled
     double seconds = 0;
-    double cost = 0;  // DM
+    Money cost;
   };
   static constexpr std::size_t kDearestCalls = 10;
   // The dearest charged calls, dearest first, of equal cost the earlier;

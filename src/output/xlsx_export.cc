@@ -57,7 +57,7 @@ double ValueOf(Figure figure, const Tally::Totals& totals,
     case Figure::kCalls: return static_cast<double>(totals.calls);
     case Figure::kUnits: return static_cast<double>(totals.units);
     case Figure::kDuration: return totals.seconds / kSecondsPerDay;
-    case Figure::kDm: return totals.cost;
+    case Figure::kDm: return totals.cost.dm();
     case Figure::kEuro: return ToEuro(totals.cost);
     case Figure::kEstimated: return static_cast<double>(estimated);
   }

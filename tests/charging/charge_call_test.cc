@@ -19,7 +19,7 @@
 namespace durvo {
 namespace {
 
-constexpr double kNothingInForce = 0;  // before the first charged call
+constexpr Unit kNothingInForce{};  // before the first charged call
 
 // A day that is `day_type` in every respect, as the calendar gives a plain
 // weekday.
@@ -85,9 +85,9 @@ struct TariffCase {
   std::int64_t units;  // of a 60-second call
 };
 
-Charge ChargeSixtySeconds(const TariffCase& c, double unit_length_in_force) {
+Charge ChargeSixtySeconds(const TariffCase& c, const Unit& in_force) {
   return ChargeCall(Zone(c.zone), PlainDay(c.day), c.hour_pair[0],
-                    c.hour_pair[1], 60, unit_length_in_force);
+                    c.hour_pair[1], 60, in_force);
 }
 
 TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
@@ -130,7 +130,8 @@ TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
                                       << " at " << c.hour_pair);
     // A length left by an earlier call must not count where the hour is
     // known.
-    const Charge charge = ChargeSixtySeconds(c, 13.5);
+    const Charge charge =
+        ChargeSixtySeconds(c, Unit{13.5, Money::TenthPfennigs(120)});
     EXPECT_EQ(charge.unit_length, c.unit_length);
     EXPECT_EQ(charge.tariff_name, c.tariff_name);
     EXPECT_EQ(charge.units, c.units);
@@ -140,7 +141,7 @@ TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
 TEST(ChargeCallTest, HolidayIsChargedByItsDayTypeNotItsWeekday) {
   const Day whit_monday = {
       .weekday = kMonday, .holiday = true, .day_type = kSaturday};
-  const Charge charge = ChargeCall(Zone(kCity), whit_monday, '1', '0', 60, 0);
+  const Charge charge = ChargeCall(Zone(kCity), whit_monday, '1', '0', 60, kNothingInForce);
   EXPECT_EQ(charge.unit_length, 150);
   EXPECT_EQ(charge.tariff_name, "Wochenende");
 }
@@ -151,14 +152,14 @@ TEST(ChargeCallTest, HourTwentyFourCountsWithTheLateEveningBand) {
     if (!zone.lengths->by_hour) continue;
     SCOPED_TRACE(tariff_zone.name);
     for (const HourTable* table :
-         {&zone.lengths->workday, &zone.lengths->weekend}) {
+         {&zone.lengths->workday.seconds, &zone.lengths->weekend.seconds}) {
       EXPECT_EQ((*table)[24], (*table)[21]);
       EXPECT_EQ((*table)[23], (*table)[21]);
       EXPECT_EQ((*table)[22], (*table)[21]);
     }
     for (DayTypeCode day : {kMonday, kSunday}) {
-      EXPECT_EQ(ChargeCall(zone, PlainDay(day), '2', '4', 60, 0).unit_length,
-                ChargeCall(zone, PlainDay(day), '2', '1', 60, 0).unit_length);
+      EXPECT_EQ(ChargeCall(zone, PlainDay(day), '2', '4', 60, kNothingInForce).unit_length,
+                ChargeCall(zone, PlainDay(day), '2', '1', 60, kNothingInForce).unit_length);
     }
   }
 }
@@ -199,7 +200,7 @@ TEST(ChargeCallTest, CostsTwelvePfennigAUnit) {
                    c.hour_pair[1], c.seconds, kNothingInForce);
     EXPECT_EQ(charge.unit_length, c.unit_length);
     EXPECT_EQ(charge.units, c.units);
-    EXPECT_DOUBLE_EQ(charge.cost, c.cost);
+    EXPECT_DOUBLE_EQ(charge.cost.dm(), c.cost);
   }
 }
 
@@ -208,11 +209,12 @@ TEST(ChargeCallTest, UnknownHourKeepsTheUnitLengthInForce) {
     SCOPED_TRACE(pair);
     // 26 s: left by the call before, an R50 call.
     const Charge charge =
-        ChargeCall(Zone(kCity), PlainDay(kMonday), pair[0], pair[1], 60, 26);
+        ChargeCall(Zone(kCity), PlainDay(kMonday), pair[0], pair[1], 60,
+                   Unit{26, Money::TenthPfennigs(120)});
     EXPECT_EQ(charge.unit_length, 26);
     EXPECT_EQ(charge.tariff_name, "Werktag");
     EXPECT_EQ(charge.units, 3);
-    EXPECT_DOUBLE_EQ(charge.cost, 0.36);
+    EXPECT_EQ(charge.cost, Money::TenthPfennigs(360));
   }
 }
 
@@ -246,20 +248,21 @@ TEST(ChargeCallTest, UnusableLengthInForceIsNeverCountedBy) {
   for (double in_force : unusable) {
     SCOPED_TRACE(in_force);
     // An unknown hour falls back on the dearest unit of the day's table.
+    const Unit unit{in_force, Money::TenthPfennigs(120)};
     const Charge unknown_hour =
-        ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '5', 60, in_force);
+        ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '5', 60, unit);
     EXPECT_EQ(unknown_hour.unit_length, 90);
     EXPECT_EQ(unknown_hour.units, 1);
     const Charge weekend =
-        ChargeCall(Zone(kFern), PlainDay(kSunday), '2', '5', 60, in_force);
+        ChargeCall(Zone(kFern), PlainDay(kSunday), '2', '5', 60, unit);
     EXPECT_EQ(weekend.unit_length, 20);
     EXPECT_EQ(weekend.units, 4);
     // A known hour and a fixed zone never look at the length in force.
-    EXPECT_EQ(ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '2', 60, in_force)
+    EXPECT_EQ(ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '2', 60, unit)
                   .unit_length,
               240);
     EXPECT_EQ(
-        ChargeCall(Zone(kWelt2), PlainDay(kMonday), '2', '5', 60, in_force)
+        ChargeCall(Zone(kWelt2), PlainDay(kMonday), '2', '5', 60, unit)
             .unit_length,
         3);
   }
@@ -272,7 +275,7 @@ TEST(ChargeCallTest, CostsWhatAUnitOfItsTariffCosts) {
                  PlainDay(kMonday), '1', '0', 600, kNothingInForce);
   EXPECT_EQ(charge.unit_length, 360);
   EXPECT_EQ(charge.units, 2);
-  EXPECT_DOUBLE_EQ(charge.cost, 0.46);
+  EXPECT_EQ(charge.cost, Money::TenthPfennigs(460));
   EXPECT_EQ(charge.tariff, &ShippedTariff("1995"));
 }
 
@@ -287,11 +290,11 @@ struct DatedCase {
   const char* tariff_name;
 };
 
-void ExpectChargedByDate(const DatedCase& c, double unit_length_in_force) {
+void ExpectChargedByDate(const DatedCase& c, const Unit& in_force) {
   const Day day = DetermineDayType(Date(c.date));
   EXPECT_EQ(day.weekday_name, c.weekday_name);
   const Charge charge = ChargeCall(Zone(c.zone), day, c.hour_pair[0],
-                                   c.hour_pair[1], 60, unit_length_in_force);
+                                   c.hour_pair[1], 60, in_force);
   EXPECT_EQ(charge.unit_length, c.unit_length);
   EXPECT_EQ(charge.tariff_name, c.tariff_name);
 }
@@ -341,7 +344,7 @@ TEST(ChargeCallByDateTest, FixedRatesIgnoreTheHourAndNameNoTariff) {
   };
   for (const DatedCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " " << c.date);
-    ExpectChargedByDate(c, /*unit_length_in_force=*/90);
+    ExpectChargedByDate(c, Unit{90, Money::TenthPfennigs(120)});
   }
 }
 

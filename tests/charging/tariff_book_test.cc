@@ -14,15 +14,16 @@ namespace {
 
 const TariffZone& ZoneOf(ZoneCode code) { return *FindTariffZone(code); }
 
-TariffBook BuiltInByDate() {
+TariffBook BuiltInByDate(LineKind line = LineKind::kAnalog) {
   std::vector<const Tariff*> in_force;
   for (const Tariff& tariff : ShippedTariffs()) in_force.push_back(&tariff);
-  return TariffBook::ByDate(in_force, ShippedTariffs());
+  return TariffBook::ByDate(in_force, ShippedTariffs(), line);
 }
 
 // Each call takes the tariff of its day; a zone its tariff lacks, the
 // nearest tariff's, as an estimate; a day outside every tariff, the
-// nearest one, as an estimate.
+// nearest one, as an estimate. A sheet for ISDN lines alone prices no
+// call of an analogue line.
 TEST(TariffBookTest, ChoosesTheTariffOfTheDay) {
   struct Case {
     CalendarDate day;
@@ -31,40 +32,57 @@ TEST(TariffBookTest, ChoosesTheTariffOfTheDay) {
     Estimate estimate;
     // After the last day: the last day the sources vouch for the tariff.
     std::optional<CalendarDate> vouched_until = std::nullopt;
+    LineKind line = LineKind::kAnalog;
   };
+  constexpr LineKind kIsdn = LineKind::kIsdn;
   const Case cases[] = {
-      {{1994, 12, 31}, kCity, "1995", Estimate::kBeforeFirst},
-      {{1995, 1, 1}, kCity, "1995", Estimate::kNone},
+      {{1991, 3, 31}, kCity, "1995", Estimate::kBeforeFirst},
+      {{1991, 4, 1}, kCity, "1995", Estimate::kNone},
+      {{1994, 12, 31}, kCity, "1995", Estimate::kNone},
       {{1995, 12, 31}, kFern, "1995", Estimate::kNone},
       {{1995, 12, 31}, kUsa, "1996", Estimate::kZoneMissing},
       {{1996, 1, 1}, kFern, "1996", Estimate::kNone},
       {{1996, 6, 30}, kR200, "1996", Estimate::kNone},
       {{1996, 7, 1}, kCity, "1996-07", Estimate::kNone},
-      {{1996, 7, 1}, kR50, "1996-07", Estimate::kNone},
-      {{1996, 7, 1}, kR200, "1996", Estimate::kZoneMissing},
+      {{1996, 7, 1}, kR200, "1996-07", Estimate::kNone},
       {{1996, 7, 1}, kWelt3, "1996", Estimate::kZoneMissing},
-      {{1998, 2, 28}, kCity, "1996-07", Estimate::kNone},
-      {{1998, 3, 1}, kCity, "1996-07", Estimate::kAfterLast, {{1998, 2, 28}}},
-      // The first reason stays: the day lies beyond every tariff. The sheet
-      // that prices it has no last day of its own; its sources vouch for it
-      // up to the next sheet.
-      {{1999, 1, 1}, kFern, "1996", Estimate::kAfterLast, {{1996, 6, 30}}},
+      {{1998, 2, 28}, kFern, "1996-07", Estimate::kNone},
+      {{1998, 3, 1}, kFern, "1998-03", Estimate::kNone},
+      {{1998, 3, 31}, kR50, "1998-03", Estimate::kNone},
+      {{1998, 4, 1}, kR50, "1998-04", Estimate::kNone},
+      {{1998, 12, 31}, kCity, "1998-04", Estimate::kNone},
+      // An analogue line has no sheet after 1998: the last one prices it,
+      // and names its last day.
+      {{1999, 1, 1}, kFern, "1998-04", Estimate::kAfterLast, {{1998, 12, 31}}},
+      {{2000, 5, 5}, kCity, "1998-04", Estimate::kAfterLast, {{1998, 12, 31}}},
+      {{1999, 1, 1}, kFern, "1999-01", Estimate::kNone, {}, kIsdn},
+      {{1999, 4, 1}, kR50, "1999-04", Estimate::kNone, {}, kIsdn},
+      {{1999, 5, 31}, kUsa, "1999-06", Estimate::kZoneMissing, {}, kIsdn},
+      {{1999, 6, 1}, kUsa, "1999-06", Estimate::kNone, {}, kIsdn},
+      {{2000, 3, 1}, kWelt4, "2000-03", Estimate::kNone, {}, kIsdn},
+      {{2001, 1, 1}, kCity, "2000-03", Estimate::kAfterLast, {{2000, 12, 31}},
+       kIsdn},
   };
   // In this order and backwards: the book remembers the call before.
-  for (bool backwards : {false, true}) {
-    TariffBook book = BuiltInByDate();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-      const Case& c = cases[backwards ? std::size(cases) - 1 - i : i];
-      SCOPED_TRACE(::testing::Message()
-                   << c.day.day << "." << c.day.month << "." << c.day.year
-                   << " " << ZoneOf(c.zone).name);
-      const TariffChoice choice =
-          book.Choose(ZoneOf(c.zone), c.day, static_cast<int>(c.day.year));
-      ASSERT_NE(choice.tariff, nullptr);
-      EXPECT_EQ(choice.tariff->name, c.tariff);
-      EXPECT_EQ(choice.estimate, c.estimate);
-      EXPECT_EQ(choice.vouched_until, c.vouched_until);
-      EXPECT_EQ(choice.lengths, choice.tariff->LengthsOf(ZoneOf(c.zone)));
+  for (const LineKind line : {LineKind::kAnalog, LineKind::kIsdn}) {
+    for (bool backwards : {false, true}) {
+      TariffBook book = BuiltInByDate(line);
+      for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[backwards ? std::size(cases) - 1 - i : i];
+        // Up to 1998 both lines are priced alike.
+        if (c.line != line && c.day.year >= 1999) continue;
+        SCOPED_TRACE(::testing::Message()
+                     << c.day.day << "." << c.day.month << "." << c.day.year
+                     << " " << ZoneOf(c.zone).name
+                     << (line == kIsdn ? " ISDN" : " analog"));
+        const TariffChoice choice =
+            book.Choose(ZoneOf(c.zone), c.day, static_cast<int>(c.day.year));
+        ASSERT_NE(choice.tariff, nullptr);
+        EXPECT_EQ(choice.tariff->name, c.tariff);
+        EXPECT_EQ(choice.estimate, c.estimate);
+        EXPECT_EQ(choice.vouched_until, c.vouched_until);
+        EXPECT_EQ(choice.lengths, choice.tariff->LengthsOf(ZoneOf(c.zone)));
+      }
     }
   }
 }
@@ -73,7 +91,7 @@ TEST(TariffBookTest, ADateThatCannotBeReadTakesTheTariffOfTheCallBefore) {
   // The first call of a run has none before it: the tariff of New Year's
   // Day of its year.
   TariffBook book = BuiltInByDate();
-  const TariffChoice first = book.Choose(ZoneOf(kCity), std::nullopt, 1999);
+  const TariffChoice first = book.Choose(ZoneOf(kCity), std::nullopt, 1997);
   EXPECT_EQ(first.tariff->name, "1996-07");
   EXPECT_EQ(first.estimate, Estimate::kDateUnreadable);
   book.Choose(ZoneOf(kCity), CalendarDate{1995, 5, 5}, 1995);
@@ -102,9 +120,9 @@ TEST(TariffBookTest, EveryZoneIsPricedWithWhatIsBuiltIn) {
   Tariff own;
   own.name = "own";
   own.from = {1997, 1, 1};
-  own.unit_price = 0.10;
-  own.zones[TariffZoneIndex(ZoneOf(kCity))] =
-      UnitLengths{.by_hour = false, .fixed = 60};
+  own.unit_price = Money::TenthPfennigs(100);
+  own.zones[TariffZoneIndex(ZoneOf(kCity))] = UnitLengths{
+      .by_hour = false, .fixed = 60, .fixed_price = own.unit_price};
   TariffBook book = TariffBook::ByDate({&own}, ShippedTariffs());
   for (const TariffZone& zone : kTariffZones) {
     const TariffChoice choice =
@@ -124,18 +142,18 @@ TEST(TariffBookTest, AfterTheLastDayABuiltInSheetNamesItsOwnLastDay) {
   own.name = "own";
   own.from = {1997, 1, 1};
   own.to = CalendarDate{1997, 12, 31};
-  own.unit_price = 0.10;
-  own.zones[TariffZoneIndex(ZoneOf(kCity))] =
-      UnitLengths{.by_hour = false, .fixed = 60};
+  own.unit_price = Money::TenthPfennigs(100);
+  own.zones[TariffZoneIndex(ZoneOf(kCity))] = UnitLengths{
+      .by_hour = false, .fixed = 60, .fixed_price = own.unit_price};
   TariffBook book = TariffBook::ByDate({&own}, ShippedTariffs());
   const CalendarDate day{1998, 5, 5};
   const TariffChoice city = book.Choose(ZoneOf(kCity), day, 1998);
   EXPECT_EQ(city.tariff, &own);
   EXPECT_EQ(city.vouched_until, (CalendarDate{1997, 12, 31}));
   const TariffChoice fern = book.Choose(ZoneOf(kFern), day, 1998);
-  EXPECT_EQ(fern.tariff->name, "1996");
+  EXPECT_EQ(fern.tariff->name, "1996-07");
   EXPECT_EQ(fern.estimate, Estimate::kAfterLast);
-  EXPECT_EQ(fern.vouched_until, (CalendarDate{1996, 6, 30}));
+  EXPECT_EQ(fern.vouched_until, (CalendarDate{1998, 2, 28}));
   // Within the days of the tariffs, no day is named.
   EXPECT_EQ(
       book.Choose(ZoneOf(kFern), CalendarDate{1997, 5, 5}, 1997).vouched_until,
@@ -165,7 +183,8 @@ TEST(PublishedCostsTest, EveryBuiltInTariffPricesItsSourcesExamples) {
     for (const PublishedCost& published : tariff.published_costs) {
       SCOPED_TRACE(::testing::Message()
                    << tariff.name << " line " << published.line);
-      EXPECT_NEAR(CostOf(tariff, published), published.cost, 0.001);
+      EXPECT_TRUE(Gives(tariff, published))
+          << GermanPrice(ChargeOf(tariff, published).cost);
       ++checked;
     }
   }

@@ -37,20 +37,22 @@ TEST(ReadTariffTest, ReadsEveryEntry) {
   const Tariff& tariff = std::get<Tariff>(result);
   EXPECT_EQ(tariff.name, "test-1");
   EXPECT_EQ(tariff.from, (CalendarDate{1996, 7, 1}));
-  EXPECT_EQ(tariff.unit_price, 0.12);
+  EXPECT_EQ(tariff.unit_price, Money::TenthPfennigs(120));
   ASSERT_EQ(tariff.special_days.size(), 1u);
   EXPECT_TRUE(tariff.IsSpecialDay({1999, 12, 24}));
   const UnitLengths* city = tariff.LengthsOf(*FindTariffZone(kCity));
   ASSERT_NE(city, nullptr);
-  EXPECT_EQ(city->workday[8], 240);
-  EXPECT_EQ(city->workday[9], 90);
-  EXPECT_EQ(city->workday[24], 150);
-  EXPECT_EQ(city->weekend[12], 240);
+  EXPECT_EQ(city->workday.seconds[8], 240);
+  EXPECT_EQ(city->workday.seconds[9], 90);
+  EXPECT_EQ(city->workday.seconds[24], 150);
+  EXPECT_EQ(city->weekend.seconds[12], 240);
+  EXPECT_EQ(city->weekend.price[12], Money::TenthPfennigs(120));
   EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kWelt4))->fixed, 2.31);
   EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kR50)), nullptr);
   ASSERT_EQ(tariff.published_costs.size(), 1u);
   EXPECT_EQ(tariff.published_costs[0].line, 11u);
-  EXPECT_DOUBLE_EQ(CostOf(tariff, tariff.published_costs[0]), 0.84);
+  EXPECT_EQ(ChargeOf(tariff, tariff.published_costs[0]).cost,
+            Money::TenthPfennigs(840));
 }
 
 TEST(ReadTariffTest, TakesTheFormsPeopleWrite) {
@@ -175,22 +177,24 @@ TEST(ReadTariffTest, NamesTheLineAndTheFault) {
 }
 
 // The bounds themselves are sane figures, and every figure the reader
-// takes is written back in digits it reads again, to the same double: no
-// exponent, however small or long the figure.
+// takes is written back in digits it reads again: a length to the same
+// double, with no exponent however small or long the figure; an amount
+// exactly, being tenths of a pfennig at the finest.
 TEST(TariffTextTest, WritesEveryFigureItTakesInDigitsItReads) {
   const auto result = Read(
       "tarif t\ntitel T\nab 1.1.1996\neinheit 0,01\nquelle q\n"
       "zone CITY werktags 0=0,1 9=86400 12=0,123456789012345678\n"
       "zone CITY wochenende 0=3599,9999999999999\n"
       "zone EURO2 immer 0,10000000000000001\n"
-      "beispiel CITY werktags 10 10:00 0,0000001365255411\n"
-      "beispiel CITY werktags 10 10:00 0,000000000000000001\n"
+      "beispiel CITY werktags 10 10:00 0,01\n"
+      "minutenpreis CITY werktags 10 0,121\n"
       "beispiel CITY werktags 10 10:00 1000000\n");
   ASSERT_TRUE(std::holds_alternative<Tariff>(result))
       << std::get<TariffTextError>(result).what;
   const Tariff& tariff = std::get<Tariff>(result);
   const std::string text = TariffText(tariff);
-  EXPECT_NE(text.find(" 0,0000001365255411\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 12=0,1234567890123456"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 0,121\n"), std::string::npos) << text;
   const auto again = Read(text);
   ASSERT_TRUE(std::holds_alternative<Tariff>(again))
       << std::get<TariffTextError>(again).what << "\n"
@@ -205,6 +209,11 @@ TEST(TariffTextTest, WritesEveryFigureItTakesInDigitsItReads) {
   ASSERT_EQ(read.published_costs.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(read.published_costs[i].cost, tariff.published_costs[i].cost);
+    // A price per minute is compared to its last digit.
+    if (tariff.published_costs[i].per_minute) {
+      EXPECT_EQ(read.published_costs[i].digits,
+                tariff.published_costs[i].digits);
+    }
   }
   // The upper bounds, too.
   EXPECT_TRUE(std::holds_alternative<Tariff>(

@@ -127,11 +127,9 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
     }
   }
 
-  // The two calls of 1994 lie before the first tariff there is, that of
-  // 1995, which prices them as estimates; a year counted wrong adds none.
-  const std::string estimated =
-      "durvo2: Warnung: 2 Anrufe sind mit dem Tarif 1995 (ab 01.01.1995) "
-      "geschaetzt: ihr Tag liegt vor dem ersten bekannten Tarif.\n";
+  // The two calls of 1994 lie within the 23 Pf tariff, from 1 April 1991:
+  // nothing is estimated, and a year counted wrong adds no estimate.
+  const std::string estimated;
   const RunResult per_log =
       RunDurvo(dir.path(), {"--jahr", "1994", "1994.log", "--jahr", "1997",
                             "1997.log", "--csv", "out.csv"});
@@ -238,7 +236,7 @@ TEST(ArchiveEndToEnd, TheFilesOwnDateIsAHint) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err,
               "durvo2: Warnung: 1 Anruf ist mit dem Tarif 1995 (ab "
-              "01.01.1995) geschaetzt: sein Tag liegt vor dem ersten "
+              "01.04.1991) geschaetzt: sein Tag liegt vor dem ersten "
               "bekannten Tarif.\n");
   }
   // A file given as standard input has its date too; "-" names it.

@@ -71,7 +71,7 @@ std::vector<std::string> DatesAndDays(const std::vector<CsvRow>& rows) {
 // back from December to July, which is less than half a year: with --jahr
 // 1996 every date is the 1996 date it always was. Held to the tariff of
 // 1996, as a run without --jahr is, nothing changes but the note.
-TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
+TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesOnlyWhatTheAmendmentChanged) {
   TempDir dir;
   fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
   fs::copy_file(kExamples / "mailer.log", "mailer.log");
@@ -103,15 +103,27 @@ TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
   }
 
   // By the tariff of each day the calls from 1 July on take 1996-07, whose
-  // CITY is that of 1996; the example's three such calls are all CITY, so
-  // no figure changes and nothing is estimated. Only the sheet named in
-  // the CSV and the note tell them apart.
+  // CITY units are those of 1996; the example's three such calls are all
+  // CITY, so no figure changes and nothing is estimated. But its holidays
+  // have a table of their own, and Silvester is one: the entries of 25 and
+  // 31 December name it. Besides, only the sheet named in the CSV and the
+  // note tell them apart.
   const RunResult run = RunDurvo(
       dir.path(), {"--jahr", "1996", "--csv", "out.csv", "mailer.log"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, ExampleWarnings());
-  EXPECT_EQ(ReadFile("kosten.txt"),
-            ReadFile(kExamples / "expected" / "kosten.txt"));
+  std::string report = ReadFile(kExamples / "expected" / "kosten.txt");
+  for (const std::string_view entry :
+       {"+ 25 Dec 11:00:00 XEN  Mailing to 2:2426/1010\r\n"
+        "Gew\x84hlte Vorwahl: 0221 Tarif: CITY Wochenende",
+        "+ 31 Dec 11:00:00 XEN  Mailing to 2:2426/1010\r\n"
+        "Gew\x84hlte Vorwahl: 0221 Tarif: CITY Werktag"}) {
+    const std::size_t at = report.find(entry);
+    ASSERT_NE(at, std::string::npos) << entry;
+    const std::size_t name = report.find(" Tarif: CITY ", at) + 13;
+    report.replace(name, entry.size() - (name - at), "Feiertag");
+  }
+  EXPECT_EQ(ReadFile("kosten.txt"), report);
   EXPECT_EQ(run.out, listing("mit den Tarifen 1996 und 1996-07"));
   const std::vector<CsvRow> plain_rows = CsvRows("plain.csv");
   const std::vector<CsvRow> rows = CsvRows("out.csv");
@@ -119,10 +131,13 @@ TEST(CalendarYearEndToEnd, TheExamplesOwnYearChangesNothingButTheNote) {
   int of_july = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), 14u) << i;
-    // datum to kosten_eur, every figure of the call.
-    EXPECT_EQ(CsvRow(rows[i].begin(), rows[i].begin() + 12),
-              CsvRow(plain_rows[i].begin(), plain_rows[i].begin() + 12))
-        << i;
+    // datum to kosten_eur, every figure of the call; the day type's name
+    // but on the two holidays of December.
+    CsvRow expected(plain_rows[i].begin(), plain_rows[i].begin() + 12);
+    if (expected[0] == "1996-12-25" || expected[0] == "1996-12-31") {
+      expected[6] = "Feiertag";
+    }
+    EXPECT_EQ(CsvRow(rows[i].begin(), rows[i].begin() + 12), expected) << i;
     if (rows[i][12] == "1996-07-01") {
       ++of_july;
       EXPECT_GE(rows[i][0], "1996-07-01") << i;
@@ -169,7 +184,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 // Functions, not constants: kReportHeader is set up in another file.
 std::string ReportOf1997() {
   return Report(
-      Entry("Mittwoch", kDecemberCall[0], "Wochenende", "1800", "0.96") +
+      Entry("Mittwoch", kDecemberCall[0], "Feiertag", "1800", "0.96") +
           Entry("Donnerstag", kJanuaryCalls[0], "Werktag", " 120", "0.24") +
           Entry("Samstag", kJanuaryCalls[4], "Wochenende", " 120", "0.12"),
       "1.32");
@@ -186,11 +201,13 @@ std::string ReportOf1996() {
 
 TEST(CalendarYearEndToEnd, TheYearMovesOnFromDecemberToJanuary) {
   const std::vector<std::string> rows_of_1997 = {
-      "1996-12-31 Mittwoch Wochenende 0.96",
+      "1996-12-31 Mittwoch Feiertag 0.96",
       "1997-01-02 Donnerstag Werktag 0.24",
       "1997-01-04 Samstag Wochenende 0.12",
   };
-  // From 31 December 1996 on, the tariff of 1 July 1996 holds.
+  // From 31 December 1996 on, the tariff of 1 July 1996 holds, whose
+  // holidays (1 January, on which the December call closes) have a table
+  // of their own, with a CITY call's units of the weekend.
   const std::string note_1997 =
       "Kalenderjahre 1996 bis 1997 (--jahr); gerechnet mit dem Tarif "
       "1996-07.\n";
@@ -301,7 +318,7 @@ TEST(CalendarYearEndToEnd, PassedOverCallsCountForTheYears) {
       // The December call ends on 1 January 1997, whose calendar gives its
       // day type: both years are used.
       {{"--jahr", "1996", "--bis", "31.12."},
-       Report(Entry("Mittwoch", kDecemberCall[0], "Wochenende", "1800", "0.96"),
+       Report(Entry("Mittwoch", kDecemberCall[0], "Feiertag", "1800", "0.96"),
               "0.96"),
        "Kalenderjahre 1996 bis 1997"},
       // Without --jahr every date is of 1996, and January comes before

@@ -82,7 +82,10 @@ TEST_F(PackedLogsEndToEnd, EveryPackedFormGivesThePlainLogsReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     ASSERT_NO_FATAL_FAILURE(Pack(c.kind, c.file, {"mailer.log=mailer.log"}));
-    const RunResult run = RunDurvo(dir_.path(), {"--jahr", "1996", c.file});
+    // The days each member was counted with show with --jahr; the tariff
+    // stays the plain run's.
+    const RunResult run =
+        RunDurvo(dir_.path(), {"--jahr", "1996", "--tarif", "1996", c.file});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(ReadFile("kosten.txt"), plain_report_);
     EXPECT_NE(run.out.find("\n" + c.named + ": 02.01.1996 bis 03.07.1996\n"),
@@ -366,8 +369,9 @@ TEST_F(PackedLogsEndToEnd, AnArchiveOfManyMembersKeepsMemoryFlat) {
       dir_.path(), {"--jahr", "1996", "many.tgz", "--jahr", "1999", "more.tgz",
                     "--json", "out.json", "--summary"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  // One call of 0.12 DM in each member.
-  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2510 * 12);
+  // One call of one unit in each member: 12 Pf in 1996; in 1999 an
+  // analogue line's calls take the last sheet for it, 12.1 Pf a unit.
+  EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2500 * 12 + 121);
   EXPECT_NE(run.out.find("many.tgz:m0002000.log: 02.01.1996 bis 02.01.1996\n"
                          "many.tgz (500 weitere Dateien): 02.01.1996 bis "
                          "02.01.1996\n"

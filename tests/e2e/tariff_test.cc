@@ -71,8 +71,8 @@ TEST(TariffEndToEnd, TheReformOfNewYear1996) {
   EXPECT_EQ(run.err, "");
   // 600 s at 360 s a unit; 1800 s at 720 s; 600 s at 90 s.
   EXPECT_EQ(PricedRows("k.csv"), (std::vector<std::string>{
-                                     "1995-12-29 CITY 0.46 1995-01-01 ",
-                                     "1995-12-31 CITY 0.69 1995-01-01 ",
+                                     "1995-12-29 CITY 0.46 1991-04-01 ",
+                                     "1995-12-31 CITY 0.69 1991-04-01 ",
                                      "1996-01-02 CITY 0.84 1996-01-01 ",
                                  }));
   EXPECT_NE(ReadFile("kosten.txt").find("1.99 DM"), std::string::npos);
@@ -82,25 +82,29 @@ TEST(TariffEndToEnd, TheReformOfNewYear1996) {
       << run.out;
 }
 
-// From 1 July 1996 the tariff changed for the two longest zones, whose new
-// figures no source gives: such calls are priced with the sheet of January,
-// and every output says so.
-TEST(TariffEndToEnd, TheAmendmentOfJuly1996IsMarkedWhereItIsEstimated) {
+// From 1 July 1996 the two longest zones had longer units. The sources
+// give every domestic zone of the amendment, but no foreign one: a call
+// abroad is priced with the sheet of January, and every output says so.
+TEST(TariffEndToEnd, TheAmendmentOfJuly1996MarksOnlyTheZonesItLacks) {
   TempDir dir;
   WriteFile("durvo.cfg", kTable);
   WriteFile("summer.log",
             Call("28 Jun", "10:00:00", "0211-909090", "10:00") +
                 Call("01 Jul", "10:00:00", "0211-909090", "10:00") +
-                Call("01 Jul", "10:05:00", "0221-4711", "10:00"));
+                Call("01 Jul", "10:05:00", "0221-4711", "10:00") +
+                Call("01 Jul", "10:20:00", "00-27-11-123456 (Kapstadt)",
+                     "10:00"));
   const RunResult run =
       RunDurvo(dir.path(), {"--jahr", "1996", "summer.log", "--csv", "k.csv",
                             "--html", "p.html", "--summary"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
+  // R200 at 10 o'clock: 12 s a unit before, 13 s after; Welt 3: 2.6 s.
   EXPECT_EQ(PricedRows("k.csv"),
             (std::vector<std::string>{
                 "1996-06-28 R200 6.12 1996-01-01 ",
-                "1996-07-01 R200 6.12 1996-01-01 Zone fehlt im Tarif",
+                "1996-07-01 R200 5.64 1996-07-01 ",
                 "1996-07-01 CITY 0.84 1996-07-01 ",
+                "1996-07-01 WELT3 27.72 1996-01-01 Zone fehlt im Tarif",
             }));
   const std::string said =
       "1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) geschaetzt: der Tarif "
@@ -108,10 +112,10 @@ TEST(TariffEndToEnd, TheAmendmentOfJuly1996IsMarkedWhereItIsEstimated) {
   EXPECT_EQ(run.err, "durvo2: Warnung: " + said + "\n");
   EXPECT_NE(run.out.find("Tarif            ab  Anrufe  Einheiten          DM "
                          "       EUR*  geschaetzt\n"
-                         "1996     01.01.1996       2        102       12.24 "
-                         "       6.26           1\n"
-                         "1996-07  01.07.1996       1          7        0.84 "
-                         "       0.43           0\n" +
+                         "1996     01.01.1996       2        282       33.84 "
+                         "      17.30           1\n"
+                         "1996-07  01.07.1996       2         54        6.48 "
+                         "       3.31           0\n" +
                          said + "\n"),
             std::string::npos)
       << run.out;
@@ -140,46 +144,57 @@ TEST(TariffEndToEnd, TheAmendmentOfJuly1996IsMarkedWhereItIsEstimated) {
   EXPECT_EQ(PricedRows("f.csv"), PricedRows("plain.csv"));
 }
 
+// The 23 Pf sheet holds from 1 April 1991; a call before it is priced with
+// it all the same, and marked.
 TEST(TariffEndToEnd, ACallBeforeEveryTariffIsAnEstimate) {
   TempDir dir;
   WriteFile("durvo.cfg", kTable);
   WriteFile("old.log", Call("15 Mar", "10:00:00", "0221-4711", "10:00"));
   const RunResult run =
-      RunDurvo(dir.path(), {"--jahr", "1994", "old.log", "--csv", "k.csv"});
+      RunDurvo(dir.path(), {"--jahr", "1990", "old.log", "--csv", "k.csv"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(PricedRows("k.csv"),
-            (std::vector<std::string>{"1994-03-15 CITY 0.46 1995-01-01 vor "
+            (std::vector<std::string>{"1990-03-15 CITY 0.46 1991-04-01 vor "
                                       "dem ersten Tarif"}));
-  EXPECT_NE(run.err.find("1 Anruf ist mit dem Tarif 1995 (ab 01.01.1995) "
+  EXPECT_NE(run.err.find("1 Anruf ist mit dem Tarif 1995 (ab 01.04.1991) "
                          "geschaetzt: sein Tag liegt vor dem ersten "
                          "bekannten Tarif."),
             std::string::npos)
       << run.err;
+  // 1994 lies within it.
+  const RunResult later =
+      RunDurvo(dir.path(), {"--jahr", "1994", "old.log", "--csv", "l.csv"});
+  ASSERT_EQ(later.exit_status, 0) << later.err;
+  EXPECT_EQ(later.err, "");
+  EXPECT_EQ(PricedRows("l.csv"),
+            (std::vector<std::string>{"1994-03-15 CITY 0.46 1991-04-01 "}));
 }
 
-// After the last day the sources vouch for, a call in a zone the last
-// sheet lacks is priced with a sheet that has no last day of its own:
-// every output names the day its sources vouch for it up to, never a "?".
+// After the last day the sources vouch for, a call is priced with the last
+// sheet of its line, and a call in a zone that sheet lacks with a sheet
+// that has no last day of its own: every output names the day its sources
+// vouch for it up to, never a "?". An analogue line has none after 1998.
 TEST(TariffEndToEnd, ACallAfterTheLastTariffNamesTheLastDayOfItsSheet) {
   TempDir dir;
   WriteFile("durvo.cfg", kTable);
-  WriteFile("late.log", Call("05 May", "10:00:00", "0211-909090", "10:00") +
-                            Call("05 May", "11:00:00", "0221-4711", "10:00"));
+  WriteFile("late.log",
+            Call("05 May", "10:00:00", "00-27-11-123456 (Kapstadt)", "10:00") +
+                Call("05 May", "11:00:00", "0221-4711", "10:00"));
   const RunResult run =
-      RunDurvo(dir.path(), {"--jahr", "1998", "late.log", "--summary", "--json",
+      RunDurvo(dir.path(), {"--jahr", "1999", "late.log", "--summary", "--json",
                             "k.json", "--html", "k.html", "--csv", "k.csv"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  const std::string fern =
+  const std::string abroad =
       "1 Anruf ist mit dem Tarif 1996 (ab 01.01.1996) geschaetzt: sein Tag "
       "liegt nach dem 30.06.1996, dem letzten Tag, fuer den die Quellen ihn "
       "belegen.";
   const std::string city =
-      "1 Anruf ist mit dem Tarif 1996-07 (ab 01.07.1996) geschaetzt: sein Tag "
-      "liegt nach dem 28.02.1998, dem letzten Tag, fuer den die Quellen ihn "
+      "1 Anruf ist mit dem Tarif 1998-04 (ab 01.04.1998) geschaetzt: sein Tag "
+      "liegt nach dem 31.12.1998, dem letzten Tag, fuer den die Quellen ihn "
       "belegen.";
   EXPECT_EQ(run.err,
-            "durvo2: Warnung: " + fern + "\ndurvo2: Warnung: " + city + "\n");
-  EXPECT_NE(run.out.find(fern + "\n" + city + "\n"), std::string::npos)
+            "durvo2: Warnung: " + abroad + "\ndurvo2: Warnung: " + city + "\n");
+  EXPECT_NE(run.out.find(abroad + "\n" + city + "\n"), std::string::npos)
       << run.out;
   for (const char* file : {"k.json", "k.html"}) {
     const std::string text = ReadFile(file);
@@ -188,15 +203,32 @@ TEST(TariffEndToEnd, ACallAfterTheLastTariffNamesTheLastDayOfItsSheet) {
         << file;
     EXPECT_EQ(text.find("nach dem ?"), std::string::npos) << file;
   }
+  // Welt 3 at 2.6 s; the city at 90 s and 12.1 Pf: 0.847 DM.
   EXPECT_EQ(PricedRows("k.csv"),
             (std::vector<std::string>{
-                "1998-05-05 R200 6.12 1996-01-01 nach dem letzten Tarif",
-                "1998-05-05 CITY 0.84 1996-07-01 nach dem letzten Tarif",
+                "1999-05-05 WELT3 27.72 1996-01-01 nach dem letzten Tarif",
+                "1999-05-05 CITY 0.85 1998-04-01 nach dem letzten Tarif",
+            }));
+  // On an ISDN line the sheets of 1999 price both; abroad the nearest that
+  // has the zone, from June, as an estimate.
+  const RunResult isdn =
+      RunDurvo(dir.path(), {"--jahr", "1999", "--anschluss", "isdn",
+                            "late.log", "--csv", "i.csv"});
+  ASSERT_EQ(isdn.exit_status, 0) << isdn.err;
+  EXPECT_EQ(isdn.err,
+            "durvo2: Warnung: 1 Anruf ist mit dem Tarif 1999-06 (ab "
+            "01.06.1999) geschaetzt: der Tarif seines Tages gibt seine Zone "
+            "nicht an.\n");
+  EXPECT_EQ(PricedRows("i.csv"),
+            (std::vector<std::string>{
+                "1999-05-05 WELT3 27.60 1999-06-01 Zone fehlt im Tarif",
+                "1999-05-05 CITY 0.84 1999-04-01 ",
             }));
 }
 
 // A tariff of the user's own prices the days from its first on; what it
-// lacks comes from the built-in ones, marked. Its own examples check it.
+// lacks comes from the nearest built-in one, marked. Its own examples
+// check it.
 TEST(TariffEndToEnd, AnOwnTariffFile) {
   TempDir dir;
   WriteFile("durvo.cfg", kTable);
@@ -218,7 +250,7 @@ TEST(TariffEndToEnd, AnOwnTariffFile) {
   EXPECT_EQ(PricedRows("k.csv"),
             (std::vector<std::string>{
                 "1996-07-01 CITY 1.10 1996-07-01 ",
-                "1996-07-01 R200 0.72 1996-01-01 Zone fehlt im Tarif",
+                "1996-07-01 R200 0.60 1996-07-01 Zone fehlt im Tarif",
             }));
 
   // What the tool shows of a built-in tariff is a file it takes back, once
@@ -233,7 +265,7 @@ TEST(TariffEndToEnd, AnOwnTariffFile) {
   EXPECT_EQ(same_name.exit_status, 2);
   EXPECT_EQ(same_name.err,
             "durvo2: 1995-kopie.tarif:4: der Tarifname '1995' gehoert schon "
-            "dem eingebauten Tarif 1995 (ab 01.01.1995); bitte der "
+            "dem eingebauten Tarif 1995 (ab 01.04.1991); bitte der "
             "Tarifdatei einen eigenen Namen geben\n");
   std::string copy = shown.out;
   const std::size_t name = copy.find("tarif    1995\n");
@@ -326,7 +358,7 @@ TEST(TariffEndToEnd, AFaultyTariffFileRefusesTheRun) {
       {"tarif x\ntitel y\nab 1.1.1996\neinheit 0,12\nquelle q\n"
        "zone CITY immer 0,000000000000001\n",
        "durvo2: eigen.tarif:6: ungueltige Sekunden je Einheit "
-       "'0,000000000000001' (0,1 bis 86400, etwa 5,63)\n"},
+       "'0,000000000000001' (0,1 bis 86400, etwa 5,63 oder 0,12/5,63)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -351,10 +383,20 @@ TEST(TariffEndToEnd, AFaultyTariffFileRefusesTheRun) {
   EXPECT_TRUE(
       missing.err.starts_with("durvo2: Tarifdatei fehlt.tarif nicht lesbar: "))
       << missing.err;
+  // A word that is neither a tariff's name nor a file's is a name mistyped:
+  // the known ones are named.
+  const std::string known =
+      "bekannt sind 1995, 1996, 1996-07, 1998-03, 1998-04, 1999-01, 1999-04, "
+      "1999-06, 2000-03 (mehr: durvo2 --tarife)";
   const RunResult unknown = RunDurvo(dir.path(), {"--tarif-zeigen", "1993"});
   EXPECT_EQ(unknown.exit_status, 2);
-  EXPECT_EQ(unknown.err,
-            "durvo2: unbekannter Tarif '1993' (Liste: durvo2 --tarife)\n");
+  EXPECT_EQ(unknown.err, "durvo2: unbekannter Tarif '1993'; " + known + "\n");
+  const RunResult mistyped =
+      RunDurvo(dir.path(), {"--jahr", "1997", "--tarif", "1997", "a.log"});
+  EXPECT_EQ(mistyped.exit_status, 2);
+  EXPECT_EQ(mistyped.err, "durvo2: unbekannter Tarif '1997'; " + known +
+                              ", und eine Tarifdatei dieses Namens gibt es "
+                              "nicht\n");
 }
 
 TEST(TariffEndToEnd, TheListNamesEveryTariffWithItsPeriodAndSources) {
@@ -362,9 +404,20 @@ TEST(TariffEndToEnd, TheListNamesEveryTariffWithItsPeriodAndSources) {
   const RunResult run = RunDurvo(dir.path(), {"--tarife"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   for (std::string_view line :
-       {"1995  ", "  ab 01.01.1995 bis 31.12.1995, Einheit 0,23 DM\n", "1996  ",
-        "  ab 01.01.1996 bis 30.06.1996, Einheit 0,12 DM\n", "1996-07  ",
-        "  ab 01.07.1996 bis 28.02.1998, Einheit 0,12 DM\n", "  Quelle: "}) {
+       {"1995  ", "  ab 01.04.1991 bis 31.12.1995, Einheit 0,23 DM\n",
+        "  Zonen nach den Quellen: CITY, R50, R200, FERN\n"
+        "  geschaetzt mit 1996: EURO1, EURO2, USA, WELT2, WELT3, WELT4\n",
+        "1996  ", "  ab 01.01.1996 bis 30.06.1996, Einheit 0,12 DM\n",
+        "  Zonen nach den Quellen: CITY, R50, R200, FERN, WELT3\n"
+        "  ohne Quelle, wie durvo2 immer rechnete: EURO1, EURO2, USA, WELT2, "
+        "WELT4\n",
+        "1996-07  ", "  ab 01.07.1996 bis 28.02.1998, Einheit 0,12 DM\n",
+        "  ab 01.04.1998 bis 31.12.1998, Einheit 0,121 DM\n",
+        "  ab 01.01.1999 bis 31.03.1999, Einheit 0,12 DM, nur "
+        "ISDN-Anschluesse (--anschluss isdn)\n"
+        "  Zonen nach den Quellen: CITY, R50, R200, FERN\n"
+        "  geschaetzt mit 1999-06: EURO1, EURO2, USA, WELT2, WELT3, WELT4\n",
+        "  Quelle: "}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
   }
 }

@@ -72,8 +72,8 @@ inline CallOutcome ChargedCall(ZoneCode zone, std::string_view number,
   outcome.destination.zone = zone;
   outcome.day = DetermineDayType(outcome.record.closing_date);
   outcome.charge = ChargeCall(
-      PricedBy(ShippedTariff(tariff), *outcome.destination.tariff_zone), *outcome.day,
-      hour[0], hour[1], seconds, /*unit_length_in_force=*/0);
+      PricedBy(ShippedTariff(tariff), *outcome.destination.tariff_zone),
+      *outcome.day, hour[0], hour[1], seconds, /*in_force=*/Unit{});
   return outcome;
 }
 

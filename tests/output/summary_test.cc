@@ -351,7 +351,7 @@ TEST(TallyTest, DearestNumbersComeFirstTiesByCallsThenByNumber) {
   ASSERT_EQ(by_cost.size(), 2u);
   EXPECT_EQ(by_cost[0].key, "0228-1111");
   EXPECT_EQ(by_cost[0].totals.units, 10);
-  EXPECT_NEAR(by_cost[0].totals.cost, 2.30, 1e-9);
+  EXPECT_EQ(by_cost[0].totals.cost, Money::TenthPfennigs(2300));
   EXPECT_EQ(by_cost[1].key, "0221-2222");
   EXPECT_EQ(by_cost[1].totals.units, 15);
   // Without totals by number, there is no list.
