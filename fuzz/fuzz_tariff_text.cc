@@ -31,16 +31,26 @@ void CheckSame(const durvo::Tariff& a, const durvo::Tariff& b,
                std::string_view text) {
   if (a.name != b.name || a.title != b.title || a.sources != b.sources ||
       a.notes != b.notes || a.from != b.from || a.to != b.to ||
-      a.unit_price != b.unit_price ||
-      a.special_days.size() != b.special_days.size() ||
+      a.unit_price != b.unit_price || a.line_kind != b.line_kind ||
+      a.unsourced != b.unsourced || a.special_days != b.special_days ||
+      a.day_sets.size() != b.day_sets.size() ||
       a.published_costs.size() != b.published_costs.size()) {
     Fail("the written tariff reads back as another", Visible(text));
+  }
+  for (std::size_t i = 0; i < a.day_sets.size(); ++i) {
+    const durvo::DaySet& x = a.day_sets[i];
+    const durvo::DaySet& y = b.day_sets[i];
+    if (x.name != y.name || x.first != y.first || x.last != y.last) {
+      Fail("a day set changed on the way", Visible(text));
+    }
   }
   for (std::size_t i = 0; i < a.published_costs.size(); ++i) {
     const durvo::PublishedCost& x = a.published_costs[i];
     const durvo::PublishedCost& y = b.published_costs[i];
-    if (x.zone != y.zone || x.working_day != y.working_day ||
-        x.hour != y.hour || x.seconds != y.seconds || x.cost != y.cost) {
+    if (x.zone != y.zone || x.days != y.days || x.day_set != y.day_set ||
+        x.hour != y.hour || x.seconds != y.seconds || x.cost != y.cost ||
+        x.per_minute != y.per_minute ||
+        (x.per_minute && x.digits != y.digits)) {
       Fail("an example changed on the way", Visible(text));
     }
   }
@@ -50,34 +60,57 @@ void CheckSame(const durvo::Tariff& a, const durvo::Tariff& b,
     if ((x == nullptr) != (y == nullptr)) Fail("a zone got lost", zone.name);
     if (x == nullptr) continue;
     if (x->by_hour != y->by_hour || x->workday != y->workday ||
-        x->weekend != y->weekend || x->fixed != y->fixed) {
-      Fail("a zone's unit lengths changed on the way", zone.name);
+        x->weekend != y->weekend || x->holiday != y->holiday ||
+        x->day_sets != y->day_sets || x->fixed != y->fixed ||
+        x->fixed_price != y->fixed_price) {
+      Fail("a zone's units changed on the way", zone.name);
     }
   }
 }
 
 void CheckPrices(const durvo::Tariff& tariff) {
+  // A working day, a Sunday, a holiday, and the first day of each day set
+  // as a working day.
+  struct Charged {
+    durvo::Day day;
+    std::optional<durvo::CalendarDate> date;
+  };
+  std::vector<Charged> days;
+  for (const durvo::DayTypeCode day_type : {durvo::kMonday, durvo::kSunday}) {
+    durvo::Day day;
+    day.day_type = day_type;
+    days.push_back({day, std::nullopt});
+  }
+  durvo::Day holiday;
+  holiday.holiday = true;
+  holiday.day_type = durvo::kSaturday;
+  days.push_back({holiday, std::nullopt});
+  for (const durvo::DaySet& set : tariff.day_sets) {
+    durvo::Day day;
+    day.day_type = durvo::kMonday;
+    days.push_back({day, durvo::CalendarDate{2000, set.first.month,
+                                              set.first.day}});
+  }
   for (const durvo::TariffZone& zone : durvo::kTariffZones) {
     const durvo::UnitLengths* lengths = tariff.LengthsOf(zone);
     if (lengths == nullptr) continue;
     const durvo::TariffChoice choice{&tariff, lengths, durvo::Estimate::kNone,
                                      std::nullopt};
-    for (const durvo::DayTypeCode day_type : {durvo::kMonday, durvo::kSunday}) {
-      durvo::Day day;
-      day.day_type = day_type;
+    for (const Charged& charged : days) {
       for (int hour = 0; hour <= 25; ++hour) {
-        const durvo::Charge charge =
-            durvo::ChargeCall(choice, day, static_cast<char>('0' + hour / 10),
-                              static_cast<char>('0' + hour % 10), 600, 0);
+        const durvo::Charge charge = durvo::ChargeCall(
+            choice, charged.day, static_cast<char>('0' + hour / 10),
+            static_cast<char>('0' + hour % 10), 600, durvo::Unit{},
+            charged.date);
         if (!(charge.unit_length > 0) || charge.units < 1 ||
-            !std::isfinite(charge.cost) || charge.cost <= 0) {
-          Fail("a call was priced at nothing or at no number", zone.name);
+            charge.cost <= durvo::Money()) {
+          Fail("a call was priced at nothing", zone.name);
         }
       }
     }
   }
   for (const durvo::PublishedCost& published : tariff.published_costs) {
-    if (!std::isfinite(durvo::CostOf(tariff, published))) {
+    if (durvo::ChargeOf(tariff, published).units < 1) {
       Fail("an example has no price");
     }
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -30,24 +31,45 @@ constexpr std::array<std::string_view, 7> kWeekdays = {
     "Samstag",  "Sonntag",  "Montag",
 };
 
-// The end of the second entry line: zones with a tariff table name the day
-// type, zones with one rate for every day leave it empty.
-constexpr std::array<std::string_view, 16> kTariffEnds = {
-    " Tarif: CITY Werktag",  " Tarif: CITY Wochenende",
-    " Tarif: R50 Werktag",   " Tarif: R50 Wochenende",
-    " Tarif: R200 Werktag",  " Tarif: R200 Wochenende",
-    " Tarif: FERN Werktag",  " Tarif: FERN Wochenende",
-    " Tarif: EURO1 Werktag", " Tarif: EURO1 Wochenende",
-    " Tarif: USA Werktag",   " Tarif: USA Wochenende",
-    " Tarif: EURO2 ",        " Tarif: WELT2 ",
-    " Tarif: WELT3 ",        " Tarif: WELT4 ",
-};
+// The tariffs built in, read once.
+const std::vector<durvo::Tariff>& BuiltInTariffs() {
+  static const std::vector<durvo::Tariff> tariffs = [] {
+    std::vector<durvo::Tariff> read;
+    for (const durvo::ShippedTariffFile& file : durvo::ShippedTariffFiles()) {
+      auto result = durvo::ReadTariff(file.text);
+      auto* tariff = std::get_if<durvo::Tariff>(&result);
+      if (tariff == nullptr) Fail("a built-in tariff cannot be read");
+      read.push_back(std::move(*tariff));
+    }
+    return read;
+  }();
+  return tariffs;
+}
 
-// The longest and the shortest unit of any zone, in seconds.
-// The unit prices of the tariffs built in, each with the shortest and the
-// longest unit any tariff of that price gives.
+// The ends the second entry line may have: a zone with tables names the
+// day it charged ("Werktag", "Wochenende", "Feiertag" or a sheet's day
+// set), a zone with one rate for every day leaves it empty.
+const std::vector<std::string>& TariffEnds() {
+  static const std::vector<std::string> ends = [] {
+    std::vector<std::string> days = {"", "Werktag", "Wochenende", "Feiertag"};
+    for (const durvo::Tariff& tariff : BuiltInTariffs()) {
+      for (const durvo::DaySet& set : tariff.day_sets) days.push_back(set.name);
+    }
+    std::vector<std::string> all;
+    for (const durvo::TariffZone& zone : durvo::kTariffZones) {
+      for (const std::string& day : days) {
+        all.push_back(" Tarif: " + std::string(zone.name) + " " + day);
+      }
+    }
+    return all;
+  }();
+  return ends;
+}
+
+// The unit prices of the tariffs built in, in tenths of a pfennig, each
+// with the shortest and the longest unit any tariff gives at that price.
 struct UnitPrice {
-  std::int64_t cents = 0;
+  std::int64_t tenths = 0;
   double shortest = 0;
   double longest = 0;
 };
@@ -55,23 +77,37 @@ struct UnitPrice {
 const std::vector<UnitPrice>& UnitPrices() {
   static const std::vector<UnitPrice> prices = [] {
     std::vector<UnitPrice> found;
-    for (const durvo::ShippedTariffFile& file : durvo::ShippedTariffFiles()) {
-      const auto read = durvo::ReadTariff(file.text);
-      const auto* tariff = std::get_if<durvo::Tariff>(&read);
-      if (tariff == nullptr) Fail("a built-in tariff cannot be read");
-      const auto cents =
-          static_cast<std::int64_t>(std::llround(tariff->unit_price * 100));
-      const std::vector<double> lengths = durvo::UnitLengthsOf(*tariff);
-      const auto [shortest, longest] =
-          std::minmax_element(lengths.begin(), lengths.end());
+    const auto add = [&](durvo::Money price, double seconds) {
+      const std::int64_t tenths = price.tenth_pfennigs();
       auto same =
           std::find_if(found.begin(), found.end(),
-                       [&](const UnitPrice& p) { return p.cents == cents; });
+                       [&](const UnitPrice& p) { return p.tenths == tenths; });
       if (same == found.end()) {
-        found.push_back({cents, *shortest, *longest});
+        found.push_back({tenths, seconds, seconds});
       } else {
-        same->shortest = std::min(same->shortest, *shortest);
-        same->longest = std::max(same->longest, *longest);
+        same->shortest = std::min(same->shortest, seconds);
+        same->longest = std::max(same->longest, seconds);
+      }
+    };
+    for (const durvo::Tariff& tariff : BuiltInTariffs()) {
+      for (const durvo::TariffZone& zone : durvo::kTariffZones) {
+        const durvo::UnitLengths* lengths = tariff.LengthsOf(zone);
+        if (lengths == nullptr) continue;
+        if (!lengths->by_hour) {
+          add(lengths->fixed_price, lengths->fixed);
+          continue;
+        }
+        const auto table = [&](const durvo::HourUnits& units) {
+          for (std::size_t h = 0; h < units.seconds.size(); ++h) {
+            add(units.price[h], units.seconds[h]);
+          }
+        };
+        table(lengths->workday);
+        table(lengths->weekend);
+        if (lengths->holiday) table(*lengths->holiday);
+        for (const auto& set : lengths->day_sets) {
+          if (set) table(*set);
+        }
       }
     }
     return found;
@@ -161,7 +197,7 @@ void CheckEntryTariff(std::string_view line) {
   if (!line.starts_with(kAreaCodePrefix)) {
     Fail("second entry line without the area code", Visible(line));
   }
-  for (std::string_view end : kTariffEnds) {
+  for (std::string_view end : TariffEnds()) {
     if (line.size() >= kAreaCodePrefix.size() + end.size() &&
         line.ends_with(end)) {
       if (line.size() - kAreaCodePrefix.size() - end.size() > kFieldLength) {
@@ -188,16 +224,22 @@ std::int64_t CheckEntryCost(std::string_view line) {
       Cents(line.substr(mark + kCostMark.size(),
                         line.size() - 3 - mark - kCostMark.size()),
             line);
-  // Some tariff built in must give the cost: whole units of its price, as
-  // many as one of its unit lengths gives for the duration.
+  // Some tariff built in must give the cost: whole units of one of its
+  // prices, rounded to the pfennig, as many as one of its unit lengths at
+  // that price gives for the duration.
   const auto duration = static_cast<double>(seconds);
   bool priced = false;
   for (const UnitPrice& price : UnitPrices()) {
-    if (cents < price.cents || cents % price.cents != 0) continue;
-    const std::int64_t units = cents / price.cents;
-    if (static_cast<double>(units) * price.longest > duration &&
-        static_cast<double>(units - 1) * price.shortest <= duration + 1e-6) {
-      priced = true;
+    const std::int64_t near = cents * 10 / price.tenths;
+    for (std::int64_t units = std::max<std::int64_t>(1, near - 1);
+         units <= near + 1 && !priced; ++units) {
+      if (durvo::Money::TenthPfennigs(price.tenths * units).pfennigs() !=
+          cents) {
+        continue;
+      }
+      priced =
+          static_cast<double>(units) * price.longest > duration &&
+          static_cast<double>(units - 1) * price.shortest <= duration + 1e-6;
     }
   }
   if (!priced) {

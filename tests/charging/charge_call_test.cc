@@ -13,6 +13,7 @@
 #include "base/zone_code.h"
 #include "calendar/date_text.h"
 #include "calendar/day_type.h"
+#include "charging/tariff_text.h"
 #include "support/tariffs.h"
 #include "zones/zone_table.h"
 
@@ -346,6 +347,131 @@ TEST(ChargeCallByDateTest, FixedRatesIgnoreTheHourAndNameNoTariff) {
     SCOPED_TRACE(::testing::Message() << "zone " << c.zone << " " << c.date);
     ExpectChargedByDate(c, Unit{90, Money::TenthPfennigs(120)});
   }
+}
+
+// A sheet with every kind of table: holidays of their own, the working
+// days of 27 to 30 December, 24 December as a holiday that is in a day set
+// as well, and a night of 6 Pf units beside the day's 12.1 Pf.
+const Tariff& SheetWithEveryTable() {
+  static const Tariff tariff = [] {
+    auto read = ReadTariff(
+        "tarif t\ntitel T\nab 1.4.1998\neinheit 0,121\nquelle q\n"
+        "feiertag 24.12.\ntage Jahresende 24.12.-30.12.\n"
+        "zone R50 werktags 0=0,06/60 6=60 9=26 12=30 18=45 21=0,06/60\n"
+        "zone R50 wochenende 0=60 5=45 21=60\n"
+        "zone R50 feiertags 0=60 5=45 9=40 21=60\n"
+        "zone R50 Jahresende 0=60 9=36 18=45\n"
+        "zone CITY werktags 0=240 9=90\nzone CITY wochenende 0=240\n");
+    if (!std::holds_alternative<Tariff>(read)) std::abort();
+    return std::get<Tariff>(std::move(read));
+  }();
+  return tariff;
+}
+
+// Which table a day takes: a holiday its own (before any day set), a
+// weekend the weekend's (a Saturday among the days of a set as well), a
+// working day of a set the set's, every other day the working day's. A
+// zone without a table of a kind takes the one it would without it.
+TEST(ChargeCallTest, TheDayTakesTheTableOfItsKind) {
+  const Tariff& sheet = SheetWithEveryTable();
+  const Day monday = PlainDay(kMonday);
+  const Day saturday = PlainDay(kSaturday);
+  const Day holiday = {.weekday = kWednesday, .holiday = true,
+                       .day_type = kSaturday};
+  struct Case {
+    const char* what;
+    ZoneCode zone;
+    Day day;
+    std::optional<CalendarDate> date;
+    double unit_length;  // at 10 o'clock
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {"a working day", kR50, monday, CalendarDate{1998, 12, 21}, 26,
+       "Werktag"},
+      {"a working day without its date", kR50, monday, std::nullopt, 26,
+       "Werktag"},
+      {"a working day of the set", kR50, monday, CalendarDate{1998, 12, 28},
+       36, "Jahresende"},
+      {"a Saturday of the set", kR50, saturday, CalendarDate{1998, 12, 26},
+       45, "Wochenende"},
+      {"a holiday of the set", kR50, holiday, CalendarDate{1998, 12, 24}, 40,
+       "Feiertag"},
+      {"a holiday", kR50, holiday, CalendarDate{1998, 10, 3}, 40, "Feiertag"},
+      // CITY has neither a holiday's nor the set's table.
+      {"a holiday in a zone without their table", kCity, holiday,
+       CalendarDate{1998, 10, 3}, 240, "Wochenende"},
+      {"the set in a zone without its table", kCity, monday,
+       CalendarDate{1998, 12, 28}, 90, "Werktag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TariffChoice choice = PricedBy(sheet, *FindTariffZone(c.zone));
+    const Charge charge =
+        ChargeCall(choice, c.day, '1', '0', 60, kNothingInForce, c.date);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.tariff_name, c.name);
+    EXPECT_EQ(charge.unit_price, Money::TenthPfennigs(121));
+  }
+  // The calendar's holidays and the sheet's own: 24 December is one.
+  const Day plain_24th = PlainDay(kThursday);
+  EXPECT_TRUE(TariffDay(sheet, plain_24th, CalendarDate{1998, 12, 24}).holiday);
+  EXPECT_FALSE(TariffDay(sheet, plain_24th, CalendarDate{1998, 12, 23}).holiday);
+}
+
+// The hour the connection was made in decides the unit, its length and its
+// price, for the whole call: a call begun at 20:59 is charged at the
+// evening's 12.1 Pf for all of its 30 minutes, one begun at 21:00 at the
+// night's 6 Pf. Amounts are exact in tenths of a pfennig.
+TEST(ChargeCallTest, ABandsPriceHoldsForTheWholeCall) {
+  const TariffChoice r50 = PricedBy(SheetWithEveryTable(), *FindTariffZone(kR50));
+  const Day monday = PlainDay(kMonday);
+  const Charge evening =
+      ChargeCall(r50, monday, '2', '0', 1800, kNothingInForce);
+  EXPECT_EQ(evening.unit_length, 45);
+  EXPECT_EQ(evening.units, 41);
+  EXPECT_EQ(evening.cost, Money::TenthPfennigs(41 * 121));  // 4,961 DM
+  EXPECT_EQ(evening.cost.pfennigs(), 496);
+  const Charge night = ChargeCall(r50, monday, '2', '1', 1800, kNothingInForce);
+  EXPECT_EQ(night.unit_length, 60);
+  EXPECT_EQ(night.unit_price, Money::TenthPfennigs(60));
+  EXPECT_EQ(night.units, 31);
+  EXPECT_EQ(night.cost.dm(), 1.86);
+  // An hour that names none keeps the unit of the call before: its length
+  // and its price.
+  const Charge unknown =
+      ChargeCall(r50, monday, '2', '9', 1800, night.unit());
+  EXPECT_EQ(unknown.unit_price, Money::TenthPfennigs(60));
+  EXPECT_EQ(unknown.cost, night.cost);
+  // With none before, the unit that costs most a second: 12.1 Pf for 26 s
+  // rather than 6 Pf for 60 s.
+  const Charge dearest = ChargeCall(r50, monday, '2', '9', 60, kNothingInForce);
+  EXPECT_EQ(dearest.unit_length, 26);
+  EXPECT_EQ(dearest.unit_price, Money::TenthPfennigs(121));
+}
+
+// Shown to the pfennig, half away from zero; the exact sum is kept.
+TEST(MoneyTest, IsShownToThePfennigAndSummedExactly) {
+  const struct {
+    std::int64_t tenths;
+    std::int64_t pfennigs;
+    std::string_view shown;
+  } cases[] = {
+      {0, 0, "0,00"},      {604, 60, "0,604"},  {605, 61, "0,605"},
+      {120, 12, "0,12"},   {121, 12, "0,121"},  {-605, -61, "-0,605"},
+      {1234500, 123450, "1234,50"},
+  };
+  for (const auto& c : cases) {
+    const Money amount = Money::TenthPfennigs(c.tenths);
+    EXPECT_EQ(amount.pfennigs(), c.pfennigs) << c.tenths;
+    EXPECT_EQ(GermanPrice(amount), c.shown) << c.tenths;
+  }
+  // Five calls of 12.1 Pf: 0.61 DM each as shown, 3.025 DM together, shown
+  // as 3.03 DM, not as the sum 3.05 of the rounded ones.
+  Money sum;
+  for (int i = 0; i < 5; ++i) sum += Money::TenthPfennigs(121) * 5;
+  EXPECT_EQ(sum, Money::TenthPfennigs(3025));
+  EXPECT_EQ(sum.dm(), 3.03);
 }
 
 }  // namespace

@@ -69,6 +69,71 @@ TEST(ReadTariffTest, TakesTheFormsPeopleWrite) {
   EXPECT_EQ(tariff.LengthsOf(*FindTariffZone(kEuro2))->fixed, 5.63);
 }
 
+// What a period with more than the working day's and the weekend's tables
+// writes: holidays with their own, days of the year with theirs, units of
+// their own price in some bands, the line it is for, and the zones no
+// source gives.
+TEST(ReadTariffTest, ReadsHolidaysDaySetsAndPricesPerBand) {
+  const auto result = Read(
+      "tarif t\ntitel T\nab 1.4.1998\neinheit 0,121\nanschluss isdn\n"
+      "quelle q\nohne-quelle EURO1\ntage Jahresende 27.12.-30.12.\n"
+      "tage Heiligabend 24.12.\n"
+      "zone R50 werktags 0=0,06/60 6=60 9=30 18=60 21=0,06/60\n"
+      "zone R50 wochenende 0=60\nzone R50 feiertags 0=36\n"
+      "zone R50 Jahresende 0=45 9=36\nzone EURO1 immer 0,48/60\n"
+      "minutenpreis R50 werktags 22 0,06\n"
+      "beispiel R50 Jahresende 10 10:00 2,06\n");
+  ASSERT_TRUE(std::holds_alternative<Tariff>(result))
+      << std::get<TariffTextError>(result).what;
+  const Tariff& tariff = std::get<Tariff>(result);
+  EXPECT_EQ(tariff.unit_price, Money::TenthPfennigs(121));
+  EXPECT_EQ(tariff.line_kind, LineKind::kIsdn);
+  EXPECT_TRUE(tariff.Serves(LineKind::kIsdn));
+  EXPECT_FALSE(tariff.Serves(LineKind::kAnalog));
+  EXPECT_TRUE(tariff.unsourced[TariffZoneIndex(*FindTariffZone(kEuro1))]);
+  ASSERT_EQ(tariff.day_sets.size(), 2u);
+  EXPECT_EQ(tariff.day_sets[0].name, "Jahresende");
+  EXPECT_TRUE(tariff.day_sets[0].Contains({12, 27}));
+  EXPECT_TRUE(tariff.day_sets[0].Contains({12, 30}));
+  EXPECT_FALSE(tariff.day_sets[0].Contains({12, 31}));
+  EXPECT_TRUE(tariff.day_sets[1].Contains({12, 24}));
+  const UnitLengths& r50 = *tariff.LengthsOf(*FindTariffZone(kR50));
+  // A band without a price of its own costs the sheet's unit.
+  EXPECT_EQ(r50.workday.price[5], Money::TenthPfennigs(60));
+  EXPECT_EQ(r50.workday.seconds[5], 60);
+  EXPECT_EQ(r50.workday.price[6], Money::TenthPfennigs(121));
+  EXPECT_EQ(r50.workday.seconds[9], 30);
+  EXPECT_EQ(r50.workday.price[24], Money::TenthPfennigs(60));
+  ASSERT_TRUE(r50.holiday.has_value());
+  EXPECT_EQ(r50.holiday->seconds[12], 36);
+  ASSERT_EQ(r50.day_sets.size(), 2u);
+  ASSERT_TRUE(r50.day_sets[0].has_value());
+  EXPECT_EQ(r50.day_sets[0]->seconds[10], 36);
+  EXPECT_FALSE(r50.day_sets[1].has_value());
+  const UnitLengths& euro1 = *tariff.LengthsOf(*FindTariffZone(kEuro1));
+  EXPECT_EQ(euro1.fixed, 60);
+  EXPECT_EQ(euro1.fixed_price, Money::TenthPfennigs(480));
+  ASSERT_EQ(tariff.published_costs.size(), 2u);
+  EXPECT_TRUE(tariff.published_costs[0].per_minute);
+  EXPECT_EQ(tariff.published_costs[0].digits, 2u);
+  EXPECT_EQ(tariff.published_costs[1].days, PublishedCost::Days::kDaySet);
+
+  // And it writes back as itself.
+  const auto again = Read(TariffText(tariff));
+  ASSERT_TRUE(std::holds_alternative<Tariff>(again))
+      << std::get<TariffTextError>(again).what << "\n"
+      << TariffText(tariff);
+  const Tariff& read = std::get<Tariff>(again);
+  EXPECT_EQ(read.line_kind, tariff.line_kind);
+  EXPECT_EQ(read.unsourced, tariff.unsourced);
+  EXPECT_EQ(read.day_sets.size(), 2u);
+  EXPECT_EQ(read.LengthsOf(*FindTariffZone(kR50))->workday, r50.workday);
+  EXPECT_EQ(read.LengthsOf(*FindTariffZone(kR50))->holiday, r50.holiday);
+  EXPECT_EQ(read.LengthsOf(*FindTariffZone(kR50))->day_sets, r50.day_sets);
+  EXPECT_EQ(read.LengthsOf(*FindTariffZone(kEuro1))->fixed_price,
+            euro1.fixed_price);
+}
+
 // A byte order mark, which some editors write at the start of a UTF-8
 // file, is no part of the first line: neither an entry nor a comment's
 // start is spoilt by it, and the lines keep their numbers.
@@ -158,6 +223,44 @@ TEST(ReadTariffTest, NamesTheLineAndTheFault) {
        "ungültiger Betrag"},
       {"beispiel CITY werktags 10 10:00 0,84",
        "beispiel R50 werktags 10 10:00 0,84", 11, "die der Tarif nicht angibt"},
+      // A price with more than tenths of a pfennig, per band and fixed.
+      {"einheit  0,12", "einheit  0,1205", 5, "ungültiger Preis"},
+      {"zone CITY werktags   0=240 9=90 18=150",
+       "zone CITY werktags 0=240 9=0,0605/60", 8, "ungültiger Preis"},
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 0/2,31", 10,
+       "ungültiger Preis"},
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 0,12/", 10,
+       "ungültige Sekunden"},
+      {"feiertag 24.12.", "anschluss modem", 7, "unbekannter Anschluss"},
+      {"feiertag 24.12.", "anschluss isdn\nanschluss isdn", 8,
+       "steht schon in Zeile 7"},
+      {"feiertag 24.12.", "tage Jahresende 27.12.-30.11.", 7,
+       "der letzte Tag liegt vor dem ersten"},
+      {"feiertag 24.12.", "tage Jahresende 27.12.-32.12.", 7,
+       "ungültige Tage"},
+      {"feiertag 24.12.", "tage 2tage 27.12.", 7, "ungültiger Name der Tage"},
+      {"feiertag 24.12.", "tage feiertags 27.12.", 7, "gibt es schon"},
+      {"feiertag 24.12.", "tage J 27.12.\ntage J 28.12.", 8, "gibt es schon"},
+      {"feiertag 24.12.", "tage J 27.12. 28.12.", 7, "ungültige Tage"},
+      // A zone's table for days the file names nowhere, or names later.
+      {"zone CITY wochenende 0=240", "zone CITY wochenende 0=240\n"
+       "zone CITY Jahresende 0=90", 10, "unbekannte Tage"},
+      {"zone CITY wochenende 0=240", "zone CITY wochenende 0=240\n"
+       "zone CITY feiertags 0=240\nzone CITY feiertags 0=240", 11,
+       "steht schon in Zeile 10"},
+      {"zone WELT4 immer 2,31", "zone WELT4 immer 2,31\n"
+       "zone WELT4 feiertags 0=2", 11, "entweder 'immer' oder"},
+      {"feiertag 24.12.", "ohne-quelle R50", 0, "die der Tarif nicht angibt"},
+      {"feiertag 24.12.", "ohne-quelle CITTY", 7, "unbekannte Zone"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel CITY werktags 10 10:00 0,845", 11, "ungültiger Betrag"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "beispiel CITY Jahresende 10 10:00 0,84", 11, "unbekannte Tage"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "minutenpreis CITY werktags 10 10:00 0,08", 11,
+       "ungültiger Minutenpreis"},
+      {"beispiel CITY werktags 10 10:00 0,84",
+       "minutenpreis CITY werktags 10 0,0801", 11, "ungültiger Betrag"},
       {"feiertag 24.12.", "preis 0,12", 7, "unbekannter Eintrag"},
       {"feiertag 24.12.", "titel ok\x01", 7, "Steuerzeichen"},
       {"feiertag 24.12.", "titel M\xe4rz", 7, "kein UTF-8"},
