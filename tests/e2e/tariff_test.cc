@@ -226,6 +226,102 @@ TEST(TariffEndToEnd, ACallAfterTheLastTariffNamesTheLastDayOfItsSheet) {
             }));
 }
 
+// 1998 as a log of it has it: the weekend before and after GermanCall
+// began on 1 March, the unit of 12.1 Pf from 1 April, Heiligabend as a
+// holiday, a holiday and a working day between the years. Every call is
+// priced by a sheet of its day, so nothing is estimated; each call's cost
+// is shown to the pfennig, the total is the exact sum.
+TEST(TariffEndToEnd, TheChangesOf1998InOneLog) {
+  TempDir dir;
+  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "0228", "R200", "FERN",
+                               "030", "ENDE"}));
+  WriteFile("1998.log",
+            Call("28 Feb", "10:00:00", "030-4711", "10:00") +
+                Call("01 Mar", "10:00:00", "030-4711", "10:00") +
+                Call("31 Mar", "10:00:00", "0221-4711", "10:00") +
+                Call("01 Apr", "10:00:00", "0221-4711", "10:00") +
+                Call("24 Dec", "10:00:00", "0221-4711", "10:00") +
+                Call("26 Dec", "10:00:00", "0228-4711", "10:00") +
+                Call("29 Dec", "10:00:00", "0228-4711", "10:00"));
+  const RunResult run =
+      RunDurvo(dir.path(), {"--jahr", "1998", "1998.log", "--csv", "k.csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // FERN on a Saturday, 21.5 s a unit; GermanCall on a Sunday, 30 s; the
+  // city at 90 s, 12 then 12.1 Pf; Heiligabend at 150 s; R50 on the second
+  // Christmas day at 45 s, between the years at 36 s.
+  EXPECT_EQ(PricedRows("k.csv"), (std::vector<std::string>{
+                                     "1998-02-28 FERN 3.36 1996-07-01 ",
+                                     "1998-03-01 FERN 2.52 1998-03-01 ",
+                                     "1998-03-31 CITY 0.84 1998-03-01 ",
+                                     "1998-04-01 CITY 0.85 1998-04-01 ",
+                                     "1998-12-24 CITY 0.61 1998-04-01 ",
+                                     "1998-12-26 R50 1.69 1998-04-01 ",
+                                     "1998-12-29 R50 2.06 1998-04-01 ",
+                                 }));
+  const CsvTable table = ParseCsv(ReadFile("k.csv"));
+  ASSERT_EQ(table.rows.size(), 8u);
+  std::vector<std::string> days;
+  for (std::size_t i = 1; i < table.rows.size(); ++i) {
+    days.push_back(table.rows[i][6]);
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{"Wochenende", "Wochenende",
+                                            "Werktag", "Werktag", "Feiertag",
+                                            "Feiertag", "Jahresende"}));
+  // 3.36 + 2.52 + 0.84 + 0.847 + 0.605 + 1.694 + 2.057 = 11.923, where the
+  // entries as shown would sum to 11.93.
+  EXPECT_NE(ReadFile("kosten.txt").find("betragen --->  11.92 DM\r\n"),
+            std::string::npos)
+      << ReadFile("kosten.txt");
+  EXPECT_NE(ReadFile("kosten.txt").find("Tarif: R50 Jahresende\r\n"),
+            std::string::npos);
+}
+
+// Domestic calls of every month from the first day of the 23 Pf sheet to
+// the end of 1998 are priced by the sheets of their days, none estimated;
+// on an ISDN line the same holds to the end of 2000.
+TEST(TariffEndToEnd, DomesticCallsOfTheNinetiesAreNeverEstimated) {
+  TempDir dir;
+  WriteFile("durvo.cfg", CrLf({"CITY", "0221", "R50", "0228", "R200", "0211",
+                               "FERN", "030", "ENDE"}));
+  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* numbers[] = {"0221-4711", "0228-4711", "0211-4711", "030-4711"};
+  const auto log = [&](int first_month, int months_in_all) {
+    std::string text;
+    for (int i = 0; i < months_in_all; ++i) {
+      const std::string day =
+          std::string(i % 2 == 0 ? "15 " : "01 ") +
+          months[(first_month - 1 + i) % 12];
+      for (const char* number : numbers) {
+        text += Call(day, "10:00:00", number, "3:00") +
+                Call(day, "22:00:00", number, "3:00");
+      }
+    }
+    return text;
+  };
+  WriteFile("analog.log", log(4, 93));  // April 1991 to December 1998
+  WriteFile("isdn.log", log(1, 24));    // 1999 and 2000
+  for (const auto& [arguments, calls] :
+       {std::pair{std::vector<std::string>{"--jahr", "1991", "analog.log"},
+                  93 * 8},
+        std::pair{std::vector<std::string>{"--jahr", "1999", "--anschluss",
+                                           "isdn", "isdn.log"},
+                  24 * 8}}) {
+    SCOPED_TRACE(arguments.back());
+    std::vector<std::string> with_csv = arguments;
+    with_csv.insert(with_csv.end(), {"--csv", "k.csv"});
+    const RunResult run = RunDurvo(dir.path(), with_csv);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> rows = PricedRows("k.csv");
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(calls));
+    for (const std::string& row : rows) {
+      EXPECT_TRUE(row.ends_with(" ")) << row;  // no estimate named
+    }
+  }
+}
+
 // A tariff of the user's own prices the days from its first on; what it
 // lacks comes from the nearest built-in one, marked. Its own examples
 // check it.
