@@ -54,7 +54,11 @@ inline std::string GermanPrice(Money amount, unsigned digits = 2) {
   while (fraction.size() > digits && fraction.back() == '0') {
     fraction.pop_back();
   }
-  std::string text = (tenths < 0 ? "-" : "") + std::to_string(whole / 1000);
+  // Appended piece by piece: GCC 12 at -O3 takes "-" + a temporary string
+  // for an overlap (-Wrestrict).
+  std::string text;
+  if (tenths < 0) text += '-';
+  text += std::to_string(whole / 1000);
   if (!fraction.empty()) text += "," + fraction;
   return text;
 }
