@@ -391,10 +391,12 @@ TEST_F(PackedLogsEndToEnd, AnArchiveOfManyMembersKeepsMemoryFlat) {
   ASSERT_NO_FATAL_FAILURE(Pack("many", "few.tgz", {"20000"}));
   ASSERT_NO_FATAL_FAILURE(Pack("many", "lots.tgz", {"200000"}));
   const RunResult few =
-      RunDurvo(dir_.path(), {"few.tgz", "--json", "out.json", "--summary"});
+      RunDurvo(dir_.path(), {"few.tgz", "--json", "out.json", "--summary"},
+               {.measure_memory = true});
   ASSERT_EQ(few.exit_status, 0) << few.err;
   const RunResult lots =
-      RunDurvo(dir_.path(), {"lots.tgz", "--json", "out.json", "--summary"});
+      RunDurvo(dir_.path(), {"lots.tgz", "--json", "out.json", "--summary"},
+               {.measure_memory = true});
   ASSERT_EQ(lots.exit_status, 0) << lots.err;
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(lots.peak_memory_kb, few.peak_memory_kb + 4 * 1024);
@@ -405,7 +407,8 @@ TEST_F(PackedLogsEndToEnd, AnArchiveOfManyMembersKeepsMemoryFlat) {
 TEST_F(PackedLogsEndToEnd, AZipBombIsReadInBoundedMemory) {
   ASSERT_NO_FATAL_FAILURE(Pack("bomb", "bomb.zip", {}));
   ASSERT_LT(fs::file_size(dir_.path() / "bomb.zip"), 2u << 20);
-  const RunResult run = RunDurvo(dir_.path(), {"bomb.zip"});
+  const RunResult run =
+      RunDurvo(dir_.path(), {"bomb.zip"}, {.measure_memory = true});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_LT(run.peak_memory_kb, 64 * 1024);
   EXPECT_NE(run.err.find("bomb.zip:bomb.log"), std::string::npos) << run.err;

@@ -72,7 +72,8 @@ TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
   // The same run on a table of a few lines, for the memory a run needs
   // anyway (sanitizers add much of their own).
   WriteFile("durvo.cfg", "CITY\r\n" + keywords_and_0221);
-  const RunResult small = RunDurvo(dir.path(), {"mailer.log"});
+  const RunResult small =
+      RunDurvo(dir.path(), {"mailer.log"}, {.measure_memory = true});
   ASSERT_EQ(small.exit_status, 0) << small.err;
 
   std::string table = "Vorwahlen\r\nCITY\r\n";
@@ -80,7 +81,8 @@ TEST(RobustnessEndToEnd, HugeTableKeepsMemoryFlat) {
     table += '9' + std::to_string(1'000'000 + i) + "\r\n";  // no real code
   }
   WriteFile("durvo.cfg", table + keywords_and_0221);
-  const RunResult huge = RunDurvo(dir.path(), {"mailer.log"});
+  const RunResult huge =
+      RunDurvo(dir.path(), {"mailer.log"}, {.measure_memory = true});
   ASSERT_EQ(huge.exit_status, 0) << huge.err;
   // 0221 stands after a million and a half lines, still within CITY.
   EXPECT_NE(ReadFile("kosten.txt").find("Vorwahl: 0221 Tarif: CITY Werktag"),

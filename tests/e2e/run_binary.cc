@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -22,6 +22,14 @@ std::filesystem::path OutputDir(const std::filesystem::path& directory,
   return options.output_dir.empty() ? directory : options.output_dir;
 }
 
+// Where measure_memory leaves its figure; absolute, since it writes it
+// from the run's directory.
+std::filesystem::path MemoryFigurePath(const std::filesystem::path& directory,
+                                       const RunOptions& options) {
+  return std::filesystem::absolute(OutputDir(directory, options) /
+                                   ".peak_memory");
+}
+
 }  // namespace
 
 pid_t StartDurvo(const std::filesystem::path& directory,
@@ -29,7 +37,13 @@ pid_t StartDurvo(const std::filesystem::path& directory,
                  const RunOptions& options) {
   const std::filesystem::path out_path = OutputDir(directory, options) / ".stdout";
   const std::filesystem::path err_path = OutputDir(directory, options) / ".stderr";
-  std::vector<std::string> argv_strings = options.prefix;
+  std::vector<std::string> argv_strings;
+  if (options.measure_memory) {
+    argv_strings = {DURVO_MEASURE_MEMORY,
+                    MemoryFigurePath(directory, options).string()};
+  }
+  argv_strings.insert(argv_strings.end(), options.prefix.begin(),
+                      options.prefix.end());
   argv_strings.push_back(DURVO2_BINARY);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -82,17 +96,27 @@ RunResult FinishDurvo(pid_t pid, const std::filesystem::path& directory,
 
   RunResult result;
   int status = 0;
-  struct rusage usage {};
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
-      ::wait4(pid, &status, 0, &usage);
+      ::waitpid(pid, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  result.peak_memory_kb = usage.ru_maxrss;
+  if (options.measure_memory) {
+    // None where the run was killed, or could not be started (126, 127):
+    // the exit status says so. A run that ended must have left one.
+    const std::filesystem::path figure = MemoryFigurePath(directory, options);
+    std::ifstream in(figure);
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) < 126;
+    if (!(in >> result.peak_memory_kb) && ended) {
+      throw std::runtime_error("no memory figure in " + figure.string());
+    }
+    in.close();
+    std::filesystem::remove(figure);
+  }
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (options.stdout_path.empty()) result.out = ReadFile(out_path);

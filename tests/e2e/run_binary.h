@@ -12,7 +12,9 @@ namespace durvo::testing {
 struct RunResult {
   int exit_status = -1;  // -1: killed by a signal or by the time limit
   int signal = 0;        // the signal that ended the run, if one did
-  long peak_memory_kb = 0;  // the largest resident set the run had
+  // The largest resident set the run had, where RunOptions::measure_memory
+  // asked for it; 0 otherwise.
+  long peak_memory_kb = 0;
   std::string out;
   std::string err;
 };
@@ -29,6 +31,10 @@ struct RunOptions {
   std::filesystem::path stdin_path;
   // "NAME=value" set for the run; LC_ALL is C unless set here.
   std::vector<std::string> environment;
+  // Measure the run's peak memory, its own alone: the run is started by a
+  // small program in between, since a child forked straight from this one
+  // would count every page of the test program as its own.
+  bool measure_memory = false;
 };
 
 // Runs the built durvo2 in `directory` with `arguments`, standard input
