@@ -441,6 +441,7 @@ std::string OnTerminal(const std::vector<std::string>& environment,
   const std::string log = (kExamples / "mailer.log").string();
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    DefaultSignalsForChild();
     ::unsetenv("NO_COLOR");
     ::setenv("TERM", "xterm", 1);
     for (const std::string& variable : environment) {

@@ -39,8 +39,12 @@ TEST(RobustnessEndToEnd, LogFromAFifoWhoseWriterStartsLate) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::string log = ReadFile(kExamples / "mailer.log");
   // Should the tool close its end early, the write fails instead of
-  // killing the test.
-  std::signal(SIGPIPE, SIG_IGN);
+  // killing the test; the tests after this one find SIGPIPE as it was.
+  struct SigpipeIgnored {
+    SigpipeIgnored() : previous(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~SigpipeIgnored() { std::signal(SIGPIPE, previous); }
+    void (*previous)(int);
+  } sigpipe_ignored;
   const int writer = ::open("mailer.fifo", O_WRONLY);
   ASSERT_GE(writer, 0);
   std::size_t done = 0;

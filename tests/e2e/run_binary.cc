@@ -32,6 +32,16 @@ std::filesystem::path MemoryFigurePath(const std::filesystem::path& directory,
 
 }  // namespace
 
+void DefaultSignalsForChild() {
+  for (int number = 1; number < NSIG; ++number) {
+    // Those the C library keeps for itself refuse, which is as well.
+    if (number != SIGKILL && number != SIGSTOP) ::signal(number, SIG_DFL);
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 pid_t StartDurvo(const std::filesystem::path& directory,
                  const std::vector<std::string>& arguments,
                  const RunOptions& options) {
@@ -58,6 +68,7 @@ pid_t StartDurvo(const std::filesystem::path& directory,
     int out = ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
+    DefaultSignalsForChild();
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     ::close(STDIN_FILENO);

@@ -37,6 +37,13 @@ struct RunOptions {
   bool measure_memory = false;
 };
 
+// In a child forked to run the tool, before its exec: every signal at its
+// default and none blocked, as a shell at a terminal starts a command,
+// whatever this test program was started with (a background job of a
+// script ignores SIGINT and SIGQUIT, nohup SIGHUP) or has set for itself.
+// A test's Ctrl-C or kill must reach the tool as it reaches a user's.
+void DefaultSignalsForChild();
+
 // Runs the built durvo2 in `directory` with `arguments`, standard input
 // closed (unless `options` names a file for it) and a time limit, the way
 // a script would call it.

@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "e2e/run_binary.h"
 #include "platform/workbook.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +59,7 @@ class TerminalSession {
     pid_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
+      DefaultSignalsForChild();
       ::unsetenv("NO_COLOR");
       ::setenv("TERM", "xterm", 1);
       for (const std::string& variable : environment) {
@@ -90,12 +93,22 @@ class TerminalSession {
            static_cast<ssize_t>(keys.size());
   }
 
-  // Reads what is left on the terminal and waits for the run's end.
+  // Reads what is left on the terminal and waits for the run's end; a run
+  // that does not end within the time limit is killed, so that it fails
+  // the test instead of holding it for ever.
   int Finish() {
     while (ReadUntil("\x01never")) {
     }
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const auto give_up = std::chrono::steady_clock::now() + kGiveUpAfter;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     reaped_ = true;
     return status;
   }
