@@ -6,7 +6,9 @@
 // against "313,3" minutes), but an allocation for every call, or every
 // tenth, would show as hundreds. The log is the bundled example, which
 // holds every kind of call a run meets: domestic and foreign ones, missing
-// area codes, calls passed over and calls after midnight.
+// area codes, calls passed over and calls after midnight. The files are
+// kept in memory; that file system allocates only as a file grows, as a
+// string does, which is a few times in a run.
 
 // GCC sees the free() below meet the counting new inlined into library
 // code and takes them for a mismatched pair; they are the pair.
@@ -37,6 +39,7 @@
 #include "driver/program.h"
 #include "platform/file_stream_buffer.h"
 #include "platform/file_system.h"
+#include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -117,18 +120,18 @@ std::string LogOfCopies(int copies) {
 // differ only in how often the log repeats itself allocate the same, unless
 // something allocates per call. The listing goes to a file, as standard
 // output often does: collected in memory it would grow.
-long AllocationsWhileCharging(const fs::path& dir, int copies,
+long AllocationsWhileCharging(MemoryFileSystem& file_system,
+                              const std::string& dir, int copies,
                               std::vector<std::string> arguments,
                               Screen screen) {
-  fs::create_directory(dir);
-  fs::current_path(dir);
-  fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
-  WriteFile("mailer.log", LogOfCopies(copies));
+  file_system.MakeDirectories(dir);
+  file_system.ChangeDirectory(dir);
+  file_system.WriteFile("durvo.cfg", ReadFile(kExamples / "durvo.cfg"));
+  file_system.WriteFile("mailer.log", LogOfCopies(copies));
   arguments.push_back("mailer.log");
   Options options;
   EXPECT_TRUE(ParseOptions(arguments, options).ok());
 
-  FileSystem& file_system = FileSystem::Default();
   int listing_fd = -1;
   EXPECT_EQ(
       file_system.Open("listing.txt", FileSystem::Access::kCreate, listing_fd),
@@ -166,14 +169,15 @@ TEST(AllocationTest, NoAllocationPerCall) {
        Screen::kOtherTerminal},
       {{"--month", "Jan"}, Screen::kColourTerminal},
   };
-  TempDir dir;
+  MemoryFileSystem file_system;
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "options " << ::testing::PrintToString(c.options)
                  << ", screen " << static_cast<int>(c.screen));
     const auto allocations_for = [&](int copies) {
-      return AllocationsWhileCharging(dir.path() / std::to_string(round++),
+      return AllocationsWhileCharging(file_system,
+                                      "/runs/" + std::to_string(round++),
                                       copies, c.options, c.screen);
     };
     allocations_for(1);  // first uses in the library

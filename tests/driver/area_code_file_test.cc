@@ -1,7 +1,8 @@
 // durvo.cfg as the run reads it: read again where it has changed, asked
 // at most once per check interval, a rewrite hidden in a coarse clock's
 // tick noticed once the tick has passed, a table too large to copy read for
-// each lookup, and the file never left open.
+// each lookup, and the file never left open. The table lies in a file
+// system in memory, whose times are as fine as the clock's on every system.
 #include "driver/area_code_file.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/file_error.h"
 #include "platform/file_identity.h"
 #include "support/fault_injecting_file_system.h"
+#include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 #include "zones/look_up_zone.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 using testing::CrLf;
 using testing::FaultInjectingFileSystem;
-using testing::WriteFile;
+using testing::MemoryFileSystem;
 
 constexpr const char* kTableName = "durvo.cfg";
 
@@ -46,7 +48,7 @@ class AreaCodeFileTest : public ::testing::TestWithParam<std::size_t> {
   }
 
   void WriteTable(std::initializer_list<std::string_view> lines) {
-    WriteFile(kTableName, CrLf(lines));
+    memory_.WriteFile(kTableName, CrLf(lines));
   }
 
   // The zone of a domestic call to `area_code`, or the failure of the
@@ -65,8 +67,8 @@ class AreaCodeFileTest : public ::testing::TestWithParam<std::size_t> {
     return zone;
   }
 
-  testing::TempDir dir_;
-  FaultInjectingFileSystem file_system_;
+  MemoryFileSystem memory_;
+  FaultInjectingFileSystem file_system_{memory_};
   std::unique_ptr<AreaCodeFile> table_;
 };
 
@@ -82,15 +84,15 @@ TEST_P(AreaCodeFileTest, ChangeDuringTheRunCountsFromTheNextCall) {
 
 // The lines come through the reader: its line ends and its end mark hold.
 TEST_P(AreaCodeFileTest, LinesAreReadAsEveryTextFile) {
-  WriteFile(kTableName, "CITY\n0221\nR50\nR200\nFERN\n089\nENDE");
+  memory_.WriteFile(kTableName, "CITY\n0221\nR50\nR200\nFERN\n089\nENDE");
   EXPECT_EQ(ZoneOf("089"), kFern);
   FreshTable();
-  WriteFile(kTableName,
-            CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}) + '\x1A' + "garbage");
+  memory_.WriteFile(kTableName, CrLf({"CITY", "R50", "R200", "FERN", "ENDE"}) +
+                                    '\x1A' + "garbage");
   EXPECT_EQ(ZoneOf("garbage"), kAreaCodeMissing);
   FreshTable();
-  WriteFile(kTableName,
-            CrLf({"CITY", "R50", "R200", "FERN"}) + '\x1A' + "ENDE\r\n");
+  memory_.WriteFile(
+      kTableName, CrLf({"CITY", "R50", "R200", "FERN"}) + '\x1A' + "ENDE\r\n");
   std::optional<ZoneCode> zone;
   const Status stopped = ZoneOf("0221", zone);
   EXPECT_EQ(stopped.code(), Status::Code::kStopped);
@@ -102,12 +104,11 @@ TEST_P(AreaCodeFileTest, LinesAreReadAsEveryTextFile) {
 
 TEST_P(AreaCodeFileTest, SameSizeRewriteIsNoticed) {
   WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
-  const auto first_time = std::filesystem::last_write_time(kTableName);
+  const auto first_time = memory_.ModifiedTimeOf(kTableName);
   EXPECT_EQ(ZoneOf("0221"), kCity);
   WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
   // Coarse file-system clocks can give the rewrite the same time stamp.
-  std::filesystem::last_write_time(kTableName,
-                                   first_time + std::chrono::seconds(10));
+  memory_.SetModifiedTime(kTableName, first_time + std::chrono::seconds(10));
   EXPECT_EQ(ZoneOf("0221"), kR50);
 }
 
@@ -116,15 +117,10 @@ TEST_P(AreaCodeFileTest, SameSizeRewriteIsNoticed) {
 // must not answer for it. The tick here is a short one.
 TEST_P(AreaCodeFileTest, RacilyCleanRewriteIsNoticedOnceTheTickHasPassed) {
   namespace fs = std::filesystem;
-#ifdef _WIN32
-  // The standard library reads file times there in whole seconds.
-  constexpr auto kTick = std::chrono::milliseconds(1100);
-#else
   constexpr auto kTick = std::chrono::milliseconds(50);
-#endif
-  const auto identity = [] {
+  const auto identity = [this] {
     FileIdentity now;
-    EXPECT_TRUE(IdentifyFile(FileSystem::Default(), kTableName, now).ok());
+    EXPECT_TRUE(IdentifyFile(memory_, kTableName, now).ok());
     return now;
   };
   // A second boundary between the two writes would move the change time and
@@ -133,10 +129,10 @@ TEST_P(AreaCodeFileTest, RacilyCleanRewriteIsNoticedOnceTheTickHasPassed) {
     FreshTable(kTick);
     WriteTable({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
     const FileIdentity before = identity();
-    const fs::file_time_type modified = fs::last_write_time(kTableName);
+    const fs::file_time_type modified = memory_.ModifiedTimeOf(kTableName);
     ASSERT_EQ(ZoneOf("0221"), kCity);
     WriteTable({"CITY", "0228", "R50", "0221", "R200", "FERN", "ENDE"});
-    fs::last_write_time(kTableName, modified);  // utimensat
+    memory_.SetModifiedTime(kTableName, modified);  // as utimensat sets it
     if (!(identity() == before)) continue;
     std::this_thread::sleep_until(fs::file_time_type::clock::now() + 2 * kTick);
     if (!(identity() == before)) continue;
@@ -161,12 +157,12 @@ TEST_P(AreaCodeFileTest, TableBrokenDuringTheRunStops) {
 TEST_P(AreaCodeFileTest, TableGoneDuringTheRunIsAFileFailure) {
   WriteTable({"CITY", "0221", "R50", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kCity);
-  std::filesystem::remove(kTableName);
+  ASSERT_EQ(memory_.Remove(kTableName), 0);
   std::optional<ZoneCode> zone;
   Status gone = ZoneOf("0221", zone);
   EXPECT_EQ(gone.code(), Status::Code::kFileFailed);
   EXPECT_EQ(gone.text(), kTableName);
-  std::filesystem::create_directory(kTableName);
+  memory_.MakeDirectories(kTableName);
   gone = ZoneOf("0221", zone);
   EXPECT_EQ(gone.code(), Status::Code::kFileFailed);
 }
@@ -181,14 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Only a copy can answer for a file it has not asked: a streamed table
 // always reads the file itself.
 TEST(AreaCodeFileCadenceTest, CopyIsAskedAtMostOncePerCheckInterval) {
-  testing::TempDir dir;
-  FaultInjectingFileSystem file_system;
+  MemoryFileSystem memory;
+  FaultInjectingFileSystem file_system(memory);
   AreaCodeFile table(file_system, kTableName, std::chrono::hours(1));
-  WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  memory.WriteFile(kTableName,
+                   CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
   ASSERT_TRUE(table.Refresh().ok());
   EXPECT_EQ(table.index().LookUp("0221").MatchLineNo, 2);
-  WriteFile(kTableName,
-            CrLf({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"}));
+  memory.WriteFile(
+      kTableName, CrLf({"CITY", "R50", "R200", "FERN", "0221", "089", "ENDE"}));
   // Within the interval the copy answers, however the file has changed.
   const int opens_before =
       file_system.Count(FaultInjectingFileSystem::Call::kOpen);
@@ -200,9 +197,10 @@ TEST(AreaCodeFileCadenceTest, CopyIsAskedAtMostOncePerCheckInterval) {
 }
 
 TEST(AreaCodeFileCadenceTest, TableBeyondTheMemoryBoundIsReadForEachLookUp) {
-  testing::TempDir dir;
-  WriteFile(kTableName, CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
-  FaultInjectingFileSystem file_system;
+  MemoryFileSystem memory;
+  memory.WriteFile(kTableName,
+                   CrLf({"CITY", "0221", "R50", "R200", "FERN", "ENDE"}));
+  FaultInjectingFileSystem file_system(memory);
   AreaCodeFile small(file_system, kTableName, std::chrono::hours(1), 1 << 20);
   ASSERT_TRUE(small.Refresh().ok());
   EXPECT_FALSE(small.streaming());

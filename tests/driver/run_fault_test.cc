@@ -8,6 +8,8 @@
 // the report. The page and the CSV are written under temporary names and
 // renamed at the end: whatever fails, the temporary files are gone
 // afterwards, and each is either the earlier one or the whole new one.
+// The runs go to a file system in memory: a run's own calls are what is
+// tested here, and those thousands of runs need no disk.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -22,6 +24,7 @@
 #include "platform/file_system.h"
 #include "support/bundled_example.h"
 #include "support/fault_injecting_file_system.h"
+#include "support/memory_file_system.h"
 #include "support/report_pieces.h"
 #include "support/run_in_process.h"
 #include "support/temp_dir.h"
@@ -68,62 +71,71 @@ struct Outcome {
   bool temp_left = false;  // a temporary file stayed behind
 };
 
+// Where the runs' directories are made.
+const std::string kRuns = "/runs";
+
 class RunFaultTest : public ::testing::Test {
  protected:
   // A fresh directory with the example's table and log and an earlier
   // report, as a user's directory looks before a run.
-  fs::path PrepareRun(const std::string& name) {
-    const fs::path run_dir = dir_.path() / name;
-    fs::create_directory(run_dir);
-    fs::copy_file(kExamples / "durvo.cfg", run_dir / "durvo.cfg");
+  std::string PrepareRun(const std::string& name) {
+    const std::string run_dir = kRuns + "/" + name;
+    memory_.MakeDirectories(run_dir);
+    memory_.WriteFile(run_dir + "/durvo.cfg",
+                      ReadFile(kExamples / "durvo.cfg"));
     // An old table is read a fixed number of times; one written moments ago
     // would be compared again as often as time allows.
-    fs::last_write_time(
-        run_dir / "durvo.cfg",
+    memory_.SetModifiedTime(
+        run_dir + "/durvo.cfg",
         fs::file_time_type::clock::now() - std::chrono::hours(24));
-    fs::copy_file(kExamples / "mailer.log", run_dir / "mailer.log");
-    WriteFile(run_dir / "kosten.txt", kEarlierReport);
-    WriteFile(run_dir / kPage, kEarlierPage);
-    WriteFile(run_dir / kCsv, kEarlierCsv);
+    memory_.WriteFile(run_dir + "/mailer.log",
+                      ReadFile(kExamples / "mailer.log"));
+    memory_.WriteFile(run_dir + "/kosten.txt", kEarlierReport);
+    memory_.WriteFile(run_dir + "/" + std::string(kPage), kEarlierPage);
+    memory_.WriteFile(run_dir + "/" + std::string(kCsv), kEarlierCsv);
     return run_dir;
   }
 
   // Runs the example in `run_dir` through `file_system`, the listing going
   // through it too, as standard output does.
-  Outcome Run(const fs::path& run_dir, FaultInjectingFileSystem& file_system) {
-    fs::current_path(run_dir);
-    const fs::path listing_path =
-        dir_.path() / (run_dir.filename().string() + ".listing");
+  Outcome Run(const std::string& run_dir,
+              FaultInjectingFileSystem& file_system) {
+    memory_.ChangeDirectory(run_dir);
+    const std::string listing_path = run_dir + ".listing";
     int listing_fd = -1;
     EXPECT_EQ(
-        FileSystem::Default().Open(listing_path.string(),
-                                   FileSystem::Access::kCreate, listing_fd),
-        0);
+        memory_.Open(listing_path, FileSystem::Access::kCreate, listing_fd), 0);
     file_system.Name(listing_fd, std::string(kListing));
     Outcome outcome;
     outcome.run = RunInProcess(file_system, kArguments, listing_fd);
-    FileSystem::Default().Close(listing_fd);
-    fs::current_path(dir_.path());
-    outcome.listing = ReadFile(listing_path);
-    if (fs::exists(run_dir / "kosten.txt")) {
-      outcome.report = ReadFile(run_dir / "kosten.txt");
-    }
+    memory_.Close(listing_fd);
+    memory_.ChangeDirectory(kRuns);
+    outcome.listing = memory_.ReadFile(listing_path);
     ReadOutputs(run_dir, outcome);
     return outcome;
   }
 
-  static void ReadOutputs(const fs::path& run_dir, Outcome& outcome) {
-    if (fs::exists(run_dir / kPage)) outcome.page = ReadFile(run_dir / kPage);
-    if (fs::exists(run_dir / kCsv)) outcome.csv = ReadFile(run_dir / kCsv);
-    for (const auto& entry : fs::directory_iterator(run_dir)) {
-      if (entry.path().filename().string().find(".durvo2-") !=
-          std::string::npos) {
-        outcome.temp_left = true;
-      }
+  void ReadOutputs(const std::string& run_dir, Outcome& outcome) {
+    const auto read_if_there = [&](std::string_view name, std::string& into) {
+      const std::string path = run_dir + "/" + std::string(name);
+      if (memory_.Exists(path)) into = memory_.ReadFile(path);
+    };
+    read_if_there("kosten.txt", outcome.report);
+    read_if_there(kPage, outcome.page);
+    read_if_there(kCsv, outcome.csv);
+    for (const std::string& name : memory_.List(run_dir)) {
+      if (name.find(".durvo2-") != std::string::npos) outcome.temp_left = true;
     }
   }
 
-  TempDir dir_;
+  // The directory shown for `run_dir`, with `name` in it, as the tool joins
+  // them.
+  static std::string Shown(const std::string& run_dir,
+                           std::string_view name = {}) {
+    return name.empty() ? run_dir : (fs::path(run_dir) / name).string();
+  }
+
+  MemoryFileSystem memory_;
 };
 
 // No temporary file; the page and the CSV the earlier run left, or the
@@ -182,7 +194,7 @@ std::string_view OutputOf(std::string_view file) {
 }
 
 TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
-  FaultInjectingFileSystem watched;
+  FaultInjectingFileSystem watched(memory_);
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0) << reference.run.errors;
   ASSERT_EQ(reference.run.errors, ExampleWarnings());
@@ -243,9 +255,9 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
             std::to_string(n) + " on " + file + " fails with " +
             std::string(kind.reason);
         SCOPED_TRACE(what);
-        FaultInjectingFileSystem faulty;
+        FaultInjectingFileSystem faulty(memory_);
         faulty.FailNth(kind.call, file, n, kind.error);
-        const fs::path run_dir = PrepareRun("run-" + std::to_string(runs++));
+        const std::string run_dir = PrepareRun("run-" + std::to_string(runs++));
         const Outcome outcome = Run(run_dir, faulty);
         ASSERT_TRUE(faulty.injected());
         const InProcessRun& run = outcome.run;
@@ -277,8 +289,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
           EXPECT_EQ(run.status, 1) << run.errors;
           EXPECT_EQ(run.errors,
                     file == "durvo.cfg"
-                        ? "durvo2: die Vorwahltabelle " +
-                              (fs::canonical(run_dir) / file).string() +
+                        ? "durvo2: die Vorwahltabelle " + Shown(run_dir, file) +
                               " laesst sich nicht lesen: " +
                               std::string(kind.reason) +
                               ". Sie wird im aktuellen Verzeichnis gesucht, "
@@ -317,8 +328,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
             file == "delme.txt") {
           EXPECT_EQ(run.status, 1) << run.errors;
           EXPECT_EQ(run.errors,
-                    "durvo2: in das Verzeichnis " +
-                        fs::canonical(run_dir).string() +
+                    "durvo2: in das Verzeichnis " + Shown(run_dir) +
                         " laesst sich nicht schreiben (delme.txt: " +
                         std::string(kind.reason) +
                         "). durvo2 braucht es fuer seinen Index delme.txt und "
@@ -387,7 +397,7 @@ TEST_F(RunFaultTest, EachFailingCallEndsTheRunCleanly) {
 }
 
 TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
-  FaultInjectingFileSystem faulty;
+  FaultInjectingFileSystem faulty(memory_);
   faulty.FailNth(Call::kWrite, std::string(kListing), 1, EPIPE);
   const Outcome outcome = Run(PrepareRun("pipe"), faulty);
   ASSERT_TRUE(faulty.injected());
@@ -399,7 +409,7 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
 // The file's date is only ever a hint: when it cannot be read, the run
 // goes on as if the hint had nothing to say.
 TEST_F(RunFaultTest, ALogsDateThatCannotBeReadChangesNothing) {
-  FaultInjectingFileSystem faulty;
+  FaultInjectingFileSystem faulty(memory_);
   faulty.FailNth(Call::kModifiedTime, "mailer.log", 1, EIO);
   const Outcome outcome = Run(PrepareRun("no-date"), faulty);
   ASSERT_TRUE(faulty.injected());
@@ -412,11 +422,11 @@ TEST_F(RunFaultTest, ALogsDateThatCannotBeReadChangesNothing) {
 // Short writes are the system's everyday manner (a pipe, a signal), not a
 // failure: the run must come out exactly as without them.
 TEST_F(RunFaultTest, ShortWritesChangeNothing) {
-  FaultInjectingFileSystem watched;
+  FaultInjectingFileSystem watched(memory_);
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0);
 
-  FaultInjectingFileSystem file_system;
+  FaultInjectingFileSystem file_system(memory_);
   file_system.LimitWrites(3);  // bytes at most per write
   const Outcome outcome = Run(PrepareRun("short-writes"), file_system);
   EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
@@ -432,7 +442,7 @@ TEST_F(RunFaultTest, ShortWritesChangeNothing) {
 // part must not stay behind in the report. A page or a CSV the disk could
 // not take whole is not there at all: the earlier one stays.
 TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
-  FaultInjectingFileSystem watched;
+  FaultInjectingFileSystem watched(memory_);
   const Outcome reference = Run(PrepareRun("reference"), watched);
   ASSERT_EQ(reference.run.status, 0);
   const ReportLayout layout = SplitReport(reference.report);
@@ -447,16 +457,16 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
   int runs = 0;
   for (std::int64_t room = 0; room < written; room += 97) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
-    FaultInjectingFileSystem file_system;
+    FaultInjectingFileSystem file_system(memory_);
     file_system.FillDiskAfter(room);
     // The listing is kept out of the disk: standard output is a terminal.
-    const fs::path run_dir = PrepareRun("full-" + std::to_string(runs++));
-    fs::current_path(run_dir);
+    const std::string run_dir = PrepareRun("full-" + std::to_string(runs++));
+    memory_.ChangeDirectory(run_dir);
     const InProcessRun run = RunInProcess(file_system, kArguments);
-    fs::current_path(dir_.path());
-    const std::string report = ReadFile(run_dir / "kosten.txt");
+    memory_.ChangeDirectory(kRuns);
     Outcome outcome;
     ReadOutputs(run_dir, outcome);
+    const std::string& report = outcome.report;
     EXPECT_FALSE(outcome.temp_left);
     if (run.status == 0) {
       EXPECT_EQ(report, reference.report);
@@ -490,7 +500,7 @@ TEST_F(RunFaultTest, FullDiskLeavesWholePieces) {
 // temporary names, which go with any failure: nothing of them is cut.)
 TEST_F(RunFaultTest, FailedCutBackIsReported) {
   const std::string header = kReportHeader;
-  FaultInjectingFileSystem file_system;
+  FaultInjectingFileSystem file_system(memory_);
   // Room for the first piece and a few bytes of the second.
   file_system.FillDiskAfter(static_cast<std::int64_t>(header.size() + 7),
                             "kosten.txt");
@@ -515,14 +525,15 @@ TEST_F(RunFaultTest, FailedCutBackIsReported) {
 // comparison once the tick has passed, not by reading the table again at
 // every check for the rest of the run.
 TEST_F(RunFaultTest, TableWrittenJustBeforeTheRunIsReadAFewTimesOnly) {
-  const fs::path run_dir = PrepareRun("fresh-table");
-  fs::last_write_time(run_dir / "durvo.cfg", fs::file_time_type::clock::now());
+  const std::string run_dir = PrepareRun("fresh-table");
+  memory_.SetModifiedTime(run_dir + "/durvo.cfg",
+                          fs::file_time_type::clock::now());
   // Many domestic calls, so that the table is checked many times.
   const std::string example = ReadFile(kExamples / "mailer.log");
   std::string log;
   for (int i = 0; i < 40; ++i) log += example;
-  WriteFile(run_dir / "mailer.log", log);
-  FaultInjectingFileSystem file_system;
+  memory_.WriteFile(run_dir + "/mailer.log", log);
+  FaultInjectingFileSystem file_system(memory_);
   const Outcome outcome = Run(run_dir, file_system);
   ASSERT_EQ(outcome.run.status, 0) << outcome.run.errors;
   // The start-up check, the reading, and at most one comparison.

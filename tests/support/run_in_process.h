@@ -17,11 +17,11 @@ struct InProcessRun {
   std::string errors;   // what went to standard error
 };
 
-// Runs the tool with `arguments` in the current directory, the way main()
-// does after the options, but through `file_system`, with a plain console
-// and no tune. The listing is collected in memory, or, with a
-// `listing_fd`, written to that descriptor through `file_system`, as
-// standard output is.
+// Runs the tool with `arguments` in the current directory of
+// `file_system` (the process's, or a MemoryFileSystem's own), the way
+// main() does after the options, with a plain console and no tune. The
+// listing is collected in memory, or, with a `listing_fd`, written to that
+// descriptor through `file_system`, as standard output is.
 InProcessRun RunInProcess(FileSystem& file_system,
                           const std::vector<std::string>& arguments,
                           int listing_fd = -1);
