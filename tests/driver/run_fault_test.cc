@@ -9,7 +9,7 @@
 // renamed at the end: whatever fails, the temporary files are gone
 // afterwards, and each is either the earlier one or the whole new one.
 // The runs go to a file system in memory: a run's own calls are what is
-// tested here, and those thousands of runs need no disk.
+// tested here, and those hundreds of runs need no disk.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -109,6 +109,8 @@ class RunFaultTest : public ::testing::Test {
     Outcome outcome;
     outcome.run = RunInProcess(file_system, kArguments, listing_fd);
     memory_.Close(listing_fd);
+    // Whatever failed, the run gave back every file it opened.
+    EXPECT_EQ(memory_.open_files(), 0u);
     memory_.ChangeDirectory(kRuns);
     outcome.listing = memory_.ReadFile(listing_path);
     ReadOutputs(run_dir, outcome);
