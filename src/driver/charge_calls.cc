@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/year_count.h"
 #include "charging/charge_call.h"
@@ -22,31 +21,28 @@ namespace {
 // whose Mailing line names that month; with --von or --bis, only those
 // whose Mailing line names a day of the range (a date that cannot be read
 // names none).
-bool Selected(const Options& options, const CallRecord& record, int year) {
-  if (options.month && record.mailing_date.month_view() !=
-                           kMonthAbbreviations[*options.month - 1]) {
+bool Selected(const Options& options, const CountedDate& mailing_day) {
+  if (options.month && mailing_day.written.month != options.month) {
     return false;
   }
   if (options.range.empty()) return true;
-  const std::optional<CalendarDate> date = ReadDate(record.mailing_date, year);
-  return date && options.range.Contains(*date);
+  return mailing_day.date && options.range.Contains(*mailing_day.date);
 }
 
 // What the log's dates were counted as: its first and its last call's day
 // in the year it was counted into, and how often its own dates turn the
 // year, and the dates of its argument up to here (`argument_turns`: the
 // logs of an archive).
-void NoteDates(LogSource& log, const CallRecord& record, int year,
-               YearCount& turns, YearCount& argument_turns) {
+void NoteDates(LogSource& log, const CallOutcome& outcome, YearCount& turns,
+               YearCount& argument_turns) {
   for (YearCount* count : {&turns, &argument_turns}) {
-    count->YearOf(record.mailing_date);
-    count->YearOf(record.closing_date);
+    count->YearOf(outcome.record.mailing_date);
+    count->YearOf(outcome.record.closing_date);
   }
   log.year_turns = turns.year();
   log.argument_turns = argument_turns.year();
-  log.last_year = year;
-  if (const std::optional<CalendarDate> day =
-          ReadDate(record.mailing_date, year)) {
+  log.last_year = outcome.mailing_day.year;
+  if (const std::optional<CalendarDate>& day = outcome.mailing_day.date) {
     if (!log.first_day) log.first_day = day;
     log.last_day = day;
   }
@@ -191,20 +187,22 @@ Status Run::ChargeAllCalls() {
     CallOutcome outcome;
     outcome.record = ReadCallRecord(lines);
     const CallRecord& record = outcome.record;
-    // Every call counts for the years, the ones passed over as well.
+    // Every call counts for the years, the ones passed over as well: each
+    // of its dates is counted into its year once, here.
+    int mailing_year = kCalendarYear;
     int closing_year = kCalendarYear;
     if (years) {
-      outcome.year = years->YearOf(record.mailing_date);
+      mailing_year = years->YearOf(record.mailing_date);
       closing_year = years->YearOf(record.closing_date);
     }
-    if (log != nullptr) {
-      NoteDates(*log, record, outcome.year, *log_turns, argument_turns);
-    }
+    outcome.mailing_day = CountedInto(record.mailing_date, mailing_year);
+    outcome.closing_day = CountedInto(record.closing_date, closing_year);
+    if (log != nullptr) NoteDates(*log, outcome, *log_turns, argument_turns);
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
-    if (!Selected(options_, record, outcome.year)) continue;
+    if (!Selected(options_, outcome.mailing_day)) continue;
     if (years) {
-      first_year_ = std::min(first_year_.value_or(outcome.year), outcome.year);
+      first_year_ = std::min(first_year_.value_or(mailing_year), mailing_year);
       last_year_ = std::max(last_year_.value_or(closing_year), closing_year);
     }
 
@@ -224,22 +222,15 @@ Status Run::ChargeAllCalls() {
       // tariff reads no date for it); the closing line's date decides the
       // day type.
       const TariffChoice tariff = tariffs_.Choose(
-          *zone,
-          tariffs_.by_date() ? ReadDate(record.mailing_date, outcome.year)
-                             : std::nullopt,
-          outcome.year);
-      outcome.day =
-          calendar_.DetermineDayType(record.closing_date, closing_year);
-      // The date itself only where the sheet treats some days apart.
-      std::optional<CalendarDate> closing_date;
-      if (!tariff.tariff->special_days.empty() ||
-          !tariff.tariff->day_sets.empty()) {
-        closing_date = ReadDate(record.closing_date, closing_year);
-        outcome.day = TariffDay(*tariff.tariff, *outcome.day, closing_date);
-      }
+          *zone, tariffs_.by_date() ? outcome.mailing_day.date : std::nullopt,
+          mailing_year);
+      outcome.day = calendar_.DetermineDayType(outcome.closing_day);
+      const std::optional<CalendarDate>& closing_date =
+          outcome.closing_day.date;
+      outcome.day = TariffDay(*tariff.tariff, *outcome.day, closing_date);
       outcome.charge =
-          ChargeCall(tariff, *outcome.day, record.hour_tens, record.hour_units,
-                     record.duration_seconds, unit_in_force, closing_date);
+          ChargeCall(tariff, *outcome.day, record.hour, record.duration_seconds,
+                     unit_in_force, closing_date);
       unit_in_force = outcome.charge->unit();
     }
 

@@ -1,12 +1,14 @@
 #include "log/read_call_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "base/destination_kind.h"
 #include "base/line_columns.h"
+#include "base/month.h"
 #include "log/log_columns.h"
 
 // Index records are copies of log lines, and mailer logs get damaged (the
@@ -25,8 +27,7 @@
 //    digits, a ':' and two digits (more may follow the two): such a token
 //    is damaged, and the scan names its line.
 //
-// A Connected line too short to hold the hour gives blanks, which name no
-// hour of the tariffs.
+// A Connected line too short to hold the hour names no hour of the tariffs.
 
 namespace durvo {
 namespace {
@@ -114,14 +115,62 @@ char DateColumn(std::string_view line, std::size_t column) {
   return Column(line, column).value_or(' ');
 }
 
+// The largest letter sum of three characters: 3 * 47.
+constexpr unsigned kLargestLetterSum = 141;
+
+// The month whose name, as the log writes it, has each letter sum; 0 for a
+// sum no name has.
+constexpr std::array<std::uint8_t, kLargestLetterSum + 1> kMonthOfLetterSum =
+    [] {
+      std::array<std::uint8_t, kLargestLetterSum + 1> months{};
+      for (std::size_t i = 0; i < kMonthAbbreviations.size(); ++i) {
+        unsigned sum = 0;
+        for (const char c : kMonthAbbreviations[i]) sum += LetterValue(c);
+        months[sum] = static_cast<std::uint8_t>(i + 1);
+      }
+      return months;
+    }();
+
 }  // namespace
 
-DateText LineDate(std::string_view line) {
+LogDate LineDate(std::string_view line) {
   using log_columns::kDay;
   using log_columns::kMonth;
-  return {.day = {DateColumn(line, kDay), DateColumn(line, kDay + 1)},
-          .month = {DateColumn(line, kMonth), DateColumn(line, kMonth + 1),
-                    DateColumn(line, kMonth + 2)}};
+  const std::array<char, 2> day = {DateColumn(line, kDay),
+                                   DateColumn(line, kDay + 1)};
+  const std::array<char, 3> month_text = {DateColumn(line, kMonth),
+                                          DateColumn(line, kMonth + 1),
+                                          DateColumn(line, kMonth + 2)};
+  LogDate date;
+  // Every character counts by its letter value, so that a damaged date
+  // still gives a weekday: a digit's is the digit, a month's name has the
+  // letter sum the weekday rule takes for that month. A letter sum that
+  // names no month is used as it is: garbage in, but still a day type in
+  // range.
+  date.weekday_day = static_cast<std::uint16_t>(LetterValue(day[0]) * 10 +
+                                                LetterValue(day[1]));
+  if (std::ranges::all_of(day, IsDigit)) {
+    date.day = static_cast<std::uint8_t>(date.weekday_day);
+  }
+  if (const std::optional<unsigned> month =
+          MonthNumber(std::string_view(month_text.data(), month_text.size()))) {
+    date.month = static_cast<std::uint8_t>(*month);
+    date.weekday_month = *date.month;
+  } else {
+    unsigned sum = 0;
+    for (const char c : month_text) sum += LetterValue(c);
+    const std::uint8_t named = kMonthOfLetterSum[sum];
+    date.weekday_month = static_cast<std::uint16_t>(named != 0 ? named : sum);
+  }
+  return date;
+}
+
+std::optional<std::uint8_t> LineHour(char tens, char units) {
+  const char last_units = tens == '2' ? '4' : '9';
+  if (tens < '0' || tens > '2' || units < '0' || units > last_units) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>((tens - '0') * 10 + (units - '0'));
 }
 
 CallRecord ReadCallRecord(const IndexRecord& lines) {
@@ -134,10 +183,11 @@ CallRecord ReadCallRecord(const IndexRecord& lines) {
 
   TakeDialledNumber(record, cut(lines.dialling));
 
+  // A Connected line too short to hold the hour names none.
   const std::string_view connected_line = cut(lines.connected);
-  record.hour_tens = Column(connected_line, log_columns::kHour).value_or(' ');
-  record.hour_units =
-      Column(connected_line, log_columns::kHour + 1).value_or(' ');
+  record.hour =
+      LineHour(Column(connected_line, log_columns::kHour).value_or(' '),
+               Column(connected_line, log_columns::kHour + 1).value_or(' '));
 
   const std::string_view closing_line = cut(lines.closing);
   const Duration duration = ConnectionDuration(closing_line);

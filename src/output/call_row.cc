@@ -24,7 +24,7 @@ std::string_view StatusText(Destination::Kind kind) {
 CallRow RowOf(const CallOutcome& outcome) {
   const CallRecord& record = outcome.record;
   CallRow row;
-  row.date = ReadDate(record.mailing_date, outcome.year);
+  row.date = outcome.mailing_day.date;
   row.time = record.mailing_time;
   if (outcome.day) row.weekday = outcome.day->weekday_name;
   row.number = record.dialled_number();
