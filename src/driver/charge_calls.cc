@@ -6,9 +6,8 @@
 #include "calendar/calendar_date.h"
 #include "calendar/year_count.h"
 #include "charging/charge_call.h"
+#include "driver/log_formats.h"
 #include "driver/run.h"
-#include "log/extract_calls.h"
-#include "log/read_call_record.h"
 #include "output/call_outcome.h"
 #include "platform/line_reader.h"
 #include "platform/packed_file.h"
@@ -80,7 +79,9 @@ Status Run::ScanLogs() {
     } else {
       LineReader lines(log->file);
       lines.Preload(head);
-      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
+      log->format = LogFormatOf(lines.Head());
+      DURVO_RETURN_IF_ERROR(
+          LogFormats()[log->format]->Scan(lines, index_, log->scan));
       DURVO_RETURN_IF_ERROR(lines.status());
     }
     DURVO_RETURN_IF_ERROR(log->file.Close());
@@ -105,7 +106,11 @@ Status Run::ScanMembers(LogSource& log, std::string head,
     bool found = false;
     DURVO_RETURN_IF_ERROR(packed.NextMember(found));
     if (!found) break;
-    if (together == nullptr && scanned.size() >= kLogsKeptOneByOne) {
+    LineReader lines(packed);
+    const std::size_t format = LogFormatOf(lines.Head());
+    const RunLogFormat& reader = *LogFormats()[format];
+    if (scanned.size() >= kLogsKeptOneByOne &&
+        (together == nullptr || together->format != format)) {
       auto rest = std::make_unique<LogSource>(environment_.file_system,
                                               log.name == kStandardInputName
                                                   ? log.shown_name()
@@ -113,14 +118,14 @@ Status Run::ScanMembers(LogSource& log, std::string head,
       rest->argument = log.argument;
       rest->first_of_argument = first;
       rest->after_listed_members = !first;
+      rest->format = format;
       together = rest.get();
       scanned.push_back(std::move(rest));
     }
     if (together != nullptr) {
       first = false;
       ScanCounts counts;
-      LineReader lines(packed);
-      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, counts));
+      DURVO_RETURN_IF_ERROR(reader.Scan(lines, index_, counts));
       DURVO_RETURN_IF_ERROR(lines.status());
       together->scan.Fold(counts);
       ++together->members_together;
@@ -130,12 +135,12 @@ Status Run::ScanMembers(LogSource& log, std::string head,
                                               packed.member_name());
     member->argument = log.argument;
     member->first_of_argument = first;
+    member->format = format;
     // The member's own date, where its archive keeps one.
     member->modified = packed.member_modified();
     if (!member->modified) member->modified = log.modified;
     first = false;
-    LineReader lines(packed);
-    DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, member->scan));
+    DURVO_RETURN_IF_ERROR(reader.Scan(lines, index_, member->scan));
     DURVO_RETURN_IF_ERROR(lines.status());
     scanned.push_back(std::move(member));
   }
@@ -163,12 +168,14 @@ Status Run::ChargeAllCalls() {
   std::size_t next_log = 0;
   std::int64_t left_in_log = 0;
   LogSource* log = nullptr;
+  const RunLogFormat* reader = LogFormats().front();  // `log`'s
   std::optional<YearCount> log_turns;  // the turns of the year in `log`
   // The same from the first log of its argument (an archive's first).
   YearCount argument_turns(0);
   const auto next = [&] {
     log = logs_[next_log++].get();
     left_in_log = log->scan.indexed;
+    reader = LogFormats()[log->format];
     if (log->first_of_argument) {
       if (const std::optional<int> year = options_.YearOfLog(log->argument)) {
         years.emplace(*year);
@@ -185,7 +192,7 @@ Status Run::ChargeAllCalls() {
     --left_in_log;
 
     CallOutcome outcome;
-    outcome.record = ReadCallRecord(lines);
+    outcome.record = reader->Read(lines);
     const CallRecord& record = outcome.record;
     // Every call counts for the years, the ones passed over as well: each
     // of its dates is counted into its year once, here.

@@ -55,6 +55,9 @@ struct LogSource {
   // goes by the logs given.
   std::size_t argument = 0;
   bool first_of_argument = true;
+  // The row of the log format that reads it (LogFormats()), for its scan
+  // and its calls.
+  std::size_t format = 0;
   ScanCounts scan;  // what the scan saw of its dial-outs
   // When the file was last written (seconds since 1970): a regular file's.
   std::optional<std::int64_t> modified;
@@ -68,8 +71,9 @@ struct LogSource {
   // (its archive's first member) to its last call.
   int argument_turns = 0;
   // For the members of an archive beyond the logs a run keeps one by one,
-  // taken together: how many, and whether some of the archive's are kept
-  // one by one before them.
+  // taken together (those of one format; a member of another begins an
+  // entry of its own): how many, and whether some of the archive's are
+  // kept or taken together before them.
   std::int64_t members_together = 0;
   bool after_listed_members = false;
 };
