@@ -94,6 +94,17 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
   return charge;
 }
 
+CallCharge ChargeCallOn(const TariffChoice& choice, const Day& day,
+                        const std::optional<CalendarDate>& date,
+                        std::optional<std::uint8_t> hour, double seconds,
+                        const Unit& in_force) {
+  CallCharge charged;
+  charged.day = TariffDay(*choice.tariff, day, date);
+  charged.charge =
+      ChargeCall(choice, charged.day, hour, seconds, in_force, date);
+  return charged;
+}
+
 Charge ChargeOf(const Tariff& tariff, const PublishedCost& published) {
   Day day;
   using Days = PublishedCost::Days;

@@ -62,6 +62,22 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
                   const Unit& in_force,
                   const std::optional<CalendarDate>& date = std::nullopt);
 
+// A call as a run charges it: its day as the sheet counts it, and its
+// price.
+struct CallCharge {
+  Day day;
+  Charge charge;
+};
+
+// Charges a call of `seconds` begun in `hour`, with the tariff `choice`
+// names, on the day the calendar gives for its closing date (`date`, where
+// it can be read): a day the sheet treats apart counts as a holiday
+// (TariffDay), then ChargeCall.
+CallCharge ChargeCallOn(const TariffChoice& choice, const Day& day,
+                        const std::optional<CalendarDate>& date,
+                        std::optional<std::uint8_t> hour, double seconds,
+                        const Unit& in_force);
+
 // How `tariff` charges the call `published` describes (for a price per
 // minute, a call of an hour).
 Charge ChargeOf(const Tariff& tariff, const PublishedCost& published);

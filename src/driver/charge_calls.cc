@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calendar/calendar_date.h"
+#include "calendar/date_range.h"
 #include "calendar/year_count.h"
 #include "charging/charge_call.h"
 #include "driver/log_formats.h"
@@ -15,18 +16,6 @@
 
 namespace durvo {
 namespace {
-
-// Whether the call is one the run is to look at: with --month, only those
-// whose Mailing line names that month; with --von or --bis, only those
-// whose Mailing line names a day of the range (a date that cannot be read
-// names none).
-bool Selected(const Options& options, const CountedDate& mailing_day) {
-  if (options.month && mailing_day.written.month != options.month) {
-    return false;
-  }
-  if (options.range.empty()) return true;
-  return mailing_day.date && options.range.Contains(*mailing_day.date);
-}
 
 // What the log's dates were counted as: its first and its last call's day
 // in the year it was counted into, and how often its own dates turn the
@@ -207,7 +196,9 @@ Status Run::ChargeAllCalls() {
     if (log != nullptr) NoteDates(*log, outcome, *log_turns, argument_turns);
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
-    if (!Selected(options_, outcome.mailing_day)) continue;
+    if (!Selected(outcome.mailing_day, options_.month, options_.range)) {
+      continue;
+    }
     if (years) {
       first_year_ = std::min(first_year_.value_or(mailing_year), mailing_year);
       last_year_ = std::max(last_year_.value_or(closing_year), closing_year);
@@ -231,13 +222,12 @@ Status Run::ChargeAllCalls() {
       const TariffChoice tariff = tariffs_.Choose(
           *zone, tariffs_.by_date() ? outcome.mailing_day.date : std::nullopt,
           mailing_year);
-      outcome.day = calendar_.DetermineDayType(outcome.closing_day);
-      const std::optional<CalendarDate>& closing_date =
-          outcome.closing_day.date;
-      outcome.day = TariffDay(*tariff.tariff, *outcome.day, closing_date);
-      outcome.charge =
-          ChargeCall(tariff, *outcome.day, record.hour, record.duration_seconds,
-                     unit_in_force, closing_date);
+      const CallCharge charged =
+          ChargeCallOn(tariff, calendar_.DetermineDayType(outcome.closing_day),
+                       outcome.closing_day.date, record.hour,
+                       record.duration_seconds, unit_in_force);
+      outcome.day = charged.day;
+      outcome.charge = charged.charge;
       unit_in_force = outcome.charge->unit();
     }
 

@@ -314,16 +314,92 @@ Status ResolveYears(Options& options) {
   return Status::Ok();
 }
 
+// The digits of `text` as a number; nothing when it holds anything else.
+std::optional<unsigned> Digits(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value;
+}
+
+// Reads a date as --von and --bis take it: "TT.MM." (days and months of
+// one or two digits, "1.4."; the last point may be left out) in `year`, or
+// with `with_year` also "TT.MM.JJJJ" ("2.1.1996") and ISO "JJJJ-MM-TT".
+// Refused, with the German reason, when it cannot, or when the date does not
+// exist. `option` names the option in the message. Without `year` a date must
+// name its own.
+Status ReadDateBound(std::string_view text, std::string_view option,
+                     std::optional<int> year, bool with_year,
+                     CalendarDate& date) {
+  const std::string forms =
+      with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
+  const Status wrong =
+      Status::Refused("ungültiges Datum '" + Quoted(text) + "' für " +
+                      std::string(option) + " (" + forms + ")");
+  std::optional<unsigned> day, month, given_year;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    given_year = Digits(text.substr(0, 4));
+    month = Digits(text.substr(5, 2));
+    day = Digits(text.substr(8, 2));
+    if (!given_year) return wrong;
+  } else if (const std::size_t first = text.find('.');
+             first != std::string_view::npos) {
+    // "T.M.", "TT.MM.", with or without the last point, or with a year
+    // behind it: days and months of one or two digits, as Germans write
+    // them.
+    const std::string_view rest = text.substr(first + 1);
+    const std::size_t second = rest.find('.');
+    const std::string_view month_text = rest.substr(0, second);
+    const std::string_view after =
+        second == std::string_view::npos ? "" : rest.substr(second + 1);
+    if (first > 2 || month_text.size() > 2) return wrong;
+    day = Digits(text.substr(0, first));
+    month = Digits(month_text);
+    if (!after.empty()) {
+      if (after.size() != 4) return wrong;
+      given_year = Digits(after);
+      if (!given_year) return wrong;
+    }
+  }
+  if (!day || !month) return wrong;
+  if (given_year && !with_year) {
+    return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
+                           std::string(option) + " " + std::string(text) + ")");
+  }
+  if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
+                     static_cast<int>(*given_year) > kLastCalendarYear)) {
+    return wrong;
+  }
+  if (given_year) {
+    date.year = *given_year;
+  } else if (year) {
+    date.year = static_cast<unsigned>(*year);
+  } else {
+    return Status::Refused("mit mehreren --jahr braucht " +
+                           std::string(option) +
+                           " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
+  }
+  date.month = *month;
+  date.day = *day;
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > DaysInMonth(date.year, date.month)) {
+    return Status::Refused("den " + ShownDay(date, with_year) +
+                           " gibt es nicht (" + std::string(option) + ")");
+  }
+  return Status::Ok();
+}
+
 // Turns the texts of --von and --bis into the run's range, now that
 // --jahr is known.
 Status ResolveRange(const DateTexts& texts, Options& options) {
   DateRange& range = options.range;
   range.with_year = options.year.has_value();
   // With several --jahr no one year is the run's: a day needs its year.
-  const std::optional<int> year =
-      options.years.size() > 1
-          ? std::nullopt
-          : std::optional<int>(options.year.value_or(kCalendarYear));
+  std::optional<int> year;
+  if (options.years.size() <= 1) year = options.year.value_or(kCalendarYear);
   for (const auto& [text, bound, name] :
        {std::tuple{texts.from, &range.from, "--von"},
         std::tuple{texts.until, &range.until, "--bis"}}) {

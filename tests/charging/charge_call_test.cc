@@ -388,6 +388,38 @@ TEST(ChargeCallTest, TheDayTakesTheTableOfItsKind) {
   EXPECT_FALSE(TariffDay(sheet, plain_24th, CalendarDate{1998, 12, 23}).holiday);
 }
 
+// A run charges a call on the calendar's day as the sheet counts it: a day
+// the sheet treats apart (24 December here) is a holiday, with the
+// holiday's table, and the call's day says so; a date that cannot be read
+// is no such day.
+TEST(ChargeCallTest, ADayTheSheetTreatsApartIsChargedAsAHoliday) {
+  const TariffChoice r50 =
+      PricedBy(SheetWithEveryTable(), *FindTariffZone(kR50));
+  const Day thursday = PlainDay(kThursday);
+  const struct {
+    const char* what;
+    std::optional<CalendarDate> date;
+    bool holiday;
+    double unit_length;  // at 10 o'clock
+    std::string_view name;
+  } cases[] = {
+      {"the sheet's own holiday", CalendarDate{1998, 12, 24}, true, 40,
+       "Feiertag"},
+      {"the day before", CalendarDate{1998, 12, 23}, false, 26, "Werktag"},
+      {"a date that cannot be read", std::nullopt, false, 26, "Werktag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CallCharge charged =
+        ChargeCallOn(r50, thursday, c.date, Hour("10"), 60, kNothingInForce);
+    EXPECT_EQ(charged.day.holiday, c.holiday);
+    EXPECT_EQ(charged.day.day_type, c.holiday ? kSaturday : kThursday);
+    EXPECT_EQ(charged.day.weekday, kThursday);
+    EXPECT_EQ(charged.charge.unit_length, c.unit_length);
+    EXPECT_EQ(charged.charge.tariff_name, c.name);
+  }
+}
+
 // The hour the connection was made in decides the unit, its length and its
 // price, for the whole call: a call begun at 20:59 is charged at the
 // evening's 12.1 Pf for all of its 30 minutes, one begun at 21:00 at the
