@@ -26,6 +26,12 @@ struct CalendarDate {
 // The days of `month` (1..12) in `year`, by the Gregorian rules.
 unsigned DaysInMonth(unsigned year, unsigned month);
 
+// Whether `day` of `month` is a day of `year`'s calendar.
+inline bool IsCalendarDay(unsigned year, unsigned month, unsigned day) {
+  return month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
 // The day before `date`, a valid date of a year after 0.
 CalendarDate DayBefore(CalendarDate date);
 

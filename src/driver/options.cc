@@ -6,9 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "base/digits.h"
 #include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
+#include "calendar/written_date.h"
 #include "console/messages.h"
 #include "console/text_form.h"
 #include "output/file_output.h"
@@ -120,17 +122,10 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
 
 Status TakeYear(std::string_view name, const std::string& value,
                 Options& options) {
-  // Length and digits first: a longer value must not reach the sum, where
-  // it would overflow.
-  const bool four_digits =
-      value.size() == 4 && std::all_of(value.begin(), value.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
-  int year = 0;
-  if (four_digits) {
-    for (char c : value) year = year * 10 + (c - '0');
-  }
-  if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
+  const std::optional<std::uint64_t> digits =
+      value.size() == 4 ? ReadDigits(value, 4) : std::nullopt;
+  const int year = static_cast<int>(digits.value_or(0));
+  if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
     return Status::Refused("ungültiges Jahr '" + Quoted(value) + "' für " +
                            std::string(name) + " (" +
                            std::to_string(kFirstCalendarYear) + " ... " +
@@ -314,17 +309,6 @@ Status ResolveYears(Options& options) {
   return Status::Ok();
 }
 
-// The digits of `text` as a number; nothing when it holds anything else.
-std::optional<unsigned> Digits(std::string_view text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  unsigned value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value;
-}
-
 // Reads a date as --von and --bis take it: "TT.MM." (days and months of
 // one or two digits, "1.4."; the last point may be left out) in `year`, or
 // with `with_year` also "TT.MM.JJJJ" ("2.1.1996") and ISO "JJJJ-MM-TT".
@@ -339,32 +323,20 @@ Status ReadDateBound(std::string_view text, std::string_view option,
   const Status wrong =
       Status::Refused("ungültiges Datum '" + Quoted(text) + "' für " +
                       std::string(option) + " (" + forms + ")");
-  std::optional<unsigned> day, month, given_year;
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    given_year = Digits(text.substr(0, 4));
-    month = Digits(text.substr(5, 2));
-    day = Digits(text.substr(8, 2));
-    if (!given_year) return wrong;
-  } else if (const std::size_t first = text.find('.');
-             first != std::string_view::npos) {
-    // "T.M.", "TT.MM.", with or without the last point, or with a year
-    // behind it: days and months of one or two digits, as Germans write
-    // them.
-    const std::string_view rest = text.substr(first + 1);
-    const std::size_t second = rest.find('.');
-    const std::string_view month_text = rest.substr(0, second);
-    const std::string_view after =
-        second == std::string_view::npos ? "" : rest.substr(second + 1);
-    if (first > 2 || month_text.size() > 2) return wrong;
-    day = Digits(text.substr(0, first));
-    month = Digits(month_text);
-    if (!after.empty()) {
-      if (after.size() != 4) return wrong;
-      given_year = Digits(after);
-      if (!given_year) return wrong;
-    }
+  // Days and months of one or two digits, as Germans write them ("T.M.",
+  // "TT.MM.", with or without the last point), with a year of four behind
+  // them; ISO with all its digits.
+  const std::optional<WrittenDate> written = ParseWrittenDate(text);
+  if (!written) return wrong;
+  if (written->form == WrittenDate::Form::kIso
+          ? written->year->digits != 4 || written->month.digits != 2 ||
+                written->day.digits != 2
+          : written->day.digits > 2 || written->month.digits > 2 ||
+                (written->year && written->year->digits != 4)) {
+    return wrong;
   }
-  if (!day || !month) return wrong;
+  std::optional<unsigned> given_year;
+  if (written->year) given_year = written->year->value;
   if (given_year && !with_year) {
     return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
                            std::string(option) + " " + std::string(text) + ")");
@@ -382,10 +354,9 @@ Status ReadDateBound(std::string_view text, std::string_view option,
                            std::string(option) +
                            " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
   }
-  date.month = *month;
-  date.day = *day;
-  if (date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > DaysInMonth(date.year, date.month)) {
+  date.month = written->month.value;
+  date.day = written->day.value;
+  if (!IsCalendarDay(date.year, date.month, date.day)) {
     return Status::Refused("den " + ShownDay(date, with_year) +
                            " gibt es nicht (" + std::string(option) + ")");
   }

@@ -19,6 +19,9 @@ namespace durvo {
 struct CallRecord {
   BoundedString<120> mailing_line;
   BoundedString<8> mailing_time;  // "hh:mm:ss", as the Mailing line has it
+  // The same in seconds since midnight; nothing for a time no clock shows
+  // (hour 24, a garbled line).
+  std::optional<std::uint32_t> mailing_time_of_day;
   // The date the attempt began on, as the Mailing line writes it.
   LogDate mailing_date;
 

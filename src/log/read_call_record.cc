@@ -1,12 +1,12 @@
 #include "log/read_call_record.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "base/destination_kind.h"
+#include "base/digits.h"
 #include "base/line_columns.h"
 #include "base/month.h"
 #include "log/log_columns.h"
@@ -43,15 +43,6 @@ std::string_view InFrontOf(std::string_view text, char mark) {
   return text.substr(0, text.find(mark));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The whole number that the digits write.
-std::uint64_t DigitNumber(std::string_view digits) {
-  std::uint64_t number = 0;
-  for (char c : digits) number = number * 10 + static_cast<unsigned>(c - '0');
-  return number;
-}
-
 void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
   const std::string_view number =
       Columns(dialling_line, log_columns::kNumber, log_columns::kNumberWidth);
@@ -79,16 +70,29 @@ void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
 Duration TokenDuration(std::string_view token) {
   const std::size_t colon = token.find(':');
   if (colon == std::string_view::npos) return {};
-  const std::string_view minutes = token.substr(0, colon);
   const std::string_view seconds = token.substr(colon + 1);
-  if (minutes.empty() || minutes.size() > kMaxMinutesLength ||
-      seconds.size() < 2 || !std::ranges::all_of(minutes, IsDigit) ||
-      !std::ranges::all_of(seconds.substr(0, 2), IsDigit)) {
-    return {.seconds = 0, .damaged = true};
-  }
-  return {.seconds = static_cast<double>(60 * DigitNumber(minutes) +
-                                         DigitNumber(seconds.substr(0, 2))),
+  const std::optional<std::uint64_t> minutes =
+      ReadDigits(token.substr(0, colon), kMaxMinutesLength);
+  const std::optional<std::uint64_t> second_digits =
+      seconds.size() < 2 ? std::nullopt : ReadDigits(seconds.substr(0, 2), 2);
+  if (!minutes || !second_digits) return {.seconds = 0, .damaged = true};
+  return {.seconds = static_cast<double>(60 * *minutes + *second_digits),
           .damaged = false};
+}
+
+// The time of day "hh:mm:ss" writes, in seconds since midnight; nothing
+// for one no clock shows (hour 24, a garbled line).
+std::optional<std::uint32_t> TimeOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return {};
+  std::uint64_t parts[3] = {};
+  for (std::size_t part = 0; part < 3; ++part) {
+    const std::optional<std::uint64_t> value =
+        ReadDigits(text.substr(part * 3, 2), 2);
+    if (!value) return {};
+    parts[part] = *value;
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return {};
+  return static_cast<std::uint32_t>(parts[0] * 3600 + parts[1] * 60 + parts[2]);
 }
 
 }  // namespace
@@ -149,7 +153,7 @@ LogDate LineDate(std::string_view line) {
   // range.
   date.weekday_day = static_cast<std::uint16_t>(LetterValue(day[0]) * 10 +
                                                 LetterValue(day[1]));
-  if (std::ranges::all_of(day, IsDigit)) {
+  if (ReadDigits(std::string_view(day.data(), day.size()), 2)) {
     date.day = static_cast<std::uint8_t>(date.weekday_day);
   }
   if (const std::optional<unsigned> month =
@@ -166,11 +170,11 @@ LogDate LineDate(std::string_view line) {
 }
 
 std::optional<std::uint8_t> LineHour(char tens, char units) {
-  const char last_units = tens == '2' ? '4' : '9';
-  if (tens < '0' || tens > '2' || units < '0' || units > last_units) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>((tens - '0') * 10 + (units - '0'));
+  const char pair[] = {tens, units};
+  const std::optional<std::uint64_t> hour =
+      ReadDigits(std::string_view(pair, sizeof pair), 2);
+  if (!hour || *hour > 24) return std::nullopt;
+  return static_cast<std::uint8_t>(*hour);
 }
 
 CallRecord ReadCallRecord(const IndexRecord& lines) {
@@ -180,6 +184,7 @@ CallRecord ReadCallRecord(const IndexRecord& lines) {
   record.mailing_line = cut(lines.mailing);
   record.mailing_date = LineDate(record.mailing_line);
   record.mailing_time = Columns(record.mailing_line, log_columns::kHour, 8);
+  record.mailing_time_of_day = TimeOfDay(record.mailing_time);
 
   TakeDialledNumber(record, cut(lines.dialling));
 

@@ -26,6 +26,7 @@ CallRow RowOf(const CallOutcome& outcome) {
   CallRow row;
   row.date = outcome.mailing_day.date;
   row.time = record.mailing_time;
+  row.time_of_day = record.mailing_time_of_day;
   if (outcome.day) row.weekday = outcome.day->weekday_name;
   row.number = record.dialled_number();
   row.code = record.area_code.view();

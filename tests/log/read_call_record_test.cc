@@ -100,11 +100,36 @@ TEST_F(ReadCallRecordTest, MailingLineGivesDateAndTime) {
             LogLineAt("05 Jan 23", "Mailing to 2:240/5"));
   EXPECT_EQ(Text(read[0].mailing_date), Text(Date("05 Jan")));
   EXPECT_EQ(read[0].mailing_time.view(), "23:05:12");
+  EXPECT_EQ(read[0].mailing_time_of_day, 23 * 3600 + 5 * 60 + 12);
   // A line too short for the time.
   EXPECT_EQ(Text(read[1].mailing_date), Text(Date("17 Jun")));
   EXPECT_EQ(read[1].mailing_time.view(), "");
+  EXPECT_EQ(read[1].mailing_time_of_day, std::nullopt);
   EXPECT_EQ(Text(read[2].mailing_date), Text(Date("      ")));
   EXPECT_EQ(read[2].mailing_time.view(), "");
+}
+
+// The Mailing time as a clock shows it, in seconds since midnight: none for
+// an hour 24 or a time the log garbled, whose text stays as it is.
+TEST_F(ReadCallRecordTest, MailingTimeOfDay) {
+  const struct {
+    std::string line;
+    std::optional<std::uint32_t> seconds;
+  } cases[] = {
+      {"+ 05 Jan 00:00:00 XEN  Mailing", 0},
+      {"+ 05 Jan 23:59:59 XEN  Mailing", 86'399},
+      {"+ 05 Jan 24:00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:60:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:00:60 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 1x:00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12-00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:00:0", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const CallRecord read = Read({c.line, kDialling, kConnected, kClosed});
+    EXPECT_EQ(read.mailing_time_of_day, c.seconds) << c.line;
+    EXPECT_EQ(read.mailing_time.view(), c.line.substr(9, 8)) << c.line;
+  }
 }
 
 // A call from 23:05 on 05 Jan to 00:20 on 06 Jan: the closing line carries

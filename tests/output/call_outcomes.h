@@ -1,6 +1,7 @@
 #ifndef DURVO_TESTS_OUTPUT_CALL_OUTCOMES_H_
 #define DURVO_TESTS_OUTPUT_CALL_OUTCOMES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ inline CallRecord Record(std::string_view number, double seconds,
   record.mailing_line = MailingLine(day_month, hour);
   record.mailing_date = Date(day_month);
   record.mailing_time = std::string(hour) + ":02:11";
+  if (const int h = (hour[0] - '0') * 10 + (hour[1] - '0'); h < 24) {
+    record.mailing_time_of_day = static_cast<std::uint32_t>(h * 3600 + 131);
+  }
   record.number = number;
   const std::size_t dash = number.find('-');
   if (number.starts_with("00-")) {
