@@ -38,6 +38,16 @@ constexpr std::optional<std::uint64_t> ReadDigits(std::string_view text,
   return value;
 }
 
+// The number 0..99 that two digit characters write (a day, an hour, a
+// part of a time); nothing where either is no digit. The form of
+// ReadDigits that every call of a log asks for several times.
+constexpr std::optional<unsigned> ReadTwoDigits(char tens, char units) {
+  const unsigned high = static_cast<unsigned char>(tens) - unsigned{'0'};
+  const unsigned low = static_cast<unsigned char>(units) - unsigned{'0'};
+  if (high > 9 || low > 9) return std::nullopt;
+  return high * 10 + low;
+}
+
 }  // namespace durvo
 
 #endif  // DURVO_BASE_DIGITS_H_

@@ -22,16 +22,6 @@ Unit DearestUnit(const HourUnits& table) {
   return dearest;
 }
 
-Day TariffDay(const Tariff& tariff, const Day& day,
-              const std::optional<CalendarDate>& date) {
-  Day charged = day;
-  if (date && tariff.IsSpecialDay(*date)) {
-    charged.holiday = true;
-    charged.day_type = kSaturday;
-  }
-  return charged;
-}
-
 namespace {
 
 // The table of `lengths` for `day`, and the name the call's entry shows.
@@ -94,15 +84,12 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
   return charge;
 }
 
-CallCharge ChargeCallOn(const TariffChoice& choice, const Day& day,
-                        const std::optional<CalendarDate>& date,
-                        std::optional<std::uint8_t> hour, double seconds,
-                        const Unit& in_force) {
-  CallCharge charged;
-  charged.day = TariffDay(*choice.tariff, day, date);
-  charged.charge =
-      ChargeCall(choice, charged.day, hour, seconds, in_force, date);
-  return charged;
+Charge ChargeCallOn(const TariffChoice& choice, Day& day,
+                    const std::optional<CalendarDate>& date,
+                    std::optional<std::uint8_t> hour, double seconds,
+                    const Unit& in_force) {
+  day = TariffDay(*choice.tariff, day, date);
+  return ChargeCall(choice, day, hour, seconds, in_force, date);
 }
 
 Charge ChargeOf(const Tariff& tariff, const PublishedCost& published) {

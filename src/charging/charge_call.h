@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/day_type_code.h"
 #include "base/money.h"
 #include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
@@ -47,8 +48,15 @@ Unit DearestUnit(const HourUnits& table);
 
 // The call's day as `tariff` charges it: a day the tariff treats apart
 // (`date`, where it can be read) counts as a holiday.
-Day TariffDay(const Tariff& tariff, const Day& day,
-              const std::optional<CalendarDate>& date);
+inline Day TariffDay(const Tariff& tariff, const Day& day,
+                     const std::optional<CalendarDate>& date) {
+  Day charged = day;
+  if (date && tariff.IsSpecialDay(*date)) {
+    charged.holiday = true;
+    charged.day_type = kSaturday;
+  }
+  return charged;
+}
 
 // Charges a call of `seconds` with the tariff `choice` names, on `day`
 // (`date`: the same, where it can be read), begun in `hour` (0 to 24). The
@@ -62,21 +70,14 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
                   const Unit& in_force,
                   const std::optional<CalendarDate>& date = std::nullopt);
 
-// A call as a run charges it: its day as the sheet counts it, and its
-// price.
-struct CallCharge {
-  Day day;
-  Charge charge;
-};
-
-// Charges a call of `seconds` begun in `hour`, with the tariff `choice`
-// names, on the day the calendar gives for its closing date (`date`, where
-// it can be read): a day the sheet treats apart counts as a holiday
-// (TariffDay), then ChargeCall.
-CallCharge ChargeCallOn(const TariffChoice& choice, const Day& day,
-                        const std::optional<CalendarDate>& date,
-                        std::optional<std::uint8_t> hour, double seconds,
-                        const Unit& in_force);
+// Charges a call as a run charges each: on `day`, the calendar's answer
+// for its closing date (`date`, where it can be read), which becomes the
+// day as the sheet counts it (TariffDay: a day the sheet treats apart is a
+// holiday); then ChargeCall.
+Charge ChargeCallOn(const TariffChoice& choice, Day& day,
+                    const std::optional<CalendarDate>& date,
+                    std::optional<std::uint8_t> hour, double seconds,
+                    const Unit& in_force);
 
 // How `tariff` charges the call `published` describes (for a price per
 // minute, a call of an hour).

@@ -73,8 +73,8 @@ Duration TokenDuration(std::string_view token) {
   const std::string_view seconds = token.substr(colon + 1);
   const std::optional<std::uint64_t> minutes =
       ReadDigits(token.substr(0, colon), kMaxMinutesLength);
-  const std::optional<std::uint64_t> second_digits =
-      seconds.size() < 2 ? std::nullopt : ReadDigits(seconds.substr(0, 2), 2);
+  const std::optional<unsigned> second_digits =
+      seconds.size() < 2 ? std::nullopt : ReadTwoDigits(seconds[0], seconds[1]);
   if (!minutes || !second_digits) return {.seconds = 0, .damaged = true};
   return {.seconds = static_cast<double>(60 * *minutes + *second_digits),
           .damaged = false};
@@ -84,15 +84,14 @@ Duration TokenDuration(std::string_view token) {
 // for one no clock shows (hour 24, a garbled line).
 std::optional<std::uint32_t> TimeOfDay(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return {};
-  std::uint64_t parts[3] = {};
-  for (std::size_t part = 0; part < 3; ++part) {
-    const std::optional<std::uint64_t> value =
-        ReadDigits(text.substr(part * 3, 2), 2);
-    if (!value) return {};
-    parts[part] = *value;
+  const std::optional<unsigned> hours = ReadTwoDigits(text[0], text[1]);
+  const std::optional<unsigned> minutes = ReadTwoDigits(text[3], text[4]);
+  const std::optional<unsigned> seconds = ReadTwoDigits(text[6], text[7]);
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 ||
+      *seconds > 59) {
+    return {};
   }
-  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return {};
-  return static_cast<std::uint32_t>(parts[0] * 3600 + parts[1] * 60 + parts[2]);
+  return *hours * 3600 + *minutes * 60 + *seconds;
 }
 
 }  // namespace
@@ -153,8 +152,8 @@ LogDate LineDate(std::string_view line) {
   // range.
   date.weekday_day = static_cast<std::uint16_t>(LetterValue(day[0]) * 10 +
                                                 LetterValue(day[1]));
-  if (ReadDigits(std::string_view(day.data(), day.size()), 2)) {
-    date.day = static_cast<std::uint8_t>(date.weekday_day);
+  if (const std::optional<unsigned> digits = ReadTwoDigits(day[0], day[1])) {
+    date.day = static_cast<std::uint8_t>(*digits);
   }
   if (const std::optional<unsigned> month =
           MonthNumber(std::string_view(month_text.data(), month_text.size()))) {
@@ -170,9 +169,7 @@ LogDate LineDate(std::string_view line) {
 }
 
 std::optional<std::uint8_t> LineHour(char tens, char units) {
-  const char pair[] = {tens, units};
-  const std::optional<std::uint64_t> hour =
-      ReadDigits(std::string_view(pair, sizeof pair), 2);
+  const std::optional<unsigned> hour = ReadTwoDigits(tens, units);
   if (!hour || *hour > 24) return std::nullopt;
   return static_cast<std::uint8_t>(*hour);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace durvo {
 namespace {
@@ -41,6 +42,24 @@ TEST(ReadDigitsTest, OnlyDigitsAndNoMoreThanAsked) {
                   c.text.find_first_not_of("0123456789") == std::string::npos)
         << '"' << c.text << '"';
   }
+}
+
+// The pair a day, an hour or a part of a time is written with: the same
+// numbers ReadDigits gives for two characters.
+TEST(ReadTwoDigitsTest, AgreesWithReadDigitsOnEveryPair) {
+  for (int tens = 0; tens < 256; ++tens) {
+    for (int units = 0; units < 256; ++units) {
+      const char pair[] = {static_cast<char>(tens), static_cast<char>(units)};
+      const std::optional<std::uint64_t> read =
+          ReadDigits(std::string_view(pair, 2), 2);
+      const std::optional<unsigned> two = ReadTwoDigits(pair[0], pair[1]);
+      ASSERT_EQ(two.has_value(), read.has_value()) << tens << " " << units;
+      if (two) {
+        EXPECT_EQ(*two, *read);
+      }
+    }
+  }
+  EXPECT_EQ(ReadTwoDigits('2', '4'), 24u);
 }
 
 }  // namespace

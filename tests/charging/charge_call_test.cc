@@ -410,13 +410,14 @@ TEST(ChargeCallTest, ADayTheSheetTreatsApartIsChargedAsAHoliday) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const CallCharge charged =
-        ChargeCallOn(r50, thursday, c.date, Hour("10"), 60, kNothingInForce);
-    EXPECT_EQ(charged.day.holiday, c.holiday);
-    EXPECT_EQ(charged.day.day_type, c.holiday ? kSaturday : kThursday);
-    EXPECT_EQ(charged.day.weekday, kThursday);
-    EXPECT_EQ(charged.charge.unit_length, c.unit_length);
-    EXPECT_EQ(charged.charge.tariff_name, c.name);
+    Day day = thursday;
+    const Charge charge =
+        ChargeCallOn(r50, day, c.date, Hour("10"), 60, kNothingInForce);
+    EXPECT_EQ(day.holiday, c.holiday);
+    EXPECT_EQ(day.day_type, c.holiday ? kSaturday : kThursday);
+    EXPECT_EQ(day.weekday, kThursday);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.tariff_name, c.name);
   }
 }
 
