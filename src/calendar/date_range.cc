@@ -51,11 +51,4 @@ std::string DateRange::Note() const {
   return "Nur die Anrufe bis zum " + ShownDay(*until, with_year) + " (--bis).";
 }
 
-bool Selected(const CountedDate& mailing_day, std::optional<unsigned> month,
-              const DateRange& range) {
-  if (month && mailing_day.written.month != month) return false;
-  if (range.empty()) return true;
-  return mailing_day.date && range.Contains(*mailing_day.date);
-}
-
 }  // namespace durvo

@@ -35,8 +35,12 @@ std::string ShownDay(const CalendarDate& date, bool with_year);
 // at: with `month` (1..12, --month), only one whose date is written in that
 // month; with a `range`, only one whose date is a day of the calendar in it
 // (a damaged date names none).
-bool Selected(const CountedDate& mailing_day, std::optional<unsigned> month,
-              const DateRange& range);
+inline bool Selected(const CountedDate& mailing_day,
+                     std::optional<unsigned> month, const DateRange& range) {
+  if (month && mailing_day.written.month != month) return false;
+  if (range.empty()) return true;
+  return mailing_day.date && range.Contains(*mailing_day.date);
+}
 
 }  // namespace durvo
 

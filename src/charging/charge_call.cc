@@ -84,14 +84,6 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
   return charge;
 }
 
-Charge ChargeCallOn(const TariffChoice& choice, Day& day,
-                    const std::optional<CalendarDate>& date,
-                    std::optional<std::uint8_t> hour, double seconds,
-                    const Unit& in_force) {
-  day = TariffDay(*choice.tariff, day, date);
-  return ChargeCall(choice, day, hour, seconds, in_force, date);
-}
-
 Charge ChargeOf(const Tariff& tariff, const PublishedCost& published) {
   Day day;
   using Days = PublishedCost::Days;

@@ -74,10 +74,13 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day,
 // for its closing date (`date`, where it can be read), which becomes the
 // day as the sheet counts it (TariffDay: a day the sheet treats apart is a
 // holiday); then ChargeCall.
-Charge ChargeCallOn(const TariffChoice& choice, Day& day,
-                    const std::optional<CalendarDate>& date,
-                    std::optional<std::uint8_t> hour, double seconds,
-                    const Unit& in_force);
+inline Charge ChargeCallOn(const TariffChoice& choice, Day& day,
+                           const std::optional<CalendarDate>& date,
+                           std::optional<std::uint8_t> hour, double seconds,
+                           const Unit& in_force) {
+  day = TariffDay(*choice.tariff, day, date);
+  return ChargeCall(choice, day, hour, seconds, in_force, date);
+}
 
 // How `tariff` charges the call `published` describes (for a price per
 // minute, a call of an hour).

@@ -152,8 +152,9 @@ LogDate LineDate(std::string_view line) {
   // range.
   date.weekday_day = static_cast<std::uint16_t>(LetterValue(day[0]) * 10 +
                                                 LetterValue(day[1]));
-  if (const std::optional<unsigned> digits = ReadTwoDigits(day[0], day[1])) {
-    date.day = static_cast<std::uint8_t>(*digits);
+  // Two digits: their letter values are the digits.
+  if (IsDigit(day[0]) && IsDigit(day[1])) {
+    date.day = static_cast<std::uint8_t>(date.weekday_day);
   }
   if (const std::optional<unsigned> month =
           MonthNumber(std::string_view(month_text.data(), month_text.size()))) {
@@ -166,12 +167,6 @@ LogDate LineDate(std::string_view line) {
     date.weekday_month = static_cast<std::uint16_t>(named != 0 ? named : sum);
   }
   return date;
-}
-
-std::optional<std::uint8_t> LineHour(char tens, char units) {
-  const std::optional<unsigned> hour = ReadTwoDigits(tens, units);
-  if (!hour || *hour > 24) return std::nullopt;
-  return static_cast<std::uint8_t>(*hour);
 }
 
 CallRecord ReadCallRecord(const IndexRecord& lines) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/digits.h"
 #include "calendar/log_date.h"
 #include "log/call_record.h"
 #include "log/index_record.h"
@@ -29,7 +30,11 @@ LogDate LineDate(std::string_view line);
 
 // The hour that two characters of a Connected line write: "00" to "24".
 // Any other pair names no hour.
-std::optional<std::uint8_t> LineHour(char tens, char units);
+inline std::optional<std::uint8_t> LineHour(char tens, char units) {
+  const std::optional<unsigned> hour = ReadTwoDigits(tens, units);
+  if (!hour || *hour > 24) return std::nullopt;
+  return static_cast<std::uint8_t>(*hour);
+}
 
 }  // namespace durvo
 
