@@ -16,7 +16,9 @@ namespace durvo::testing {
 // log's reader reads it. Places the text does not reach are blanks, as in
 // a line cut short.
 inline LogDate Date(std::string_view day_month) {
-  return LineDate("  " + std::string(day_month));
+  std::string line = "  ";
+  line += day_month;
+  return LineDate(line);
 }
 
 // How a log line writes a day of the standard library's calendar: "05 Jan".

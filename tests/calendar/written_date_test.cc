@@ -15,12 +15,18 @@ std::string Parts(const std::optional<WrittenDate>& date) {
   const auto part = [](const WrittenDate::Part& p) {
     return std::to_string(p.value) + "/" + std::to_string(p.digits);
   };
+  // Appended piece by piece: a literal put before a temporary string makes
+  // GCC 12 at -O3 warn of an overlap that is not there.
+  std::string text;
   if (date->form == WrittenDate::Form::kIso) {
-    return "iso " + part(*date->year) + " " + part(date->month) + " " +
-           part(date->day);
+    text.append("iso ").append(part(*date->year));
+    text.append(" ").append(part(date->month));
+    text.append(" ").append(part(date->day));
+    return text;
   }
-  std::string text = "dotted " + part(date->day) + " " + part(date->month);
-  if (date->year) text += " " + part(*date->year);
+  text.append("dotted ").append(part(date->day));
+  text.append(" ").append(part(date->month));
+  if (date->year) text.append(" ").append(part(*date->year));
   if (date->last_point) text += " .";
   return text;
 }
