@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -93,13 +94,45 @@ std::string DateColumns(std::string_view line) {
   return {column(3), column(4), column(6), column(7), column(8)};
 }
 
-void CheckDate(const durvo::DateText& date, std::string_view line,
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+unsigned LetterValue(char c) { return static_cast<unsigned char>(c) % 48u; }
+
+// What columns 3-4 and 6-8 give each rule, read apart from the reader: the
+// day for two digits, the month for a month written as the log writes it,
+// and the weekday rule's letter values, the month by its letter sum.
+void CheckDate(const durvo::LogDate& date, std::string_view line,
                std::string_view name) {
-  const std::string read =
-      std::string(date.day_view()) + std::string(date.month_view());
-  if (read != DateColumns(line)) {
-    Fail(std::string(name) + " is not columns 3-4 and 6-8",
-         Visible(read) + " of " + Visible(line));
+  constexpr std::array<std::string_view, 12> kMonths = {
+      "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::string columns = DateColumns(line);
+  const std::string_view month_text = std::string_view(columns).substr(2);
+  std::optional<unsigned> day;
+  if (IsDigit(columns[0]) && IsDigit(columns[1])) {
+    day = 10u * static_cast<unsigned>(columns[0] - '0') +
+          static_cast<unsigned>(columns[1] - '0');
+  }
+  std::optional<unsigned> month;
+  unsigned sum = 0;
+  for (const char c : month_text) sum += LetterValue(c);
+  unsigned weekday_month = sum;
+  for (unsigned m = 1; m <= 12; ++m) {
+    if (month_text == kMonths[m - 1]) month = m;
+    unsigned month_sum = 0;
+    for (const char c : kMonths[m - 1]) month_sum += LetterValue(c);
+    if (month_sum == sum) weekday_month = m;
+  }
+  const unsigned weekday_day =
+      LetterValue(columns[0]) * 10 + LetterValue(columns[1]);
+  const auto same = [](const auto& read, const std::optional<unsigned>& want) {
+    return read.has_value() == want.has_value() &&
+           (!want || static_cast<unsigned>(*read) == *want);
+  };
+  if (!same(date.day, day) || !same(date.month, month) ||
+      date.weekday_day != weekday_day || date.weekday_month != weekday_month) {
+    Fail(std::string(name) + " is not what columns 3-4 and 6-8 give",
+         Visible(columns) + " of " + Visible(line));
   }
 }
 
@@ -134,9 +167,17 @@ void CheckRecord(std::string_view data) {
          Visible(record.mailing_line.view()));
   }
   CheckDate(record.mailing_date, LineOrEmpty(lines, 0), "mailing date");
+  // The hour: two digits in columns 10-11 of the Connected line, 00 to 24.
   const std::string_view connected = LineOrEmpty(lines, 2);
-  if (record.hour_tens != (connected.size() >= 10 ? connected[9] : ' ') ||
-      record.hour_units != (connected.size() >= 11 ? connected[10] : ' ')) {
+  std::optional<unsigned> hour;
+  if (connected.size() >= 11 && IsDigit(connected[9]) &&
+      IsDigit(connected[10])) {
+    hour = 10u * static_cast<unsigned>(connected[9] - '0') +
+           static_cast<unsigned>(connected[10] - '0');
+    if (*hour > 24) hour.reset();
+  }
+  if (record.hour.has_value() != hour.has_value() ||
+      (hour && *record.hour != *hour)) {
     Fail("hour not from columns 10-11 of the Connected line",
          Visible(connected));
   }

@@ -97,11 +97,13 @@ void CheckPrices(const durvo::Tariff& tariff) {
     const durvo::TariffChoice choice{&tariff, lengths, durvo::Estimate::kNone,
                                      std::nullopt};
     for (const Charged& charged : days) {
+      // Every hour, and none (25 is what a log's "25" reads as).
       for (int hour = 0; hour <= 25; ++hour) {
+        const std::optional<std::uint8_t> started =
+            hour <= 24 ? std::optional(static_cast<std::uint8_t>(hour))
+                       : std::nullopt;
         const durvo::Charge charge = durvo::ChargeCall(
-            choice, charged.day, static_cast<char>('0' + hour / 10),
-            static_cast<char>('0' + hour % 10), 600, durvo::Unit{},
-            charged.date);
+            choice, charged.day, started, 600, durvo::Unit{}, charged.date);
         if (!(charge.unit_length > 0) || charge.units < 1 ||
             charge.cost <= durvo::Money()) {
           Fail("a call was priced at nothing", zone.name);

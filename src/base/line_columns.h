@@ -39,7 +39,7 @@ inline bool ColumnsEqual(std::string_view line, std::size_t first,
 // The value 0..9 of a digit character: its code modulo 48. Any other
 // character gets a value as well; the callers rely on that instead of
 // testing for digits.
-inline unsigned LetterValue(char c) {
+constexpr unsigned LetterValue(char c) {
   return static_cast<unsigned char>(c) % 48u;
 }
 

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "base/month.h"
-
 namespace durvo {
 
 unsigned DaysInMonth(unsigned year, unsigned month) {
@@ -27,17 +25,14 @@ CalendarDate DayBefore(CalendarDate date) {
   return date;
 }
 
-std::optional<CalendarDate> ReadDate(const DateText& text, int year) {
-  const std::optional<unsigned> month = MonthNumber(text.month_view());
-  if (!month) return std::nullopt;
-  for (char c : text.day) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  const unsigned day = 10 * static_cast<unsigned>(text.day[0] - '0') +
-                       static_cast<unsigned>(text.day[1] - '0');
+std::optional<CalendarDate> ReadDate(const LogDate& date, int year) {
+  if (!date.day || !date.month) return std::nullopt;
   const auto calendar_year = static_cast<unsigned>(year);
-  if (day < 1 || day > DaysInMonth(calendar_year, *month)) return std::nullopt;
-  return CalendarDate{calendar_year, *month, day};
+  const unsigned day = *date.day;
+  if (day < 1 || day > DaysInMonth(calendar_year, *date.month)) {
+    return std::nullopt;
+  }
+  return CalendarDate{calendar_year, *date.month, day};
 }
 
 int YearOfTime(std::int64_t seconds_since_1970) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/date_text.h"
+#include "calendar/log_date.h"
 
 namespace durvo {
 
@@ -26,13 +26,32 @@ struct CalendarDate {
 // The days of `month` (1..12) in `year`, by the Gregorian rules.
 unsigned DaysInMonth(unsigned year, unsigned month);
 
+// Whether `day` of `month` is a day of `year`'s calendar.
+inline bool IsCalendarDay(unsigned year, unsigned month, unsigned day) {
+  return month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
 // The day before `date`, a valid date of a year after 0.
 CalendarDate DayBefore(CalendarDate date);
 
-// The date `text` names in `year`, when it names one plainly: two digits, a
+// The date `date` names in `year`, when it names one plainly: two digits, a
 // month written as the log writes it, a day that month has in that year.
-std::optional<CalendarDate> ReadDate(const DateText& text,
+std::optional<CalendarDate> ReadDate(const LogDate& date,
                                      int year = kCalendarYear);
+
+// A date of the log counted into its calendar year: what every stage after
+// the year count reads of a call's date, so that none reads it again.
+struct CountedDate {
+  LogDate written;
+  int year = kCalendarYear;
+  // The day of the calendar it names; nothing for a damaged date.
+  std::optional<CalendarDate> date;
+};
+
+inline CountedDate CountedInto(const LogDate& written, int year) {
+  return {written, year, ReadDate(written, year)};
+}
 
 // The calendar year (UTC) of a time in seconds since 1970, as file times
 // and the clock give it.

@@ -5,8 +5,8 @@
 
 #include "base/day_type_code.h"
 #include "calendar/calendar_date.h"
-#include "calendar/date_text.h"
 #include "calendar/holidays.h"
+#include "calendar/log_date.h"
 
 namespace durvo {
 
@@ -19,17 +19,17 @@ struct Day {
   DayTypeCode day_type = kTuesday;
 };
 
-// The weekday of `date` as a date of `year`. Every character counts by its
-// letter value, so a damaged date still gives a weekday, without meaning.
-DayTypeCode DetermineWeekday(const DateText& date, int year = kCalendarYear);
+// The weekday of `date` as a date of `year`, from what the weekday rule
+// reads of it: a damaged date still gives a weekday, without meaning.
+DayTypeCode DetermineWeekday(const LogDate& date, int year = kCalendarYear);
 
 // The days of the years kFirstCalendarYear to kLastCalendarYear: their
 // weekdays and Germany's nationwide public holidays. The holidays of the
 // year last asked for are kept, since consecutive calls share a year.
 class Calendar {
  public:
-  // The weekday of `date` in `year`, and whether it is a public holiday.
-  Day DetermineDayType(const DateText& date, int year = kCalendarYear);
+  // The weekday of `date` in its year, and whether it is a public holiday.
+  Day DetermineDayType(const CountedDate& date);
 
  private:
   int year_ = 0;  // whose holidays are kept
@@ -37,8 +37,8 @@ class Calendar {
 };
 
 // A calendar's answer for one date, for a single question.
-inline Day DetermineDayType(const DateText& date, int year = kCalendarYear) {
-  return Calendar().DetermineDayType(date, year);
+inline Day DetermineDayType(const LogDate& date, int year = kCalendarYear) {
+  return Calendar().DetermineDayType(CountedInto(date, year));
 }
 
 }  // namespace durvo

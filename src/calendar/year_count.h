@@ -1,10 +1,10 @@
 #ifndef DURVO_CALENDAR_YEAR_COUNT_H_
 #define DURVO_CALENDAR_YEAR_COUNT_H_
 
+#include <cstdint>
 #include <optional>
 
-#include "base/month.h"
-#include "calendar/date_text.h"
+#include "calendar/log_date.h"
 
 namespace durvo {
 
@@ -19,9 +19,9 @@ class YearCount {
   explicit YearCount(int first_year) : year_(first_year) {}
 
   // The year of `date`, which comes after every date given before.
-  int YearOf(const DateText& date) {
-    if (const std::optional<unsigned> month = MonthNumber(date.month_view())) {
-      if (last_month_ != 0 && last_month_ >= *month + 6) ++year_;
+  int YearOf(const LogDate& date) {
+    if (const std::optional<std::uint8_t> month = date.month) {
+      if (last_month_ != 0 && last_month_ >= *month + 6u) ++year_;
       last_month_ = *month;
     }
     return year_;

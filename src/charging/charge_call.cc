@@ -8,15 +8,6 @@
 
 namespace durvo {
 
-std::optional<std::size_t> TariffHour(char tens, char units) {
-  const char last_units = tens == '2' ? '4' : '9';
-  if (tens < '0' || tens > '2' || units < '0' || units > last_units) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(tens - '0') * 10 +
-         static_cast<std::size_t>(units - '0');
-}
-
 Unit DearestUnit(const HourUnits& table) {
   Unit dearest{table.seconds[0], table.price[0]};
   for (std::size_t hour = 1; hour < table.seconds.size(); ++hour) {
@@ -29,16 +20,6 @@ Unit DearestUnit(const HourUnits& table) {
     if (here > there) dearest = {table.seconds[hour], table.price[hour]};
   }
   return dearest;
-}
-
-Day TariffDay(const Tariff& tariff, const Day& day,
-              const std::optional<CalendarDate>& date) {
-  Day charged = day;
-  if (date && tariff.IsSpecialDay(*date)) {
-    charged.holiday = true;
-    charged.day_type = kSaturday;
-  }
-  return charged;
 }
 
 namespace {
@@ -71,8 +52,9 @@ const HourUnits& TableFor(const Tariff& tariff, const UnitLengths& lengths,
 
 }  // namespace
 
-Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
-                  char hour_units, double seconds, const Unit& in_force,
+Charge ChargeCall(const TariffChoice& choice, const Day& day,
+                  std::optional<std::uint8_t> hour, double seconds,
+                  const Unit& in_force,
                   const std::optional<CalendarDate>& date) {
   Charge charge;
   charge.tariff = choice.tariff;
@@ -85,8 +67,8 @@ Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
     unit = {lengths.fixed, lengths.fixed_price};
   } else {
     table = &TableFor(*choice.tariff, lengths, day, date, charge.tariff_name);
-    if (const std::optional<std::size_t> hour =
-            TariffHour(hour_tens, hour_units)) {
+    // A table holds the hours 0 to 24; a caller's hour beyond names none.
+    if (hour && *hour < table->seconds.size()) {
       unit = {table->seconds[*hour], table->price[*hour]};
     }
   }
@@ -121,10 +103,12 @@ Charge ChargeOf(const Tariff& tariff, const PublishedCost& published) {
   const TariffChoice choice{&tariff, tariff.LengthsOf(*published.zone),
                             Estimate::kNone, std::nullopt};
   if (choice.lengths == nullptr) return {};
-  const char tens = static_cast<char>('0' + published.hour / 10);
-  const char units = static_cast<char>('0' + published.hour % 10);
+  const std::optional<std::uint8_t> hour =
+      published.hour < 25
+          ? std::optional(static_cast<std::uint8_t>(published.hour))
+          : std::nullopt;
   const double seconds = published.per_minute ? 3600 : published.seconds;
-  return ChargeCall(choice, day, tens, units, seconds, Unit{}, date);
+  return ChargeCall(choice, day, hour, seconds, Unit{}, date);
 }
 
 bool Gives(const Tariff& tariff, const PublishedCost& published) {

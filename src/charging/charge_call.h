@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/day_type_code.h"
 #include "base/money.h"
 #include "calendar/calendar_date.h"
 #include "calendar/day_type.h"
@@ -39,10 +40,6 @@ struct Charge {
   Unit unit() const { return {unit_length, unit_price}; }
 };
 
-// The table index that the two hour characters of a Connected line name:
-// "00" to "24". Any other pair names no hour.
-std::optional<std::size_t> TariffHour(char tens, char units);
-
 // What a call is charged by when it has no usable unit (an hour that names
 // no tariff hour, and no earlier call that left one): the unit of the
 // table that costs most a second, the shortest of one price, so that the
@@ -51,19 +48,39 @@ Unit DearestUnit(const HourUnits& table);
 
 // The call's day as `tariff` charges it: a day the tariff treats apart
 // (`date`, where it can be read) counts as a holiday.
-Day TariffDay(const Tariff& tariff, const Day& day,
-              const std::optional<CalendarDate>& date);
+inline Day TariffDay(const Tariff& tariff, const Day& day,
+                     const std::optional<CalendarDate>& date) {
+  Day charged = day;
+  if (date && tariff.IsSpecialDay(*date)) {
+    charged.holiday = true;
+    charged.day_type = kSaturday;
+  }
+  return charged;
+}
 
 // Charges a call of `seconds` with the tariff `choice` names, on `day`
-// (`date`: the same, where it can be read), begun in the hour that
-// `hour_tens` and `hour_units` write. The unit comes from the zone's table
-// for the day (a holiday's own, a day set's, or the working day's or the
-// weekend's) and that hour, or is the zone's fixed one. An hour pair that
-// names no hour keeps `in_force`, the unit the call charged before used
-// (none before the first). `choice.lengths` must be set.
-Charge ChargeCall(const TariffChoice& choice, const Day& day, char hour_tens,
-                  char hour_units, double seconds, const Unit& in_force,
+// (`date`: the same, where it can be read), begun in `hour` (0 to 24). The
+// unit comes from the zone's table for the day (a holiday's own, a day
+// set's, or the working day's or the weekend's) and that hour, or is the
+// zone's fixed one. A call without an hour keeps `in_force`, the unit the
+// call charged before used (none before the first). `choice.lengths` must
+// be set.
+Charge ChargeCall(const TariffChoice& choice, const Day& day,
+                  std::optional<std::uint8_t> hour, double seconds,
+                  const Unit& in_force,
                   const std::optional<CalendarDate>& date = std::nullopt);
+
+// Charges a call as a run charges each: on `day`, the calendar's answer
+// for its closing date (`date`, where it can be read), which becomes the
+// day as the sheet counts it (TariffDay: a day the sheet treats apart is a
+// holiday); then ChargeCall.
+inline Charge ChargeCallOn(const TariffChoice& choice, Day& day,
+                           const std::optional<CalendarDate>& date,
+                           std::optional<std::uint8_t> hour, double seconds,
+                           const Unit& in_force) {
+  day = TariffDay(*choice.tariff, day, date);
+  return ChargeCall(choice, day, hour, seconds, in_force, date);
+}
 
 // How `tariff` charges the call `published` describes (for a price per
 // minute, a call of an hour).

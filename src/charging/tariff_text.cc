@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/digits.h"
 #include "base/utf8.h"
+#include "calendar/written_date.h"
 
 namespace durvo {
 namespace {
@@ -65,14 +67,6 @@ std::string_view NextWord(std::string_view& text) {
   return word;
 }
 
-bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // A positive decimal written with a comma or a point: "0,12", "21.5", "240".
 // Read as the compiler reads a literal, to the nearest double.
 std::optional<double> ReadDecimal(std::string_view text) {
@@ -112,11 +106,11 @@ std::optional<Money> ReadAmount(std::string_view text,
       fraction.size() > 3) {
     return std::nullopt;
   }
-  std::int64_t tenths = 0;
-  for (const char c : whole) tenths = tenths * 10 + (c - '0');
-  for (std::size_t i = 0; i < 3; ++i) {
-    tenths = tenths * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-  }
+  std::int64_t tenths = static_cast<std::int64_t>(*ReadDigits(whole, 9));
+  std::int64_t fraction_tenths =
+      static_cast<std::int64_t>(ReadDigits(fraction, 3).value_or(0));
+  for (std::size_t i = fraction.size(); i < 3; ++i) fraction_tenths *= 10;
+  tenths = tenths * 1000 + fraction_tenths;
   if (digits != nullptr) *digits = static_cast<unsigned>(fraction.size());
   return Money::TenthPfennigs(tenths);
 }
@@ -130,48 +124,32 @@ std::optional<Money> ReadUnitPrice(std::string_view text) {
 }
 
 std::optional<unsigned> ReadSmallNumber(std::string_view text) {
-  if (!IsDigits(text) || text.size() > 4) return std::nullopt;
-  unsigned value = 0;
-  for (const char c : text) value = value * 10 + static_cast<unsigned>(c - '0');
-  return value;
+  const std::optional<std::uint64_t> value = ReadDigits(text, 4);
+  if (!value) return std::nullopt;
+  return static_cast<unsigned>(*value);
 }
 
-// "1.7.1996", "01.07.1996" or "1996-07-01".
+// "1.7.1996", "01.07.1996" or "1996-07-01": a year of four digits, from
+// 1900.
 std::optional<CalendarDate> ReadDay(std::string_view text) {
-  std::vector<std::string_view> parts;
-  const char separator = text.find('-') != std::string_view::npos ? '-' : '.';
-  while (true) {
-    const std::size_t end = text.find(separator);
-    parts.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  if (parts.size() != 3) return std::nullopt;
-  if (separator == '-') std::swap(parts[0], parts[2]);
-  const auto day = ReadSmallNumber(parts[0]);
-  const auto month = ReadSmallNumber(parts[1]);
-  const auto year = ReadSmallNumber(parts[2]);
-  if (!day || !month || !year || parts[2].size() != 4 || *year < 1900 ||
-      *month < 1 || *month > 12 || *day < 1 ||
-      *day > DaysInMonth(*year, *month)) {
+  const std::optional<WrittenDate> date = ParseWrittenDate(text);
+  if (!date || !date->year || date->year->digits != 4 ||
+      date->year->value < 1900 ||
+      !IsCalendarDay(date->year->value, date->month.value, date->day.value)) {
     return std::nullopt;
   }
-  return CalendarDate{*year, *month, *day};
+  return CalendarDate{date->year->value, date->month.value, date->day.value};
 }
 
 // "24.12." (the year left out; 29.02. is a day of the years that have it).
 std::optional<MonthDay> ReadMonthDay(std::string_view text) {
-  if (!text.ends_with('.')) return std::nullopt;
-  text.remove_suffix(1);
-  const std::size_t point = text.find('.');
-  if (point == std::string_view::npos) return std::nullopt;
-  const auto day = ReadSmallNumber(text.substr(0, point));
-  const auto month = ReadSmallNumber(text.substr(point + 1));
-  if (!day || !month || *month < 1 || *month > 12 || *day < 1 ||
-      *day > DaysInMonth(2000, *month)) {
+  const std::optional<WrittenDate> date = ParseWrittenDate(text);
+  if (!date || date->form != WrittenDate::Form::kDotted || date->year ||
+      !date->last_point ||
+      !IsCalendarDay(2000, date->month.value, date->day.value)) {
     return std::nullopt;
   }
-  return MonthDay{*month, *day};
+  return MonthDay{date->month.value, date->day.value};
 }
 
 std::optional<double> ReadUnitLength(std::string_view text) {

@@ -30,24 +30,6 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-namespace {
-
-// Control characters, which Printable never lets through: data cannot
-// forge them.
-constexpr char kQuoteStart = '\x01';
-constexpr char kQuoteEnd = '\x02';
-
-}  // namespace
-
-std::string Quoted(std::string_view data) {
-  std::string quoted(1, kQuoteStart);
-  for (const char c : data) {
-    quoted += c == kQuoteStart || c == kQuoteEnd ? '?' : c;
-  }
-  quoted += kQuoteEnd;
-  return quoted;
-}
-
 // Control characters go first: code page 437's umlauts are bytes that
 // Printable would take for C1 controls.
 void Messages::Line(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/quoted.h"
 #include "console/text_form.h"
 
 namespace durvo {
@@ -35,11 +36,6 @@ class Messages {
   bool utf8_;
   TextForm own_form_;
 };
-
-// `data` (a path, an argument, bytes of a log) marked within a message
-// line, so that Line shows it as it is and puts only the tool's own words
-// in another form.
-std::string Quoted(std::string_view data);
 
 // Text of unknown encoding (a path, an argument) fit for a terminal: valid
 // UTF-8 and bytes from 0xA0 on stay as they are, every control character

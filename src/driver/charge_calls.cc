@@ -1,52 +1,36 @@
-// The scan of every log into the index, then one pass per call: read,
-// filter, classify, date, charge, and tell each output.
+// The second pass: one call of the index after the other, read, dated,
+// selected, classified, charged, and told to each output.
+#include "driver/charge_calls.h"
+
 #include <algorithm>
 #include <optional>
 
-#include "base/month.h"
 #include "calendar/calendar_date.h"
+#include "calendar/date_range.h"
+#include "calendar/day_type.h"
 #include "calendar/year_count.h"
 #include "charging/charge_call.h"
-#include "driver/run.h"
-#include "log/extract_calls.h"
-#include "log/read_call_record.h"
+#include "driver/log_formats.h"
 #include "output/call_outcome.h"
-#include "platform/line_reader.h"
-#include "platform/packed_file.h"
 #include "zones/look_up_zone.h"
 
 namespace durvo {
 namespace {
 
-// Whether the call is one the run is to look at: with --month, only those
-// whose Mailing line names that month; with --von or --bis, only those
-// whose Mailing line names a day of the range (a date that cannot be read
-// names none).
-bool Selected(const Options& options, const CallRecord& record, int year) {
-  if (options.month && record.mailing_date.month_view() !=
-                           kMonthAbbreviations[*options.month - 1]) {
-    return false;
-  }
-  if (options.range.empty()) return true;
-  const std::optional<CalendarDate> date = ReadDate(record.mailing_date, year);
-  return date && options.range.Contains(*date);
-}
-
 // What the log's dates were counted as: its first and its last call's day
 // in the year it was counted into, and how often its own dates turn the
 // year, and the dates of its argument up to here (`argument_turns`: the
 // logs of an archive).
-void NoteDates(LogSource& log, const CallRecord& record, int year,
-               YearCount& turns, YearCount& argument_turns) {
+void NoteDates(LogFacts& log, const CallOutcome& outcome, YearCount& turns,
+               YearCount& argument_turns) {
   for (YearCount* count : {&turns, &argument_turns}) {
-    count->YearOf(record.mailing_date);
-    count->YearOf(record.closing_date);
+    count->YearOf(outcome.record.mailing_date);
+    count->YearOf(outcome.record.closing_date);
   }
   log.year_turns = turns.year();
   log.argument_turns = argument_turns.year();
-  log.last_year = year;
-  if (const std::optional<CalendarDate> day =
-          ReadDate(record.mailing_date, year)) {
+  log.last_year = outcome.mailing_day.year;
+  if (const std::optional<CalendarDate>& day = outcome.mailing_day.date) {
     if (!log.first_day) log.first_day = day;
     log.last_day = day;
   }
@@ -54,101 +38,10 @@ void NoteDates(LogSource& log, const CallRecord& record, int year,
 
 }  // namespace
 
-// Each log is scanned on its own, in the order given, into the one index.
-// A packed log gives a log for each of its members, in its own order.
-Status Run::ScanLogs() {
-  // Emptied first, so that nothing of an earlier run remains.
-  DURVO_RETURN_IF_ERROR(index_.Empty());
-  std::vector<std::unique_ptr<LogSource>> scanned;
-  for (auto& log : logs_) {
-    // A log that the start-up check closed again is opened for its scan; a
-    // pipe, a FIFO or standard input is still open from the check, since
-    // it cannot be opened a second time.
-    if (!log->file.is_open()) {
-      DURVO_RETURN_IF_ERROR(
-          log->file.Open(log->name, FileSystem::Access::kRead));
-    }
-    // A log read once only was looked at by its start-up check already.
-    std::string head;
-    if (log->head) {
-      head = std::move(*log->head);
-      log->head.reset();
-    } else {
-      DURVO_RETURN_IF_ERROR(ReadHead(log->file, head));
-    }
-    // A copy's date is the run's.
-    if (!log->copy) log->modified = log->file.ModifiedTime();
-    const std::size_t members_before = scanned.size();
-    if (LooksPacked(head)) {
-      DURVO_RETURN_IF_ERROR(ScanMembers(*log, std::move(head), scanned));
-    } else {
-      LineReader lines(log->file);
-      lines.Preload(head);
-      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, log->scan));
-      DURVO_RETURN_IF_ERROR(lines.status());
-    }
-    DURVO_RETURN_IF_ERROR(log->file.Close());
-    log->copy.reset();
-    // A plain log, or an archive without a file in it, stands in the
-    // outputs as itself.
-    if (scanned.size() == members_before) scanned.push_back(std::move(log));
-  }
-  logs_ = std::move(scanned);
-  return index_.StartReading();
-}
-
-Status Run::ScanMembers(LogSource& log, std::string head,
-                        std::vector<std::unique_ptr<LogSource>>& scanned) {
-  PackedFile packed(log.file, std::move(head));
-  bool first = true;
-  // The members beyond the logs kept one by one, taken together. Their
-  // calls follow each other in the index as the members do, so the entry
-  // still knows its calls by their count.
-  LogSource* together = nullptr;
-  while (true) {
-    bool found = false;
-    DURVO_RETURN_IF_ERROR(packed.NextMember(found));
-    if (!found) break;
-    if (together == nullptr && scanned.size() >= kLogsKeptOneByOne) {
-      auto rest = std::make_unique<LogSource>(environment_.file_system,
-                                              log.name == kStandardInputName
-                                                  ? log.shown_name()
-                                                  : log.name);
-      rest->argument = log.argument;
-      rest->first_of_argument = first;
-      rest->after_listed_members = !first;
-      together = rest.get();
-      scanned.push_back(std::move(rest));
-    }
-    if (together != nullptr) {
-      first = false;
-      ScanCounts counts;
-      LineReader lines(packed);
-      DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, counts));
-      DURVO_RETURN_IF_ERROR(lines.status());
-      together->scan.Fold(counts);
-      ++together->members_together;
-      continue;
-    }
-    auto member = std::make_unique<LogSource>(environment_.file_system,
-                                              packed.member_name());
-    member->argument = log.argument;
-    member->first_of_argument = first;
-    // The member's own date, where its archive keeps one.
-    member->modified = packed.member_modified();
-    if (!member->modified) member->modified = log.modified;
-    first = false;
-    LineReader lines(packed);
-    DURVO_RETURN_IF_ERROR(ExtractCalls(lines, index_, member->scan));
-    DURVO_RETURN_IF_ERROR(lines.status());
-    scanned.push_back(std::move(member));
-  }
-  return Status::Ok();
-}
-
-Status Run::ChargeAllCalls() {
-  DURVO_RETURN_IF_ERROR(ScanLogs());
-
+Status ChargeCalls(IndexFile& index, std::span<LogFacts> logs,
+                   const Options& options, AreaCodeFile& area_codes,
+                   TariffBook& tariffs, std::span<Output* const> outputs,
+                   Tally& tally, YearsLookedAt& years_looked_at) {
   // Two values carry over from one call to the next, as the tool has
   // always charged. A call whose area code equals a keyword line of
   // durvo.cfg gets no zone of its own and is dispatched on the zone the
@@ -166,15 +59,17 @@ Status Run::ChargeAllCalls() {
   // put into the index: so each call is known by its log.
   std::size_t next_log = 0;
   std::int64_t left_in_log = 0;
-  LogSource* log = nullptr;
+  LogFacts* log = nullptr;
+  const RunLogFormat* reader = LogFormats().front();  // `log`'s
   std::optional<YearCount> log_turns;  // the turns of the year in `log`
   // The same from the first log of its argument (an archive's first).
   YearCount argument_turns(0);
   const auto next = [&] {
-    log = logs_[next_log++].get();
+    log = &logs[next_log++];
     left_in_log = log->scan.indexed;
+    reader = LogFormats()[log->format];
     if (log->first_of_argument) {
-      if (const std::optional<int> year = options_.YearOfLog(log->argument)) {
+      if (const std::optional<int> year = options.YearOfLog(log->argument)) {
         years.emplace(*year);
       }
       argument_turns = YearCount(0);
@@ -183,36 +78,45 @@ Status Run::ChargeAllCalls() {
     log->argument_turns = argument_turns.year();
   };
 
+  // The calendar's holidays are kept from call to call: consecutive calls
+  // share a year.
+  Calendar calendar;
   IndexRecord lines;
-  while (index_.ReadRecord(lines)) {
-    while (left_in_log <= 0 && next_log < logs_.size()) next();
+  while (index.ReadRecord(lines)) {
+    while (left_in_log <= 0 && next_log < logs.size()) next();
     --left_in_log;
 
     CallOutcome outcome;
-    outcome.record = ReadCallRecord(lines);
+    outcome.record = reader->Read(lines);
     const CallRecord& record = outcome.record;
-    // Every call counts for the years, the ones passed over as well.
+    // Every call counts for the years, the ones passed over as well: each
+    // of its dates is counted into its year once, here.
+    int mailing_year = kCalendarYear;
     int closing_year = kCalendarYear;
     if (years) {
-      outcome.year = years->YearOf(record.mailing_date);
+      mailing_year = years->YearOf(record.mailing_date);
       closing_year = years->YearOf(record.closing_date);
     }
-    if (log != nullptr) {
-      NoteDates(*log, record, outcome.year, *log_turns, argument_turns);
-    }
+    outcome.mailing_day = CountedInto(record.mailing_date, mailing_year);
+    outcome.closing_day = CountedInto(record.closing_date, closing_year);
+    if (log != nullptr) NoteDates(*log, outcome, *log_turns, argument_turns);
     // Another month's, or another day's, call is passed over as if the log
     // did not hold it.
-    if (!Selected(options_, record, outcome.year)) continue;
+    if (!Selected(outcome.mailing_day, options.month, options.range)) {
+      continue;
+    }
     if (years) {
-      first_year_ = std::min(first_year_.value_or(outcome.year), outcome.year);
-      last_year_ = std::max(last_year_.value_or(closing_year), closing_year);
+      years_looked_at.first =
+          std::min(years_looked_at.first.value_or(mailing_year), mailing_year);
+      years_looked_at.last =
+          std::max(years_looked_at.last.value_or(closing_year), closing_year);
     }
 
     // The table is read again where it has changed; a foreign number does
     // not consult it.
-    const AreaCodeIndex* table = &area_codes_.index();
+    const AreaCodeIndex* table = &area_codes.index();
     if (record.destination_kind == kDomestic) {
-      DURVO_RETURN_IF_ERROR(area_codes_.IndexFor(record.area_code, table));
+      DURVO_RETURN_IF_ERROR(area_codes.IndexFor(record.area_code, table));
     }
     outcome.destination =
         ClassifyCall(record.destination_kind, record.area_code,
@@ -223,34 +127,24 @@ Status Run::ChargeAllCalls() {
       // The day the connection was made picks the tariff (a run with one
       // tariff reads no date for it); the closing line's date decides the
       // day type.
-      const TariffChoice tariff = tariffs_.Choose(
-          *zone,
-          tariffs_.by_date() ? ReadDate(record.mailing_date, outcome.year)
-                             : std::nullopt,
-          outcome.year);
-      outcome.day =
-          calendar_.DetermineDayType(record.closing_date, closing_year);
-      // The date itself only where the sheet treats some days apart.
-      std::optional<CalendarDate> closing_date;
-      if (!tariff.tariff->special_days.empty() ||
-          !tariff.tariff->day_sets.empty()) {
-        closing_date = ReadDate(record.closing_date, closing_year);
-        outcome.day = TariffDay(*tariff.tariff, *outcome.day, closing_date);
-      }
+      const TariffChoice tariff = tariffs.Choose(
+          *zone, tariffs.by_date() ? outcome.mailing_day.date : std::nullopt,
+          mailing_year);
+      outcome.day = calendar.DetermineDayType(outcome.closing_day);
       outcome.charge =
-          ChargeCall(tariff, *outcome.day, record.hour_tens, record.hour_units,
-                     record.duration_seconds, unit_in_force, closing_date);
+          ChargeCallOn(tariff, *outcome.day, outcome.closing_day.date,
+                       record.hour, record.duration_seconds, unit_in_force);
       unit_in_force = outcome.charge->unit();
     }
 
-    for (Output* output : outputs_) {
+    for (Output* output : outputs) {
       DURVO_RETURN_IF_ERROR(output->Add(outcome));
     }
-    tally_.Add(outcome);
+    tally.Add(outcome);
   }
   // The logs after the last call, which hold none.
-  while (next_log < logs_.size()) next();
-  return index_.status();
+  while (next_log < logs.size()) next();
+  return index.status();
 }
 
 }  // namespace durvo

@@ -6,9 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "base/digits.h"
 #include "base/month.h"
 #include "calendar/calendar_date.h"
 #include "calendar/holidays.h"
+#include "calendar/written_date.h"
 #include "console/messages.h"
 #include "console/text_form.h"
 #include "output/file_output.h"
@@ -120,17 +122,10 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
 
 Status TakeYear(std::string_view name, const std::string& value,
                 Options& options) {
-  // Length and digits first: a longer value must not reach the sum, where
-  // it would overflow.
-  const bool four_digits =
-      value.size() == 4 && std::all_of(value.begin(), value.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
-  int year = 0;
-  if (four_digits) {
-    for (char c : value) year = year * 10 + (c - '0');
-  }
-  if (!four_digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
+  const std::optional<std::uint64_t> digits =
+      value.size() == 4 ? ReadDigits(value, 4) : std::nullopt;
+  const int year = static_cast<int>(digits.value_or(0));
+  if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
     return Status::Refused("ungültiges Jahr '" + Quoted(value) + "' für " +
                            std::string(name) + " (" +
                            std::to_string(kFirstCalendarYear) + " ... " +
@@ -314,16 +309,68 @@ Status ResolveYears(Options& options) {
   return Status::Ok();
 }
 
+// Reads a date as --von and --bis take it: "TT.MM." (days and months of
+// one or two digits, "1.4."; the last point may be left out) in `year`, or
+// with `with_year` also "TT.MM.JJJJ" ("2.1.1996") and ISO "JJJJ-MM-TT".
+// Refused, with the German reason, when it cannot, or when the date does not
+// exist. `option` names the option in the message. Without `year` a date must
+// name its own.
+Status ReadDateBound(std::string_view text, std::string_view option,
+                     std::optional<int> year, bool with_year,
+                     CalendarDate& date) {
+  const std::string forms =
+      with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
+  const Status wrong =
+      Status::Refused("ungültiges Datum '" + Quoted(text) + "' für " +
+                      std::string(option) + " (" + forms + ")");
+  // Days and months of one or two digits, as Germans write them ("T.M.",
+  // "TT.MM.", with or without the last point), with a year of four behind
+  // them; ISO with all its digits.
+  const std::optional<WrittenDate> written = ParseWrittenDate(text);
+  if (!written) return wrong;
+  if (written->form == WrittenDate::Form::kIso
+          ? written->year->digits != 4 || written->month.digits != 2 ||
+                written->day.digits != 2
+          : written->day.digits > 2 || written->month.digits > 2 ||
+                (written->year && written->year->digits != 4)) {
+    return wrong;
+  }
+  std::optional<unsigned> given_year;
+  if (written->year) given_year = written->year->value;
+  if (given_year && !with_year) {
+    return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
+                           std::string(option) + " " + std::string(text) + ")");
+  }
+  if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
+                     static_cast<int>(*given_year) > kLastCalendarYear)) {
+    return wrong;
+  }
+  if (given_year) {
+    date.year = *given_year;
+  } else if (year) {
+    date.year = static_cast<unsigned>(*year);
+  } else {
+    return Status::Refused("mit mehreren --jahr braucht " +
+                           std::string(option) +
+                           " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
+  }
+  date.month = written->month.value;
+  date.day = written->day.value;
+  if (!IsCalendarDay(date.year, date.month, date.day)) {
+    return Status::Refused("den " + ShownDay(date, with_year) +
+                           " gibt es nicht (" + std::string(option) + ")");
+  }
+  return Status::Ok();
+}
+
 // Turns the texts of --von and --bis into the run's range, now that
 // --jahr is known.
 Status ResolveRange(const DateTexts& texts, Options& options) {
   DateRange& range = options.range;
   range.with_year = options.year.has_value();
   // With several --jahr no one year is the run's: a day needs its year.
-  const std::optional<int> year =
-      options.years.size() > 1
-          ? std::nullopt
-          : std::optional<int>(options.year.value_or(kCalendarYear));
+  std::optional<int> year;
+  if (options.years.size() <= 1) year = options.year.value_or(kCalendarYear);
   for (const auto& [text, bound, name] :
        {std::tuple{texts.from, &range.from, "--von"},
         std::tuple{texts.until, &range.until, "--bis"}}) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/status.h"
+#include "calendar/date_range.h"
 #include "charging/tariff.h"
 #include "console/colour_choice.h"
 #include "console/text_form.h"
-#include "driver/date_range.h"
 #include "output/file_output.h"
 
 namespace durvo {

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
+#include "driver/scan_logs.h"
 #include "output/diagnostics.h"
 #include "output/summary.h"
 
@@ -49,6 +50,31 @@ std::string CurrentDirectoryShown(FileSystem& file_system) {
 
 }  // namespace
 
+RunOutputs::RunOutputs(const RunEnvironment& environment,
+                       const Options& options,
+                       std::vector<OutputTarget> targets)
+    : report(environment.file_system, std::string(kReportFileName)),
+      listing(environment.console) {
+  all = {&report, &listing};
+  for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+    const OutputRequest& request = options.outputs[i];
+    files.push_back(
+        {request.kind, request.path, std::move(targets[i]),
+         request.kind->make(environment.file_system, request.path)});
+  }
+  // Files are made and finished in the registry's order, whatever the
+  // order on the command line.
+  for (const FileOutputKind& kind : FileOutputKinds()) {
+    for (FileOutputOf& file_output : files) {
+      if (file_output.kind == &kind) all.push_back(file_output.output.get());
+    }
+  }
+  if (options.summary) {
+    summary = std::make_unique<Summary>(environment.console);
+    all.push_back(summary.get());
+  }
+}
+
 Run::Run(const RunEnvironment& environment, const Options& options,
          TariffBook& tariffs, std::vector<OutputTarget> targets)
     : environment_(environment),
@@ -56,31 +82,9 @@ Run::Run(const RunEnvironment& environment, const Options& options,
       index_(environment.file_system, std::string(kIndexFileName)),
       area_codes_(environment.file_system, std::string(kConfigFileName)),
       tariffs_(tariffs),
-      report_(environment.file_system, std::string(kReportFileName)),
-      listing_(environment.console),
-      tally_(NeedsDetails(options), /*by_year=*/options.year.has_value()) {
+      outputs_(environment, options, std::move(targets)) {
   for (const std::string& log : options.logs) {
     logs_.push_back(std::make_unique<LogSource>(environment.file_system, log));
-    logs_.back()->argument = logs_.size() - 1;
-  }
-  outputs_ = {&report_, &listing_};
-  for (std::size_t i = 0; i < options.outputs.size(); ++i) {
-    const OutputRequest& request = options.outputs[i];
-    file_outputs_.push_back(
-        {request.kind, request.path, std::move(targets[i]),
-         request.kind->make(environment.file_system, request.path)});
-  }
-  // Files are made and finished in the registry's order, whatever the
-  // order on the command line.
-  for (const FileOutputKind& kind : FileOutputKinds()) {
-    for (FileOutputOf& file_output : file_outputs_) {
-      if (file_output.kind == &kind)
-        outputs_.push_back(file_output.output.get());
-    }
-  }
-  if (options.summary) {
-    summary_ = std::make_unique<Summary>(environment.console);
-    outputs_.push_back(summary_.get());
   }
 }
 
@@ -121,16 +125,28 @@ Status Run::Execute() {
   environment_.console.Clear();
   environment_.tone_player.Play(kSignalTune);
 
+  // The stages, each handed what it needs: the scan of every log into the
+  // index, the charge of each call, the finish of every output.
   Status status = StartUp();
-  if (status.ok()) status = ChargeAllCalls();
-  if (status.ok()) status = Finish();
+  std::vector<LogFacts> scanned;
+  Tally tally(NeedsDetails(options_), /*by_year=*/options_.year.has_value());
+  YearsLookedAt years;
+  bool refused = false;
+  if (status.ok()) status = ScanLogs(logs_, options_, index_, scanned);
+  if (status.ok()) {
+    status = ChargeCalls(index_, scanned, options_, area_codes_, tariffs_,
+                         outputs_.all, tally, years);
+  }
+  if (status.ok()) {
+    status = Finish(Facts(std::move(scanned), tally, years), refused);
+  }
   switch (status.code()) {
     case Status::Code::kOk:
     case Status::Code::kStopped:
       if (!status.text().empty()) {
         // A fault in the user's own files (an incomplete durvo.cfg), in
         // its own words.
-        listing_.ShowAbort(status.text());
+        outputs_.listing.ShowAbort(status.text());
         ReportAbort(environment_.errors, status.text());
         if (const auto& near_miss = area_codes_.keyword_near_miss()) {
           ReportKeywordNearMiss(environment_.errors, *near_miss);
@@ -145,12 +161,12 @@ Status Run::Execute() {
   }
   // An output that could not take its file at the end has said so; the
   // run is whole otherwise.
-  if (status.ok() && outputs_refused_) return Status::Refused();
+  if (status.ok() && refused) return Status::Refused();
   return status;
 }
 
 int Run::StandardOutputError() const {
-  for (const FileOutputOf& file_output : file_outputs_) {
+  for (const FileOutputOf& file_output : outputs_.files) {
     if (const int error = file_output.output->file().standard_output_error();
         error != 0) {
       return error;
@@ -159,38 +175,18 @@ int Run::StandardOutputError() const {
   return 0;
 }
 
-RunFacts Run::Facts() const {
+RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
+                    const YearsLookedAt& years) const {
   RunFacts facts;
-  for (const auto& source : logs_) {
-    const LogSource& log = *source;
-    LogFacts& shown = facts.logs.emplace_back();
-    shown.name = log.shown_name();
-    // A member of a packed standard input is named as in standard input.
-    if (const std::optional<std::string_view> member =
-            MemberOfStandardInput(log.name);
-        member && options_.logs[log.argument] == kStandardInputName) {
-      shown.name = std::string(*member) + " in der Standardeingabe";
-    }
-    shown.standard_input = log.standard_input();
-    shown.scan = log.scan;
-    shown.first_day = log.first_day;
-    shown.last_day = log.last_day;
-    shown.last_year = log.last_year;
-    shown.year_turns = log.year_turns;
-    shown.given_as = options_.logs[log.argument];
-    shown.argument_turns = log.argument_turns;
-    shown.members_together = log.members_together;
-    shown.after_listed_members = log.after_listed_members;
-    if (log.modified) shown.modified_year = YearOfTime(*log.modified);
-    facts.scan += log.scan;
-  }
+  facts.logs = std::move(logs);
+  for (const LogFacts& log : facts.logs) facts.scan += log.scan;
   facts.current_year =
       YearOfTime(std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count());
   if (options_.year) {
-    facts.first_year = first_year_.value_or(*options_.year);
-    facts.last_year = last_year_.value_or(*facts.first_year);
+    facts.first_year = years.first.value_or(*options_.year);
+    facts.last_year = years.last.value_or(*facts.first_year);
   }
   if (options_.month) {
     facts.selection = "Nur die Anrufe aus dem Monat " +
@@ -209,17 +205,16 @@ RunFacts Run::Facts() const {
     facts.selection_options += options_.range.AsOptions();
   }
   facts.table_faults = area_codes_.index().faults();
-  facts.tally = &tally_;
+  facts.tally = &tally;
   facts.tariffs_in_force.assign(tariffs_.in_force().begin(),
                                 tariffs_.in_force().end());
   facts.tariffs_chosen = !options_.tariff_choices.empty();
   return facts;
 }
 
-Status Run::Finish() {
-  const RunFacts facts = Facts();
-  for (Output* output : outputs_) {
-    for (FileOutputOf& file_output : file_outputs_) {
+Status Run::Finish(const RunFacts& facts, bool& refused) {
+  for (Output* output : outputs_.all) {
+    for (FileOutputOf& file_output : outputs_.files) {
       if (file_output.output.get() != output) continue;
       // Looked at once more before the rename: a file put there during the
       // run may not be one the tool may replace.
@@ -227,7 +222,7 @@ Status Run::Finish() {
           !recheck.ok()) {
         if (recheck.code() != Status::Code::kRefused) return recheck;
         ReportRefused(environment_.errors, recheck.text());
-        outputs_refused_ = true;
+        refused = true;
         output = nullptr;
       }
     }

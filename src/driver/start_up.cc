@@ -121,7 +121,7 @@ Status Run::CheckPacked(LogSource& log) {
     }
     if (Status packed = CheckPackedWhole(file, std::move(head)); !packed.ok()) {
       if (!IsPackingError(packed)) return packed;
-      listing_.ShowLogNotFound();
+      outputs_.listing.ShowLogNotFound();
       if (log.standard_input()) {
         ReportStandardInputUnreadable(
             environment_.errors, packed.error(),
@@ -151,7 +151,7 @@ Status Run::CheckTable() {
   if (const Status opened = config.Open(std::string(kConfigFileName),
                                         FileSystem::Access::kReadRegular);
       !opened.ok()) {
-    listing_.ShowConfigMissing();
+    outputs_.listing.ShowConfigMissing();
     ReportTableUnreadable(
         environment_.errors,
         InCurrentDirectory(environment_.file_system, kConfigFileName),
@@ -181,7 +181,7 @@ Status Run::CheckLogs() {
                                 ? Status::FileFailed(log.name, kClosedAtStart)
                                 : log.file.OpenStandardInput(log.name);
       if (!opened.ok()) {
-        listing_.ShowLogNotFound();
+        outputs_.listing.ShowLogNotFound();
         ReportStandardInputUnreadable(environment_.errors, opened.error());
         return Status::Stopped();
       }
@@ -190,7 +190,7 @@ Status Run::CheckLogs() {
       if (const Status opened =
               log.file.Open(log.name, FileSystem::Access::kRead);
           !opened.ok()) {
-        listing_.ShowLogNotFound();
+        outputs_.listing.ShowLogNotFound();
         ReportLogUnreadable(environment_.errors, log.name, opened.error());
         return Status::Stopped();
       }
@@ -201,7 +201,7 @@ Status Run::CheckLogs() {
       if ((kind == FileKind::kCharacterDevice &&
            !environment_.file_system.IsTerminal(log.file.fd())) ||
           kind == FileKind::kBlockDevice) {
-        listing_.ShowLogNotFound();
+        outputs_.listing.ShowLogNotFound();
         ReportLogUnreadable(environment_.errors, log.name, kDeviceNotLog);
         return Status::Stopped();
       }
@@ -279,11 +279,11 @@ Status Run::PrepareReplacement(FileOutputOf& file_output) {
 // given its header. A failure leaves an earlier report as it was, and
 // removes one the run made.
 Status Run::PrepareOutputs() {
-  DURVO_RETURN_IF_ERROR(report_.Open());
+  DURVO_RETURN_IF_ERROR(outputs_.report.Open());
   Status prepared = own_files_.Add(
-      "der Bericht " + std::string(kReportFileName), report_.key());
+      "der Bericht " + std::string(kReportFileName), outputs_.report.key());
   for (const FileOutputKind& kind : FileOutputKinds()) {
-    for (FileOutputOf& file_output : file_outputs_) {
+    for (FileOutputOf& file_output : outputs_.files) {
       if (prepared.ok() && file_output.kind == &kind) {
         prepared = PrepareReplacement(file_output);
       }
@@ -291,15 +291,15 @@ Status Run::PrepareOutputs() {
   }
   if (prepared.ok()) prepared = CheckLogsReadOnce();
   if (!prepared.ok()) {
-    report_.Abandon();
+    outputs_.report.Abandon();
     return prepared;
   }
-  return report_.Start();
+  return outputs_.report.Start();
 }
 
 Status Run::StartUp() {
   if (options_.logs.empty()) {
-    listing_.ShowNoLogGiven();
+    outputs_.listing.ShowNoLogGiven();
     ReportNoLogGiven(environment_.errors);
     return Status::Stopped();
   }
@@ -307,13 +307,13 @@ Status Run::StartUp() {
   DURVO_RETURN_IF_ERROR(CheckLogs());
   DURVO_RETURN_IF_ERROR(PrepareOutputs());
 
-  listing_.ShowIndexBuilding();
+  outputs_.listing.ShowIndexBuilding();
   // A report of one month, or of some days, must never pass for one of
   // the whole log.
   if (options_.month) {
-    listing_.ShowMonthNote(kMonthAbbreviations[*options_.month - 1]);
+    outputs_.listing.ShowMonthNote(kMonthAbbreviations[*options_.month - 1]);
   }
-  if (!options_.range.empty()) listing_.ShowNote(options_.range.Note());
+  if (!options_.range.empty()) outputs_.listing.ShowNote(options_.range.Note());
   return Status::Ok();
 }
 

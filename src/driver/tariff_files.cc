@@ -96,58 +96,6 @@ Status ReadTariffFile(FileSystem& file_system, const std::string& path,
   return CheckPublishedCosts(path, tariff);
 }
 
-// Tariff names as people read them in a table: "Billig" and "billig" are
-// one name.
-bool SameName(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// A tariff file's name must tell its tariff apart wherever a name stands:
-// on the command line ("datum", a built-in tariff's name) and in every
-// table of the outputs, beside the built-in tariffs and the other files.
-Status CheckOwnName(const std::string& path, const Tariff& own,
-                    const std::vector<Tariff>& shipped,
-                    const std::deque<Tariff>& earlier,
-                    const std::vector<std::string>& earlier_paths) {
-  const std::string named_in = Quoted(path) + ":" +
-                               std::to_string(own.name_line) +
-                               ": der Tarifname '" + Quoted(own.name) + "' ";
-  const std::string own_name_please =
-      "; bitte der Tarifdatei einen eigenen Namen geben";
-  const auto spelt = [&](std::string_view other) {
-    return other == own.name
-               ? std::string()
-               : ", dort '" + Quoted(other) +
-                     "': Groß- und Kleinschreibung unterscheidet keine "
-                     "Tarifnamen";
-  };
-  if (SameName(own.name, kByDateChoice)) {
-    return Status::Refused(named_in + "ist die Wahl --tarif " +
-                           std::string(kByDateChoice) +
-                           ", der Tarif jedes Tages" + own_name_please);
-  }
-  for (const Tariff& built_in : shipped) {
-    if (SameName(own.name, built_in.name)) {
-      return Status::Refused(named_in + "gehört schon dem eingebauten Tarif " +
-                             TariffLabel(built_in) + spelt(built_in.name) +
-                             own_name_please);
-    }
-  }
-  for (std::size_t i = 0; i < earlier.size(); ++i) {
-    if (SameName(own.name, earlier[i].name)) {
-      return Status::Refused(named_in + "steht schon in " +
-                             Quoted(earlier_paths[i]) + ":" +
-                             std::to_string(earlier[i].name_line) +
-                             spelt(earlier[i].name) + own_name_please);
-    }
-  }
-  return Status::Ok();
-}
-
 }  // namespace
 
 Status LoadShippedTariffs(std::vector<Tariff>& tariffs) {
@@ -164,30 +112,7 @@ Status LoadShippedTariffs(std::vector<Tariff>& tariffs) {
   return Status::Ok();
 }
 
-const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
-                         std::string_view name) {
-  for (const Tariff& tariff : tariffs) {
-    if (tariff.name == name) return &tariff;
-  }
-  return nullptr;
-}
-
 namespace {
-
-std::string_view LineName(LineKind line) {
-  return line == LineKind::kAnalog ? "analog" : "isdn";
-}
-
-// A tariff the user named for the run must serve its line.
-Status CheckServes(std::string_view named_by, const Tariff& tariff,
-                   LineKind line) {
-  if (tariff.Serves(line)) return Status::Ok();
-  return Status::Refused(
-      std::string(named_by) + ": der Tarif " + tariff.name + " gilt nur für " +
-      std::string(LineName(*tariff.line_kind)) +
-      "-Anschlüsse, der Lauf rechnet mit --anschluss " +
-      std::string(LineName(line)));
-}
 
 // "1995, 1996, 1996-07, ..."
 std::string TariffNames(const std::vector<Tariff>& tariffs) {
@@ -206,78 +131,28 @@ std::string UnknownTariffText(std::string_view name,
   return "unbekannter Tarif '" + Quoted(name) + "'; bekannt sind " +
          TariffNames(shipped) + " (mehr: durvo2 --tarife)";
 }
+
 Status ChooseTariffs(FileSystem& file_system, const Options& options,
                      RunTariffs& tariffs) {
   DURVO_RETURN_IF_ERROR(LoadShippedTariffs(tariffs.shipped));
   std::vector<std::string> choices = options.tariff_choices;
   if (choices.empty()) {
-    choices.emplace_back(options.year ? kByDateChoice : kDefaultTariffName);
+    choices.emplace_back(DefaultTariffChoice(options.year.has_value()));
   }
-  bool by_date = false;
-  const Tariff* forced = nullptr;
-  std::vector<std::string> own_paths;
+  TariffSelection selection(tariffs.shipped, options.line_kind);
   for (const std::string& choice : choices) {
     if (choice == kByDateChoice) {
-      by_date = true;
+      selection.ByDate();
     } else if (const Tariff* named = FindTariff(tariffs.shipped, choice)) {
-      if (forced != nullptr) {
-        return Status::Refused(
-            "--tarif " + Quoted(choice) +
-            ": nur ein Tarif "
-            "kann für alle Anrufe gelten, schon gewählt ist " +
-            forced->name);
-      }
-      DURVO_RETURN_IF_ERROR(CheckServes("--tarif " + Quoted(choice), *named,
-                                        options.line_kind));
-      forced = named;
+      DURVO_RETURN_IF_ERROR(selection.Force(*named, choice));
     } else {
-      Tariff own;
+      Tariff& own = tariffs.own.emplace_back();
       DURVO_RETURN_IF_ERROR(
           ReadTariffFile(file_system, choice, tariffs.shipped, own));
-      DURVO_RETURN_IF_ERROR(
-          CheckServes("--tarif " + Quoted(choice), own, options.line_kind));
-      DURVO_RETURN_IF_ERROR(
-          CheckOwnName(choice, own, tariffs.shipped, tariffs.own, own_paths));
-      tariffs.own.push_back(std::move(own));
-      own_paths.push_back(choice);
+      DURVO_RETURN_IF_ERROR(selection.AddOwn(own, choice));
     }
   }
-  if (forced != nullptr && (by_date || !tariffs.own.empty())) {
-    return Status::Refused("--tarif " + forced->name +
-                           " gilt für alle Anrufe und steht nicht neben "
-                           "--tarif datum oder einer Tarifdatei");
-  }
-  if (forced != nullptr) {
-    tariffs.book =
-        TariffBook::Forced(*forced, tariffs.shipped, options.line_kind);
-    return Status::Ok();
-  }
-  // The user's own files price the days they cover, in place of a
-  // built-in tariff from the same first day; the built-in ones join them
-  // only with "datum".
-  std::vector<const Tariff*> in_force;
-  for (const Tariff& own : tariffs.own) {
-    for (const Tariff& other : tariffs.own) {
-      if (&other != &own && other.from == own.from) {
-        return Status::Refused("zwei Tarifdateien beginnen am " +
-                               GermanDate(own.from) + ": " + own.name +
-                               " und " + other.name);
-      }
-    }
-    in_force.push_back(&own);
-  }
-  if (by_date) {
-    for (const Tariff& shipped : tariffs.shipped) {
-      if (std::none_of(
-              in_force.begin(), in_force.end(),
-              [&](const Tariff* own) { return own->from == shipped.from; })) {
-        in_force.push_back(&shipped);
-      }
-    }
-  }
-  tariffs.book = TariffBook::ByDate(std::move(in_force), tariffs.shipped,
-                                    options.line_kind);
-  return Status::Ok();
+  return selection.Book(tariffs.book);
 }
 
 std::string TariffListText(const std::vector<Tariff>& tariffs) {

@@ -8,6 +8,7 @@
 #include "base/status.h"
 #include "charging/tariff.h"
 #include "charging/tariff_book.h"
+#include "charging/tariff_choice.h"
 #include "driver/options.h"
 #include "platform/file_system.h"
 
@@ -26,8 +27,10 @@ struct RunTariffs {
 Status LoadShippedTariffs(std::vector<Tariff>& tariffs);
 
 // What --tarif asks for, or the default: the tariff of 1996 for every call,
-// or with --jahr each call's by its day. A tariff file that cannot be read
-// or is malformed refuses the run (exit 2), before anything is touched.
+// or with --jahr each call's by its day; the tariff files read, and the
+// choice left to charging (TariffSelection). A tariff file that cannot be
+// read or is malformed refuses the run (exit 2), before anything is
+// touched.
 Status ChooseTariffs(FileSystem& file_system, const Options& options,
                      RunTariffs& tariffs);
 
@@ -37,15 +40,6 @@ std::string TariffListText(const std::vector<Tariff>& tariffs);
 // "unbekannter Tarif 'X'; bekannt sind 1995, 1996, ...".
 std::string UnknownTariffText(std::string_view name,
                               const std::vector<Tariff>& shipped);
-
-// The tariff of that name, or nothing.
-const Tariff* FindTariff(const std::vector<Tariff>& tariffs,
-                         std::string_view name);
-
-// The name of the tariff of the specified sheet, which prices every call of
-// a run without --jahr.
-inline constexpr std::string_view kDefaultTariffName = "1996";
-inline constexpr std::string_view kByDateChoice = "datum";
 
 }  // namespace durvo
 

@@ -28,7 +28,7 @@ constexpr std::string_view kMailFailedText = "Mail failed";
 enum class Event { kOther, kMailing, kDialling, kConnected, kClosing };
 
 // One look at the event's first letter picks the only words it can be.
-Event EventOf(std::string_view line) {
+inline Event EventOf(std::string_view line) {
   const std::string_view event = ColumnsFrom(line, log_columns::kEvent);
   switch (Column(line, log_columns::kEvent).value_or('\0')) {
     case 'M':

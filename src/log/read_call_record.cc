@@ -1,12 +1,14 @@
 #include "log/read_call_record.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "base/destination_kind.h"
+#include "base/digits.h"
 #include "base/line_columns.h"
+#include "base/month.h"
 #include "log/log_columns.h"
 
 // Index records are copies of log lines, and mailer logs get damaged (the
@@ -25,8 +27,7 @@
 //    digits, a ':' and two digits (more may follow the two): such a token
 //    is damaged, and the scan names its line.
 //
-// A Connected line too short to hold the hour gives blanks, which name no
-// hour of the tariffs.
+// A Connected line too short to hold the hour names no hour of the tariffs.
 
 namespace durvo {
 namespace {
@@ -40,15 +41,6 @@ constexpr std::size_t kMaxMinutesLength = 5;
 // The text in front of the first `mark`, or all of it when there is none.
 std::string_view InFrontOf(std::string_view text, char mark) {
   return text.substr(0, text.find(mark));
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The whole number that the digits write.
-std::uint64_t DigitNumber(std::string_view digits) {
-  std::uint64_t number = 0;
-  for (char c : digits) number = number * 10 + static_cast<unsigned>(c - '0');
-  return number;
 }
 
 void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
@@ -78,16 +70,28 @@ void TakeDialledNumber(CallRecord& record, std::string_view dialling_line) {
 Duration TokenDuration(std::string_view token) {
   const std::size_t colon = token.find(':');
   if (colon == std::string_view::npos) return {};
-  const std::string_view minutes = token.substr(0, colon);
   const std::string_view seconds = token.substr(colon + 1);
-  if (minutes.empty() || minutes.size() > kMaxMinutesLength ||
-      seconds.size() < 2 || !std::ranges::all_of(minutes, IsDigit) ||
-      !std::ranges::all_of(seconds.substr(0, 2), IsDigit)) {
-    return {.seconds = 0, .damaged = true};
-  }
-  return {.seconds = static_cast<double>(60 * DigitNumber(minutes) +
-                                         DigitNumber(seconds.substr(0, 2))),
+  const std::optional<std::uint64_t> minutes =
+      ReadDigits(token.substr(0, colon), kMaxMinutesLength);
+  const std::optional<unsigned> second_digits =
+      seconds.size() < 2 ? std::nullopt : ReadTwoDigits(seconds[0], seconds[1]);
+  if (!minutes || !second_digits) return {.seconds = 0, .damaged = true};
+  return {.seconds = static_cast<double>(60 * *minutes + *second_digits),
           .damaged = false};
+}
+
+// The time of day "hh:mm:ss" writes, in seconds since midnight; nothing
+// for one no clock shows (hour 24, a garbled line).
+std::optional<std::uint32_t> TimeOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return {};
+  const std::optional<unsigned> hours = ReadTwoDigits(text[0], text[1]);
+  const std::optional<unsigned> minutes = ReadTwoDigits(text[3], text[4]);
+  const std::optional<unsigned> seconds = ReadTwoDigits(text[6], text[7]);
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 ||
+      *seconds > 59) {
+    return {};
+  }
+  return *hours * 3600 + *minutes * 60 + *seconds;
 }
 
 }  // namespace
@@ -114,14 +118,55 @@ char DateColumn(std::string_view line, std::size_t column) {
   return Column(line, column).value_or(' ');
 }
 
+// The largest letter sum of three characters: 3 * 47.
+constexpr unsigned kLargestLetterSum = 141;
+
+// The month whose name, as the log writes it, has each letter sum; 0 for a
+// sum no name has.
+constexpr std::array<std::uint8_t, kLargestLetterSum + 1> kMonthOfLetterSum =
+    [] {
+      std::array<std::uint8_t, kLargestLetterSum + 1> months{};
+      for (std::size_t i = 0; i < kMonthAbbreviations.size(); ++i) {
+        unsigned sum = 0;
+        for (const char c : kMonthAbbreviations[i]) sum += LetterValue(c);
+        months[sum] = static_cast<std::uint8_t>(i + 1);
+      }
+      return months;
+    }();
+
 }  // namespace
 
-DateText LineDate(std::string_view line) {
+LogDate LineDate(std::string_view line) {
   using log_columns::kDay;
   using log_columns::kMonth;
-  return {.day = {DateColumn(line, kDay), DateColumn(line, kDay + 1)},
-          .month = {DateColumn(line, kMonth), DateColumn(line, kMonth + 1),
-                    DateColumn(line, kMonth + 2)}};
+  const std::array<char, 2> day = {DateColumn(line, kDay),
+                                   DateColumn(line, kDay + 1)};
+  const std::array<char, 3> month_text = {DateColumn(line, kMonth),
+                                          DateColumn(line, kMonth + 1),
+                                          DateColumn(line, kMonth + 2)};
+  LogDate date;
+  // Every character counts by its letter value, so that a damaged date
+  // still gives a weekday: a digit's is the digit, a month's name has the
+  // letter sum the weekday rule takes for that month. A letter sum that
+  // names no month is used as it is: garbage in, but still a day type in
+  // range.
+  date.weekday_day = static_cast<std::uint16_t>(LetterValue(day[0]) * 10 +
+                                                LetterValue(day[1]));
+  // Two digits: their letter values are the digits.
+  if (IsDigit(day[0]) && IsDigit(day[1])) {
+    date.day = static_cast<std::uint8_t>(date.weekday_day);
+  }
+  if (const std::optional<unsigned> month =
+          MonthNumber(std::string_view(month_text.data(), month_text.size()))) {
+    date.month = static_cast<std::uint8_t>(*month);
+    date.weekday_month = *date.month;
+  } else {
+    unsigned sum = 0;
+    for (const char c : month_text) sum += LetterValue(c);
+    const std::uint8_t named = kMonthOfLetterSum[sum];
+    date.weekday_month = static_cast<std::uint16_t>(named != 0 ? named : sum);
+  }
+  return date;
 }
 
 CallRecord ReadCallRecord(const IndexRecord& lines) {
@@ -131,13 +176,15 @@ CallRecord ReadCallRecord(const IndexRecord& lines) {
   record.mailing_line = cut(lines.mailing);
   record.mailing_date = LineDate(record.mailing_line);
   record.mailing_time = Columns(record.mailing_line, log_columns::kHour, 8);
+  record.mailing_time_of_day = TimeOfDay(record.mailing_time);
 
   TakeDialledNumber(record, cut(lines.dialling));
 
+  // A Connected line too short to hold the hour names none.
   const std::string_view connected_line = cut(lines.connected);
-  record.hour_tens = Column(connected_line, log_columns::kHour).value_or(' ');
-  record.hour_units =
-      Column(connected_line, log_columns::kHour + 1).value_or(' ');
+  record.hour =
+      LineHour(Column(connected_line, log_columns::kHour).value_or(' '),
+               Column(connected_line, log_columns::kHour + 1).value_or(' '));
 
   const std::string_view closing_line = cut(lines.closing);
   const Duration duration = ConnectionDuration(closing_line);

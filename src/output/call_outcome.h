@@ -11,14 +11,16 @@
 
 namespace durvo {
 
-// What became of one call: its record, where it went, and for a charged
-// call its day and its charge. Every output is written from this alone.
+// What became of one call: its record, its dates in their calendar years,
+// where it went, and for a charged call its day and its charge. Every
+// output is written from this alone.
 struct CallOutcome {
   CallRecord record;
+  // The Mailing line's date and the closing line's, each in the calendar
+  // year the run counted it into: from --jahr, or kCalendarYear without.
+  CountedDate mailing_day;
+  CountedDate closing_day;
   Destination destination;
-  // The calendar year of the Mailing line's date: counted from --jahr, or
-  // kCalendarYear without it.
-  int year = kCalendarYear;
   std::optional<Day> day;        // charged calls only
   std::optional<Charge> charge;  // charged calls only
 

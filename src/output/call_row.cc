@@ -24,8 +24,9 @@ std::string_view StatusText(Destination::Kind kind) {
 CallRow RowOf(const CallOutcome& outcome) {
   const CallRecord& record = outcome.record;
   CallRow row;
-  row.date = ReadDate(record.mailing_date, outcome.year);
+  row.date = outcome.mailing_day.date;
   row.time = record.mailing_time;
+  row.time_of_day = record.mailing_time_of_day;
   if (outcome.day) row.weekday = outcome.day->weekday_name;
   row.number = record.dialled_number();
   row.code = record.area_code.view();

@@ -23,6 +23,8 @@ struct CallRow {
   // names no date plainly.
   std::optional<CalendarDate> date;
   std::string_view time;     // "hh:mm:ss", as the Mailing line has it
+  // The same in seconds since midnight, where a clock shows it.
+  std::optional<std::uint32_t> time_of_day;
   std::string_view weekday;  // the weekday the report names; empty unless
                              // charged
   std::string_view number;   // the dialled number, up to its first blank

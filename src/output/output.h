@@ -1,6 +1,7 @@
 #ifndef DURVO_OUTPUT_OUTPUT_H_
 #define DURVO_OUTPUT_OUTPUT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@ namespace durvo {
 class Tally;
 struct CallOutcome;
 
-// A log of the run, as the outputs name it, what its scan saw, and the
-// dates its calls were counted with.
+// A log of the run as the scan found it: a log given, or a member of a
+// packed one. How the outputs name it, what its scan saw, the dates its
+// calls were counted with, and what the driver reads its calls by. The one
+// description of a log, from the scan to every output.
 struct LogFacts {
   std::string name;  // the path as given, or "die Standardeingabe"
   bool standard_input = false;
@@ -47,6 +50,14 @@ struct LogFacts {
   // listed before it.
   std::int64_t members_together = 0;
   bool after_listed_members = false;
+
+  // Its argument's place among the logs given, and whether it is the first
+  // log that argument gave (an archive's first member): a --jahr goes by
+  // the logs given.
+  std::size_t argument = 0;
+  bool first_of_argument = true;
+  // The row of the log format that reads it (driver/log_formats.h).
+  std::size_t format = 0;
 
   // As the outputs show it: its name, or for members taken together the
   // archive's with how many ("logs.tgz (998000 weitere Dateien)").

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "base/month.h"
 #include "charging/charge_call.h"
 #include "output/call_outcome.h"
 
@@ -45,8 +44,7 @@ void Tally::Add(const CallOutcome& outcome) {
   AddCall(by_zone_[TariffZoneIndex(*destination.tariff_zone)], outcome);
   AddCall(MonthOf(outcome), outcome);
   AddTariff(outcome);
-  if (const std::optional<std::size_t> hour = TariffHour(
-          outcome.record.hour_tens, outcome.record.hour_units)) {
+  if (const std::optional<std::uint8_t> hour = outcome.record.hour) {
     // Day types count from Tuesday; the week here from Monday.
     const std::size_t weekday = (outcome.day->weekday + 1) % 7;
     ++week_hours_[weekday][*hour % 24];
@@ -111,7 +109,7 @@ void Tally::AddDearCall(const CallOutcome& outcome) {
     --at;
   }
   DearCall& call = dearest_calls_[at];
-  call.date = ReadDate(outcome.record.mailing_date, outcome.year);
+  call.date = outcome.mailing_day.date;
   call.time = outcome.record.mailing_time.view();
   call.number = outcome.record.dialled_number();
   call.seconds = outcome.record.duration_seconds;
@@ -120,8 +118,7 @@ void Tally::AddDearCall(const CallOutcome& outcome) {
 }
 
 void Tally::AddDate(const CallOutcome& outcome) {
-  const std::optional<CalendarDate> date =
-      ReadDate(outcome.record.mailing_date, outcome.year);
+  const std::optional<CalendarDate>& date = outcome.mailing_day.date;
   if (!date) return;
   const auto key = [](const CalendarDate& d) {
     return std::make_tuple(d.year, d.month, d.day);
@@ -131,13 +128,13 @@ void Tally::AddDate(const CallOutcome& outcome) {
 }
 
 Tally::Totals& Tally::MonthOf(const CallOutcome& outcome) {
-  const std::optional<unsigned> month =
-      MonthNumber(outcome.record.mailing_date.month_view());
+  const std::optional<std::uint8_t> month = outcome.mailing_day.written.month;
   if (!month) return garbled_month_;
-  auto year = by_month_.find(outcome.year);
+  const int counted_year = outcome.mailing_day.year;
+  auto year = by_month_.find(counted_year);
   if (year == by_month_.end()) {
     if (by_month_.size() >= kMaxYears) return garbled_month_;
-    year = by_month_.emplace(outcome.year, std::array<Totals, 12>{}).first;
+    year = by_month_.emplace(counted_year, std::array<Totals, 12>{}).first;
   }
   return year->second[*month - 1];
 }

@@ -22,21 +22,6 @@ constexpr std::string_view kCallColumns[] = {
 
 constexpr double kSecondsPerDay = 86'400;
 
-// "09:15:00" as a time of day; nothing for a time no clock shows (hour 24,
-// a garbled line), which stays text.
-std::optional<double> TimeOfDay(std::string_view text) {
-  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return {};
-  int parts[3] = {};
-  for (std::size_t part = 0; part < 3; ++part) {
-    const char tens = text[part * 3];
-    const char units = text[part * 3 + 1];
-    if (tens < '0' || tens > '9' || units < '0' || units > '9') return {};
-    parts[part] = (tens - '0') * 10 + (units - '0');
-  }
-  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return {};
-  return (parts[0] * 3600 + parts[1] * 60 + parts[2]) / kSecondsPerDay;
-}
-
 // "B2:B11" of column `column` (0 = A) over the rows of `first` to `last`,
 // counted from 0 as the workbook counts them.
 std::string Range(std::uint16_t column, std::uint32_t first,
@@ -254,8 +239,10 @@ Status XlsxExport::Add(const CallOutcome& outcome) {
     workbook_.Date(row, 0, static_cast<int>(call.date->year),
                    call.date->month, call.date->day);
   }
-  if (const std::optional<double> time = TimeOfDay(call.time)) {
-    workbook_.Number(row, 1, *time, CellStyle::kTime);
+  // A time no clock shows (hour 24, a garbled line) stays text.
+  if (call.time_of_day) {
+    workbook_.Number(row, 1, *call.time_of_day / kSecondsPerDay,
+                     CellStyle::kTime);
   } else {
     text(1, call.time);
   }

@@ -267,6 +267,11 @@ void LineReader::ReadLines(std::span<std::string_view> lines) {
   }
 }
 
+std::string_view LineReader::Head() {
+  if (pos_ == end_) Fill();
+  return {block_.get() + pos_, end_ - pos_};
+}
+
 void LineReader::AppendUpToMax(std::string_view piece) {
   if (line_.size() < kMaxLineLength) {
     line_.append(piece.substr(0, kMaxLineLength - line_.size()));

@@ -64,6 +64,10 @@ class LineReader {
     if (pos_ < end_ && block_[pos_] != kEndOfFileMark) return false;
     return AtEndOfBlock();
   }
+  // The bytes not yet handed out of the block, the first block read where
+  // none is held: before the first line, the start of the file, by which a
+  // log's format is told. The view stays valid until the next read.
+  std::string_view Head();
   // Ok, or why a read failed.
   const Status& status() const { return status_; }
 

@@ -7,22 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/date_text.h"
+#include "calendar/log_date.h"
+#include "log/read_call_record.h"
 
 namespace durvo::testing {
 
-// A date as a log line writes it in columns 3 to 8: "05 Jan". Places the
-// text does not reach are blanks, as in a line cut short.
-inline DateText Date(std::string_view day_month) {
-  DateText date;
-  for (std::size_t i = 0; i < date.day.size() && i < day_month.size(); ++i) {
-    date.day[i] = day_month[i];
-  }
-  for (std::size_t i = 0; i < date.month.size() && 3 + i < day_month.size();
-       ++i) {
-    date.month[i] = day_month[3 + i];
-  }
-  return date;
+// A date as a log line writes it in columns 3 to 8, "05 Jan", read as the
+// log's reader reads it. Places the text does not reach are blanks, as in
+// a line cut short.
+inline LogDate Date(std::string_view day_month) {
+  std::string line = "  ";
+  line += day_month;
+  return LineDate(line);
 }
 
 // How a log line writes a day of the standard library's calendar: "05 Jan".

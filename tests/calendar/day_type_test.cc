@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/day_type_code.h"
-#include "calendar/date_text.h"
 #include "calendar/dates.h"
 #include "calendar/holidays.h"
+#include "calendar/log_date.h"
 
 namespace durvo {
 namespace {
@@ -113,7 +113,7 @@ TEST(DayTypeTest, UnexpectedCharactersGiveADayTypeButNoHoliday) {
 
 // What a line cut short leaves of its date: blanks in the missing places.
 TEST(DayTypeTest, BlankPaddedDates) {
-  const Day blank = DetermineDayType(DateText{});
+  const Day blank = DetermineDayType(Date(""));
   EXPECT_EQ(blank.day_type, kWednesday);  // day 352, month sum 96
   EXPECT_EQ(blank.weekday_name, "Mittwoch");
   EXPECT_FALSE(blank.holiday);
@@ -214,15 +214,23 @@ TEST(DayTypeTest, DatesOfOtherYears) {
 // was last asked for: a change of year must change them.
 TEST(DayTypeTest, OneCalendarAcrossYears) {
   Calendar calendar;
-  EXPECT_TRUE(calendar.DetermineDayType(Date("17 Jun"), 1989).holiday);
-  EXPECT_FALSE(calendar.DetermineDayType(Date("17 Jun"), 1996).holiday);
-  EXPECT_TRUE(calendar.DetermineDayType(Date("08 Apr"), 1996).holiday);
-  EXPECT_FALSE(calendar.DetermineDayType(Date("08 Apr"), 1997).holiday);
-  EXPECT_TRUE(calendar.DetermineDayType(Date("31 Mar"), 1997).holiday);
+  EXPECT_TRUE(
+      calendar.DetermineDayType(CountedInto(Date("17 Jun"), 1989)).holiday);
+  EXPECT_FALSE(
+      calendar.DetermineDayType(CountedInto(Date("17 Jun"), 1996)).holiday);
+  EXPECT_TRUE(
+      calendar.DetermineDayType(CountedInto(Date("08 Apr"), 1996)).holiday);
+  EXPECT_FALSE(
+      calendar.DetermineDayType(CountedInto(Date("08 Apr"), 1997)).holiday);
+  EXPECT_TRUE(
+      calendar.DetermineDayType(CountedInto(Date("31 Mar"), 1997)).holiday);
   // A damaged date in between leaves the kept year's holidays usable.
-  EXPECT_FALSE(calendar.DetermineDayType(Date("29 Feb"), 1999).holiday);
-  EXPECT_TRUE(calendar.DetermineDayType(Date("31 Mar"), 1997).holiday);
-  EXPECT_TRUE(calendar.DetermineDayType(Date("17 Jun"), 1989).holiday);
+  EXPECT_FALSE(
+      calendar.DetermineDayType(CountedInto(Date("29 Feb"), 1999)).holiday);
+  EXPECT_TRUE(
+      calendar.DetermineDayType(CountedInto(Date("31 Mar"), 1997)).holiday);
+  EXPECT_TRUE(
+      calendar.DetermineDayType(CountedInto(Date("17 Jun"), 1989)).holiday);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 #include "base/day_type_code.h"
 #include "base/zone_code.h"
-#include "calendar/date_text.h"
+#include "calendar/dates.h"
 #include "calendar/day_type.h"
 #include "charging/tariff_text.h"
+#include "log/read_call_record.h"
 #include "support/tariffs.h"
 #include "zones/zone_table.h"
 
@@ -28,12 +29,12 @@ Day PlainDay(DayTypeCode day_type) {
   return {.weekday = day_type, .day_type = day_type};
 }
 
-// A date as the log writes it: "03 Jun".
-DateText Date(std::string_view day_month) {
-  DateText date;
-  date.day = {day_month[0], day_month[1]};
-  date.month = {day_month[3], day_month[4], day_month[5]};
-  return date;
+using testing::Date;
+
+// The hour a Connected line's two hour characters name, as the log's
+// reader reads them.
+std::optional<std::uint8_t> Hour(std::string_view pair) {
+  return LineHour(pair[0], pair[1]);
 }
 
 // The zone of `code` as the tariff of 1996 prices it.
@@ -42,39 +43,6 @@ TariffChoice Zone(ZoneCode code) {
   EXPECT_NE(zone, nullptr) << "zone " << code;
   return PricedBy(ShippedTariff("1996"),
                   zone != nullptr ? *zone : kTariffZones.front());
-}
-
-TEST(TariffHourTest, NamesHoursZeroToTwentyFourOnly) {
-  struct Case {
-    std::string pair;
-    std::optional<std::size_t> hour;
-  };
-  const Case cases[] = {
-      {"00", 0},
-      {"09", 9},
-      {"10", 10},
-      {"19", 19},
-      {"20", 20},
-      {"24", 24},
-      {"25", {}},
-      {"29", {}},
-      {"30", {}},
-      {"99", {}},
-      {" 9", {}},
-      {"9 ", {}},
-      {"1:", {}},
-      {"/0", {}},
-      {"0/", {}},
-      {"ab", {}},
-      {std::string("\0\0", 2), {}},
-      {"\xb0"
-       "0",
-       {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pair);
-    EXPECT_EQ(TariffHour(c.pair[0], c.pair[1]), c.hour);
-  }
 }
 
 struct TariffCase {
@@ -87,8 +55,8 @@ struct TariffCase {
 };
 
 Charge ChargeSixtySeconds(const TariffCase& c, const Unit& in_force) {
-  return ChargeCall(Zone(c.zone), PlainDay(c.day), c.hour_pair[0],
-                    c.hour_pair[1], 60, in_force);
+  return ChargeCall(Zone(c.zone), PlainDay(c.day), Hour(c.hour_pair), 60,
+                    in_force);
 }
 
 TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
@@ -142,7 +110,8 @@ TEST(ChargeCallTest, ChoosesTheUnitLengthByDayTypeAndHour) {
 TEST(ChargeCallTest, HolidayIsChargedByItsDayTypeNotItsWeekday) {
   const Day whit_monday = {
       .weekday = kMonday, .holiday = true, .day_type = kSaturday};
-  const Charge charge = ChargeCall(Zone(kCity), whit_monday, '1', '0', 60, kNothingInForce);
+  const Charge charge =
+      ChargeCall(Zone(kCity), whit_monday, Hour("10"), 60, kNothingInForce);
   EXPECT_EQ(charge.unit_length, 150);
   EXPECT_EQ(charge.tariff_name, "Wochenende");
 }
@@ -159,8 +128,10 @@ TEST(ChargeCallTest, HourTwentyFourCountsWithTheLateEveningBand) {
       EXPECT_EQ((*table)[22], (*table)[21]);
     }
     for (DayTypeCode day : {kMonday, kSunday}) {
-      EXPECT_EQ(ChargeCall(zone, PlainDay(day), '2', '4', 60, kNothingInForce).unit_length,
-                ChargeCall(zone, PlainDay(day), '2', '1', 60, kNothingInForce).unit_length);
+      EXPECT_EQ(ChargeCall(zone, PlainDay(day), Hour("24"), 60, kNothingInForce)
+                    .unit_length,
+                ChargeCall(zone, PlainDay(day), Hour("21"), 60, kNothingInForce)
+                    .unit_length);
     }
   }
 }
@@ -197,8 +168,8 @@ TEST(ChargeCallTest, CostsTwelvePfennigAUnit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.seconds << " s in zone " << c.zone);
     const Charge charge =
-        ChargeCall(Zone(c.zone), PlainDay(c.day), c.hour_pair[0],
-                   c.hour_pair[1], c.seconds, kNothingInForce);
+        ChargeCall(Zone(c.zone), PlainDay(c.day), Hour(c.hour_pair), c.seconds,
+                   kNothingInForce);
     EXPECT_EQ(charge.unit_length, c.unit_length);
     EXPECT_EQ(charge.units, c.units);
     EXPECT_DOUBLE_EQ(charge.cost.dm(), c.cost);
@@ -209,9 +180,8 @@ TEST(ChargeCallTest, UnknownHourKeepsTheUnitLengthInForce) {
   for (const char* pair : {"25", "30", "x1", "  "}) {
     SCOPED_TRACE(pair);
     // 26 s: left by the call before, an R50 call.
-    const Charge charge =
-        ChargeCall(Zone(kCity), PlainDay(kMonday), pair[0], pair[1], 60,
-                   Unit{26, Money::TenthPfennigs(120)});
+    const Charge charge = ChargeCall(Zone(kCity), PlainDay(kMonday), Hour(pair),
+                                     60, Unit{26, Money::TenthPfennigs(120)});
     EXPECT_EQ(charge.unit_length, 26);
     EXPECT_EQ(charge.tariff_name, "Werktag");
     EXPECT_EQ(charge.units, 3);
@@ -251,21 +221,20 @@ TEST(ChargeCallTest, UnusableLengthInForceIsNeverCountedBy) {
     // An unknown hour falls back on the dearest unit of the day's table.
     const Unit unit{in_force, Money::TenthPfennigs(120)};
     const Charge unknown_hour =
-        ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '5', 60, unit);
+        ChargeCall(Zone(kCity), PlainDay(kMonday), Hour("25"), 60, unit);
     EXPECT_EQ(unknown_hour.unit_length, 90);
     EXPECT_EQ(unknown_hour.units, 1);
     const Charge weekend =
-        ChargeCall(Zone(kFern), PlainDay(kSunday), '2', '5', 60, unit);
+        ChargeCall(Zone(kFern), PlainDay(kSunday), Hour("25"), 60, unit);
     EXPECT_EQ(weekend.unit_length, 20);
     EXPECT_EQ(weekend.units, 4);
     // A known hour and a fixed zone never look at the length in force.
-    EXPECT_EQ(ChargeCall(Zone(kCity), PlainDay(kMonday), '2', '2', 60, unit)
+    EXPECT_EQ(ChargeCall(Zone(kCity), PlainDay(kMonday), Hour("22"), 60, unit)
                   .unit_length,
               240);
-    EXPECT_EQ(
-        ChargeCall(Zone(kWelt2), PlainDay(kMonday), '2', '5', 60, unit)
-            .unit_length,
-        3);
+    EXPECT_EQ(ChargeCall(Zone(kWelt2), PlainDay(kMonday), Hour("25"), 60, unit)
+                  .unit_length,
+              3);
   }
 }
 
@@ -273,7 +242,7 @@ TEST(ChargeCallTest, CostsWhatAUnitOfItsTariffCosts) {
   // 1995: 23 Pf a unit, 360 s in the local zone on a working day.
   const Charge charge =
       ChargeCall(PricedBy(ShippedTariff("1995"), *FindTariffZone(kCity)),
-                 PlainDay(kMonday), '1', '0', 600, kNothingInForce);
+                 PlainDay(kMonday), Hour("10"), 600, kNothingInForce);
   EXPECT_EQ(charge.unit_length, 360);
   EXPECT_EQ(charge.units, 2);
   EXPECT_EQ(charge.cost, Money::TenthPfennigs(460));
@@ -294,8 +263,8 @@ struct DatedCase {
 void ExpectChargedByDate(const DatedCase& c, const Unit& in_force) {
   const Day day = DetermineDayType(Date(c.date));
   EXPECT_EQ(day.weekday_name, c.weekday_name);
-  const Charge charge = ChargeCall(Zone(c.zone), day, c.hour_pair[0],
-                                   c.hour_pair[1], 60, in_force);
+  const Charge charge =
+      ChargeCall(Zone(c.zone), day, Hour(c.hour_pair), 60, in_force);
   EXPECT_EQ(charge.unit_length, c.unit_length);
   EXPECT_EQ(charge.tariff_name, c.tariff_name);
 }
@@ -408,7 +377,7 @@ TEST(ChargeCallTest, TheDayTakesTheTableOfItsKind) {
     SCOPED_TRACE(c.what);
     const TariffChoice choice = PricedBy(sheet, *FindTariffZone(c.zone));
     const Charge charge =
-        ChargeCall(choice, c.day, '1', '0', 60, kNothingInForce, c.date);
+        ChargeCall(choice, c.day, Hour("10"), 60, kNothingInForce, c.date);
     EXPECT_EQ(charge.unit_length, c.unit_length);
     EXPECT_EQ(charge.tariff_name, c.name);
     EXPECT_EQ(charge.unit_price, Money::TenthPfennigs(121));
@@ -419,6 +388,39 @@ TEST(ChargeCallTest, TheDayTakesTheTableOfItsKind) {
   EXPECT_FALSE(TariffDay(sheet, plain_24th, CalendarDate{1998, 12, 23}).holiday);
 }
 
+// A run charges a call on the calendar's day as the sheet counts it: a day
+// the sheet treats apart (24 December here) is a holiday, with the
+// holiday's table, and the call's day says so; a date that cannot be read
+// is no such day.
+TEST(ChargeCallTest, ADayTheSheetTreatsApartIsChargedAsAHoliday) {
+  const TariffChoice r50 =
+      PricedBy(SheetWithEveryTable(), *FindTariffZone(kR50));
+  const Day thursday = PlainDay(kThursday);
+  const struct {
+    const char* what;
+    std::optional<CalendarDate> date;
+    bool holiday;
+    double unit_length;  // at 10 o'clock
+    std::string_view name;
+  } cases[] = {
+      {"the sheet's own holiday", CalendarDate{1998, 12, 24}, true, 40,
+       "Feiertag"},
+      {"the day before", CalendarDate{1998, 12, 23}, false, 26, "Werktag"},
+      {"a date that cannot be read", std::nullopt, false, 26, "Werktag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Day day = thursday;
+    const Charge charge =
+        ChargeCallOn(r50, day, c.date, Hour("10"), 60, kNothingInForce);
+    EXPECT_EQ(day.holiday, c.holiday);
+    EXPECT_EQ(day.day_type, c.holiday ? kSaturday : kThursday);
+    EXPECT_EQ(day.weekday, kThursday);
+    EXPECT_EQ(charge.unit_length, c.unit_length);
+    EXPECT_EQ(charge.tariff_name, c.name);
+  }
+}
+
 // The hour the connection was made in decides the unit, its length and its
 // price, for the whole call: a call begun at 20:59 is charged at the
 // evening's 12.1 Pf for all of its 30 minutes, one begun at 21:00 at the
@@ -427,12 +429,13 @@ TEST(ChargeCallTest, ABandsPriceHoldsForTheWholeCall) {
   const TariffChoice r50 = PricedBy(SheetWithEveryTable(), *FindTariffZone(kR50));
   const Day monday = PlainDay(kMonday);
   const Charge evening =
-      ChargeCall(r50, monday, '2', '0', 1800, kNothingInForce);
+      ChargeCall(r50, monday, Hour("20"), 1800, kNothingInForce);
   EXPECT_EQ(evening.unit_length, 45);
   EXPECT_EQ(evening.units, 41);
   EXPECT_EQ(evening.cost, Money::TenthPfennigs(41 * 121));  // 4,961 DM
   EXPECT_EQ(evening.cost.pfennigs(), 496);
-  const Charge night = ChargeCall(r50, monday, '2', '1', 1800, kNothingInForce);
+  const Charge night =
+      ChargeCall(r50, monday, Hour("21"), 1800, kNothingInForce);
   EXPECT_EQ(night.unit_length, 60);
   EXPECT_EQ(night.unit_price, Money::TenthPfennigs(60));
   EXPECT_EQ(night.units, 31);
@@ -440,12 +443,13 @@ TEST(ChargeCallTest, ABandsPriceHoldsForTheWholeCall) {
   // An hour that names none keeps the unit of the call before: its length
   // and its price.
   const Charge unknown =
-      ChargeCall(r50, monday, '2', '9', 1800, night.unit());
+      ChargeCall(r50, monday, Hour("29"), 1800, night.unit());
   EXPECT_EQ(unknown.unit_price, Money::TenthPfennigs(60));
   EXPECT_EQ(unknown.cost, night.cost);
   // With none before, the unit that costs most a second: 12.1 Pf for 26 s
   // rather than 6 Pf for 60 s.
-  const Charge dearest = ChargeCall(r50, monday, '2', '9', 60, kNothingInForce);
+  const Charge dearest =
+      ChargeCall(r50, monday, Hour("29"), 60, kNothingInForce);
   EXPECT_EQ(dearest.unit_length, 26);
   EXPECT_EQ(dearest.unit_price, Money::TenthPfennigs(121));
 }

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/day_type_code.h"
 #include "base/destination_kind.h"
-#include "calendar/date_text.h"
+#include "calendar/dates.h"
 #include "calendar/day_type.h"
+#include "calendar/log_date.h"
 #include "log/call_record.h"
 #include "log/index_record.h"
 #include "log/log_lines.h"
@@ -25,9 +28,16 @@ const std::string kDialling = Event("Dialling 0221-1234567");
 const std::string kConnected = Event("Connected at 28800");
 const std::string kClosed = Event("Connection ended r 2:15 min");
 
-// A date as "DD Mon", blanks included, for comparing and printing.
-std::string Text(const DateText& date) {
-  return std::string(date.day_view()) + " " + std::string(date.month_view());
+using testing::Date;
+
+// A date as the reader gives it, for a failure's message.
+std::string Text(const LogDate& date) {
+  const auto number = [](const auto& value) {
+    return value ? std::to_string(*value) : std::string("-");
+  };
+  return number(date.day) + "." + number(date.month) + ". (weekday rule " +
+         std::to_string(date.weekday_day) + "." +
+         std::to_string(date.weekday_month) + ".)";
 }
 
 CallRecord Read(const std::vector<std::string>& lines) {
@@ -58,28 +68,26 @@ TEST_F(ReadCallRecordTest, ExampleRecords) {
 
   const CallRecord foreign = Read({index.begin(), index.begin() + 4});
   EXPECT_EQ(foreign.mailing_line.view(), index[0]);
-  EXPECT_EQ(Text(foreign.mailing_date), "17 Jun");
+  EXPECT_EQ(Text(foreign.mailing_date), Text(Date("17 Jun")));
   EXPECT_EQ(foreign.number.view(), "00-33-1-23456789.(.....)");
   EXPECT_EQ(foreign.destination_kind, kForeign);
   EXPECT_EQ(foreign.country_code_text.view(), "33");
   EXPECT_EQ(foreign.area_code.view(), "00-33-1-23456789");
-  EXPECT_EQ(foreign.hour_tens, '1');
-  EXPECT_EQ(foreign.hour_units, '5');
+  EXPECT_EQ(foreign.hour, 15);
   EXPECT_EQ(foreign.duration_seconds, 135);
-  EXPECT_EQ(Text(foreign.closing_date), "17 Jun");
+  EXPECT_EQ(Text(foreign.closing_date), Text(Date("17 Jun")));
 
   const CallRecord domestic = Read({index.begin() + 4, index.end()});
   EXPECT_EQ(domestic.mailing_line.view(), index[4]);
-  EXPECT_EQ(Text(domestic.mailing_date), "17 Jun");
+  EXPECT_EQ(Text(domestic.mailing_date), Text(Date("17 Jun")));
   EXPECT_EQ(domestic.number.view(), "0221-1234567");
   EXPECT_EQ(domestic.destination_kind, kDomestic);
   EXPECT_EQ(domestic.country_code_text.view(), "0221-1234567");
   EXPECT_EQ(domestic.area_code.view(), "0221");
-  EXPECT_EQ(domestic.hour_tens, '2');
-  EXPECT_EQ(domestic.hour_units, '3');
+  EXPECT_EQ(domestic.hour, 23);
   EXPECT_EQ(domestic.duration_seconds, 727);
   // The call ended after midnight.
-  EXPECT_EQ(Text(domestic.closing_date), "18 Jun");
+  EXPECT_EQ(Text(domestic.closing_date), Text(Date("18 Jun")));
 }
 
 TEST_F(ReadCallRecordTest, MailingLineGivesDateAndTime) {
@@ -90,13 +98,38 @@ TEST_F(ReadCallRecordTest, MailingLineGivesDateAndTime) {
                {"", kDialling, kConnected, kClosed}});
   EXPECT_EQ(read[0].mailing_line.view(),
             LogLineAt("05 Jan 23", "Mailing to 2:240/5"));
-  EXPECT_EQ(Text(read[0].mailing_date), "05 Jan");
+  EXPECT_EQ(Text(read[0].mailing_date), Text(Date("05 Jan")));
   EXPECT_EQ(read[0].mailing_time.view(), "23:05:12");
+  EXPECT_EQ(read[0].mailing_time_of_day, 23 * 3600 + 5 * 60 + 12);
   // A line too short for the time.
-  EXPECT_EQ(Text(read[1].mailing_date), "17 Jun");
+  EXPECT_EQ(Text(read[1].mailing_date), Text(Date("17 Jun")));
   EXPECT_EQ(read[1].mailing_time.view(), "");
-  EXPECT_EQ(Text(read[2].mailing_date), "      ");
+  EXPECT_EQ(read[1].mailing_time_of_day, std::nullopt);
+  EXPECT_EQ(Text(read[2].mailing_date), Text(Date("      ")));
   EXPECT_EQ(read[2].mailing_time.view(), "");
+}
+
+// The Mailing time as a clock shows it, in seconds since midnight: none for
+// an hour 24 or a time the log garbled, whose text stays as it is.
+TEST_F(ReadCallRecordTest, MailingTimeOfDay) {
+  const struct {
+    std::string line;
+    std::optional<std::uint32_t> seconds;
+  } cases[] = {
+      {"+ 05 Jan 00:00:00 XEN  Mailing", 0},
+      {"+ 05 Jan 23:59:59 XEN  Mailing", 86'399},
+      {"+ 05 Jan 24:00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:60:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:00:60 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 1x:00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12-00:00 XEN  Mailing", std::nullopt},
+      {"+ 05 Jan 12:00:0", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const CallRecord read = Read({c.line, kDialling, kConnected, kClosed});
+    EXPECT_EQ(read.mailing_time_of_day, c.seconds) << c.line;
+    EXPECT_EQ(read.mailing_time.view(), c.line.substr(9, 8)) << c.line;
+  }
 }
 
 // A call from 23:05 on 05 Jan to 00:20 on 06 Jan: the closing line carries
@@ -107,8 +140,8 @@ TEST_F(ReadCallRecordTest, CallAcrossMidnightTakesTheClosingDate) {
                 LogLineAt("05 Jan 23", "Dialling 0221-1234567"),
                 LogLineAt("05 Jan 23", "Connected"),
                 "+ 06 Jan 00:20:31 XEN  Connection 00:30:12"}});
-  EXPECT_EQ(Text(read[0].mailing_date), "05 Jan");
-  EXPECT_EQ(Text(read[0].closing_date), "06 Jan");
+  EXPECT_EQ(Text(read[0].mailing_date), Text(Date("05 Jan")));
+  EXPECT_EQ(Text(read[0].closing_date), Text(Date("06 Jan")));
   const Day day = DetermineDayType(read[0].closing_date);
   EXPECT_EQ(day.day_type, kSaturday);
   EXPECT_EQ(day.weekday_name, "Samstag");
@@ -236,21 +269,23 @@ TEST_F(ReadCallRecordTest, ConnectionTimes) {
     const Case& c = cases[i];
     EXPECT_EQ(read[i].duration_seconds, c.seconds) << c.name;
     EXPECT_EQ(read[i].duration_damaged, c.damaged) << c.name;
-    EXPECT_EQ(Text(read[i].closing_date), c.closing_date) << c.name;
+    EXPECT_EQ(Text(read[i].closing_date), Text(Date(c.closing_date))) << c.name;
   }
 }
 
 TEST_F(ReadCallRecordTest, StartHourFromConnectedLine) {
   struct Case {
     std::string connected_line;
-    char tens;
-    char units;
+    std::optional<std::uint8_t> hour;
   };
   const Case cases[] = {
-      {LogLineAt("17 Jun 09", "Connected"), '0', '9'},
-      {LogLineAt("17 Jun 23", "Connected"), '2', '3'},
-      {"> 17 Jun 2", '2', ' '},
-      {"", ' ', ' '},
+      {LogLineAt("17 Jun 09", "Connected"), 9},
+      {LogLineAt("17 Jun 23", "Connected"), 23},
+      {LogLineAt("17 Jun 24", "Connected"), 24},
+      {LogLineAt("17 Jun 25", "Connected"), std::nullopt},
+      // Too short for both characters of the hour, or for either.
+      {"> 17 Jun 2", std::nullopt},
+      {"", std::nullopt},
   };
   std::vector<std::vector<std::string>> records;
   for (const Case& c : cases) {
@@ -260,26 +295,88 @@ TEST_F(ReadCallRecordTest, StartHourFromConnectedLine) {
   const std::vector<CallRecord> read = ReadAll(records);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    EXPECT_EQ(read[i].hour_tens, c.tens) << c.connected_line;
-    EXPECT_EQ(read[i].hour_units, c.units) << c.connected_line;
+    EXPECT_EQ(read[i].hour, c.hour) << c.connected_line;
   }
 }
 
-// Columns a short line does not reach read as blanks, so that no cut of a
-// holiday's line can pass for the holiday.
-TEST(LineDateTest, ShortLinesReadAsBlankPadded) {
-  const std::string full = "+ 01 Jan 00:20:31 XEN  Connection 00:30:12";
-  EXPECT_EQ(Text(LineDate(full)), "01 Jan");
-  EXPECT_EQ(Text(LineDate("")), "      ");
-  const struct {
-    std::size_t length;
-    const char* date;
-  } cases[] = {
-      {1, "      "}, {2, "      "}, {3, "0     "}, {4, "01    "},
-      {5, "01    "}, {6, "01 J  "}, {7, "01 Ja "}, {8, "01 Jan"},
+TEST(LineHourTest, NamesHoursZeroToTwentyFourOnly) {
+  struct Case {
+    std::string pair;
+    std::optional<std::uint8_t> hour;
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Text(LineDate(full.substr(0, c.length))), c.date) << c.length;
+  const Case cases[] = {
+      {"00", 0},
+      {"09", 9},
+      {"10", 10},
+      {"19", 19},
+      {"20", 20},
+      {"24", 24},
+      {"25", {}},
+      {"29", {}},
+      {"30", {}},
+      {"99", {}},
+      {" 9", {}},
+      {"9 ", {}},
+      {"1:", {}},
+      {"/0", {}},
+      {"0/", {}},
+      {"ab", {}},
+      {std::string("\0\0", 2), {}},
+      {"\xb0"
+       "0",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    EXPECT_EQ(LineHour(c.pair[0], c.pair[1]), c.hour);
+  }
+}
+
+// What a date of columns 3 to 8 gives each rule: a day of the calendar only
+// for two digits and a month as the log writes it, and to the weekday rule
+// the letter values (code modulo 48) of every character, whatever it is.
+// Columns a short line does not reach read as blanks (value 32), so that no
+// cut of a holiday's line can pass for the holiday.
+TEST(LineDateTest, GivesEachRuleWhatItReads) {
+  struct Case {
+    std::string line;
+    std::optional<std::uint8_t> day;
+    std::optional<std::uint8_t> month;
+    std::uint16_t weekday_day;
+    std::uint16_t weekday_month;
+  };
+  const std::string full = "+ 01 Jan 00:20:31 XEN  Connection 00:30:12";
+  const Case cases[] = {
+      {full, 1, 1, 1, 1},
+      {"+ 31 Dec", 31, 12, 31, 12},
+      {"+ 00 Jun", 0, 6, 0, 6},
+      {"+ 99 Feb", 99, 2, 99, 2},
+      // The month's letter sum names the month the weekday rule takes; a
+      // sum that names none is taken as it is.
+      {"+ 01 JAN", 1, std::nullopt, 1, 73},
+      {"+ 01 jan", 1, std::nullopt, 1, 25},
+      {"+ 17 J?n", 17, std::nullopt, 17, 5},  // the sum of "May"
+      // A blank or a letter is no digit, but has a value.
+      {"+  5 Jan", std::nullopt, 1, 325, 1},
+      {"+ x1 Jan", std::nullopt, 1, 241, 1},
+      {"", std::nullopt, std::nullopt, 352, 96},
+      {full.substr(0, 1), std::nullopt, std::nullopt, 352, 96},
+      {full.substr(0, 2), std::nullopt, std::nullopt, 352, 96},
+      {full.substr(0, 3), std::nullopt, std::nullopt, 32, 96},
+      {full.substr(0, 4), 1, std::nullopt, 1, 96},
+      {full.substr(0, 5), 1, std::nullopt, 1, 96},
+      {full.substr(0, 6), 1, std::nullopt, 1, 90},
+      // "Ja" and a blank: the letter sum of July.
+      {full.substr(0, 7), 1, std::nullopt, 1, 7},
+      {full.substr(0, 8), 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE('"' + c.line + '"');
+    const LogDate date = LineDate(c.line);
+    EXPECT_EQ(date.day, c.day);
+    EXPECT_EQ(date.month, c.month);
+    EXPECT_EQ(date.weekday_day, c.weekday_day);
+    EXPECT_EQ(date.weekday_month, c.weekday_month);
   }
 }
 

@@ -55,6 +55,7 @@ TEST(SummaryTest, ListsOnlyZonesAndMonthsWithCallsInTheirOwnOrder) {
   // A Mailing line whose month is no month: counted apart, not dropped.
   CallOutcome garbled = ChargedCall(kCity, "0221-4711", 125);
   garbled.record.mailing_date = Date("17 J?n");
+  garbled.mailing_day = CountedInto(garbled.record.mailing_date, kCalendarYear);
   tally.Add(garbled);
   tally.Add(PassedOver(Destination::PassReason::kUnknownCountryCode, kAusland,
                        "00-49-221-4711"));

@@ -1,11 +1,10 @@
-#ifndef DURVO_DRIVER_DATE_RANGE_H_
-#define DURVO_DRIVER_DATE_RANGE_H_
+#ifndef DURVO_CALENDAR_DATE_RANGE_H_
+#define DURVO_CALENDAR_DATE_RANGE_H_
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/status.h"
 #include "calendar/calendar_date.h"
 
 namespace durvo {
@@ -28,16 +27,21 @@ struct DateRange {
   std::string AsOptions() const;
 };
 
-// Reads a date as --von and --bis take it: "TT.MM." (days and months of
-// one or two digits, "1.4."; the last point may be left out) in `year`, or
-// with `with_year` also "TT.MM.JJJJ" ("2.1.1996") and ISO "JJJJ-MM-TT".
-// Refused, with the German reason, when it cannot, or when the date does not
-// exist. `option` names the option in the message. Without `year` a date must
-// name its own.
-Status ReadDateBound(std::string_view text, std::string_view option,
-                     std::optional<int> year, bool with_year,
-                     CalendarDate& date);
+// "01.03." as --von and --bis show a day, or with `with_year`
+// "01.03.1996".
+std::string ShownDay(const CalendarDate& date, bool with_year);
+
+// Whether a call whose Mailing line names `mailing_day` is one a run looks
+// at: with `month` (1..12, --month), only one whose date is written in that
+// month; with a `range`, only one whose date is a day of the calendar in it
+// (a damaged date names none).
+inline bool Selected(const CountedDate& mailing_day,
+                     std::optional<unsigned> month, const DateRange& range) {
+  if (month && mailing_day.written.month != month) return false;
+  if (range.empty()) return true;
+  return mailing_day.date && range.Contains(*mailing_day.date);
+}
 
 }  // namespace durvo
 
-#endif  // DURVO_DRIVER_DATE_RANGE_H_
+#endif  // DURVO_CALENDAR_DATE_RANGE_H_

@@ -1,0 +1,54 @@
+#include "calendar/date_range.h"
+
+#include <cstdio>
+#include <tuple>
+
+namespace durvo {
+namespace {
+
+auto Key(const CalendarDate& date) {
+  return std::make_tuple(date.year, date.month, date.day);
+}
+
+}  // namespace
+
+std::string ShownDay(const CalendarDate& date, bool with_year) {
+  char text[32];
+  if (with_year) {
+    std::snprintf(text, sizeof text, "%02u.%02u.%04u", date.day, date.month,
+                  date.year);
+  } else {
+    std::snprintf(text, sizeof text, "%02u.%02u.", date.day, date.month);
+  }
+  return text;
+}
+
+bool DateRange::Contains(const CalendarDate& date) const {
+  if (from && Key(date) < Key(*from)) return false;
+  if (until && Key(*until) < Key(date)) return false;
+  return true;
+}
+
+std::string DateRange::AsOptions() const {
+  // Appended piece by piece: a literal put before a temporary string makes
+  // GCC 12 at -O3 warn of an overlap that is not there.
+  std::string text;
+  if (from) text.append("--von ").append(ShownDay(*from, with_year));
+  if (until) {
+    if (!text.empty()) text += ' ';
+    text.append("--bis ").append(ShownDay(*until, with_year));
+  }
+  return text;
+}
+
+std::string DateRange::Note() const {
+  if (from && until) {
+    return "Nur die Anrufe vom " + ShownDay(*from, with_year) + " bis zum " +
+           ShownDay(*until, with_year) + " (--von, --bis).";
+  }
+  if (from)
+    return "Nur die Anrufe ab dem " + ShownDay(*from, with_year) + " (--von).";
+  return "Nur die Anrufe bis zum " + ShownDay(*until, with_year) + " (--bis).";
+}
+
+}  // namespace durvo
