@@ -92,13 +92,13 @@ Input Parse(std::string_view data) {
 
 void CheckStopMessage(const durvo::Status& stopped,
                       const AreaCodeReference& reference) {
-  if (stopped.code() != durvo::Status::Code::kStopped) {
-    Fail("the table failed otherwise than by its keywords", stopped.text());
+  if (stopped.kind() != durvo::Status::Kind::kBadData) {
+    Fail("the table failed otherwise than by its keywords", stopped.file());
   }
   const std::size_t missing = *reference.missing_keyword();
   const std::string keyword =
       "\"" + std::string(AreaCodeReference::kKeywords[missing]) + "\"";
-  const std::string_view message = stopped.text();
+  const std::string_view message = stopped.message();
   const std::string expected_start =
       "Fehler in der Datei " + std::string(durvo::kConfigFileName) + ": " +
       (missing == 0
@@ -118,7 +118,7 @@ bool LookUpDomestic(durvo::AreaCodeFile& table, std::string_view area_code,
   const durvo::AreaCodeIndex* index = nullptr;
   if (const durvo::Status read = table.IndexFor(area_code, index); !read.ok()) {
     if (!reference.missing_keyword())
-      Fail("complete table refused", read.text());
+      Fail("complete table refused", read.message());
     CheckStopMessage(read, reference);
     return true;
   }

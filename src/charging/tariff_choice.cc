@@ -39,11 +39,11 @@ std::string_view LineName(LineKind line) {
 Status TariffSelection::CheckServes(std::string_view choice,
                                     const Tariff& tariff) const {
   if (tariff.Serves(line_)) return Status::Ok();
-  return Status::Refused(ChoiceShown(choice) + ": der Tarif " + tariff.name +
-                         " gilt nur für " +
-                         std::string(LineName(*tariff.line_kind)) +
-                         "-Anschlüsse, der Lauf rechnet mit --anschluss " +
-                         std::string(LineName(line_)));
+  return Status::BadUsage(ChoiceShown(choice) + ": der Tarif " + tariff.name +
+                          " gilt nur für " +
+                          std::string(LineName(*tariff.line_kind)) +
+                          "-Anschlüsse, der Lauf rechnet mit --anschluss " +
+                          std::string(LineName(line_)));
 }
 
 // A tariff file's name must tell its tariff apart wherever a name stands:
@@ -64,23 +64,23 @@ Status TariffSelection::CheckOwnName(std::string_view path,
                      "Tarifnamen";
   };
   if (SameName(own.name, kByDateChoice)) {
-    return Status::Refused(named_in + "ist die Wahl --tarif " +
-                           std::string(kByDateChoice) +
-                           ", der Tarif jedes Tages" + own_name_please);
+    return Status::BadUsage(named_in + "ist die Wahl --tarif " +
+                            std::string(kByDateChoice) +
+                            ", der Tarif jedes Tages" + own_name_please);
   }
   for (const Tariff& built_in : shipped_) {
     if (SameName(own.name, built_in.name)) {
-      return Status::Refused(named_in + "gehört schon dem eingebauten Tarif " +
-                             TariffLabel(built_in) + spelt(built_in.name) +
-                             own_name_please);
+      return Status::BadUsage(named_in + "gehört schon dem eingebauten Tarif " +
+                              TariffLabel(built_in) + spelt(built_in.name) +
+                              own_name_please);
     }
   }
   for (const Own& earlier : own_) {
     if (SameName(own.name, earlier.tariff->name)) {
-      return Status::Refused(named_in + "steht schon in " +
-                             Quoted(earlier.path) + ":" +
-                             std::to_string(earlier.tariff->name_line) +
-                             spelt(earlier.tariff->name) + own_name_please);
+      return Status::BadUsage(named_in + "steht schon in " +
+                              Quoted(earlier.path) + ":" +
+                              std::to_string(earlier.tariff->name_line) +
+                              spelt(earlier.tariff->name) + own_name_please);
     }
   }
   return Status::Ok();
@@ -88,10 +88,10 @@ Status TariffSelection::CheckOwnName(std::string_view path,
 
 Status TariffSelection::Force(const Tariff& named, std::string_view choice) {
   if (forced_ != nullptr) {
-    return Status::Refused(ChoiceShown(choice) +
-                           ": nur ein Tarif "
-                           "kann für alle Anrufe gelten, schon gewählt ist " +
-                           forced_->name);
+    return Status::BadUsage(ChoiceShown(choice) +
+                            ": nur ein Tarif "
+                            "kann für alle Anrufe gelten, schon gewählt ist " +
+                            forced_->name);
   }
   DURVO_RETURN_IF_ERROR(CheckServes(choice, named));
   forced_ = &named;
@@ -107,9 +107,9 @@ Status TariffSelection::AddOwn(const Tariff& own, std::string_view path) {
 
 Status TariffSelection::Book(TariffBook& book) const {
   if (forced_ != nullptr && (by_date_ || !own_.empty())) {
-    return Status::Refused("--tarif " + forced_->name +
-                           " gilt für alle Anrufe und steht nicht neben "
-                           "--tarif datum oder einer Tarifdatei");
+    return Status::BadUsage("--tarif " + forced_->name +
+                            " gilt für alle Anrufe und steht nicht neben "
+                            "--tarif datum oder einer Tarifdatei");
   }
   if (forced_ != nullptr) {
     book = TariffBook::Forced(*forced_, shipped_, line_);
@@ -122,9 +122,9 @@ Status TariffSelection::Book(TariffBook& book) const {
   for (const Own& own : own_) {
     for (const Own& other : own_) {
       if (&other != &own && other.tariff->from == own.tariff->from) {
-        return Status::Refused("zwei Tarifdateien beginnen am " +
-                               GermanDate(own.tariff->from) + ": " +
-                               own.tariff->name + " und " + other.tariff->name);
+        return Status::BadUsage(
+            "zwei Tarifdateien beginnen am " + GermanDate(own.tariff->from) +
+            ": " + own.tariff->name + " und " + other.tariff->name);
       }
     }
     in_force.push_back(own.tariff);

@@ -42,7 +42,7 @@ Status AreaCodeFile::Check() {
     AreaCodeIndex now;
     const Status read = Read(AreaCodeIndexBuilder(/*memory_bound=*/0), now);
     if (read.ok() && now.digest() == index_.digest()) return Status::Ok();
-    if (read.code() == Status::Code::kFileFailed) return read;
+    if (read.kind() == Status::Kind::kIo) return read;
   }
   key_.reset();
   loaded_ = false;

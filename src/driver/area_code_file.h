@@ -53,7 +53,7 @@ class AreaCodeFile {
 
   // Brings the index up to date with the file. Fails when the file cannot
   // be read (a file failure), or when it lacks a keyword line or has them
-  // out of order (Stopped, with the message that says which).
+  // out of order (bad data, with the message that says which).
   Status Refresh();
 
   // The index to look `area_code` up in, as Refresh last found the file:

@@ -1,14 +1,28 @@
 #include "driver/index_file.h"
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "log/index_text.h"
+#include "output/diagnostics.h"
 
 namespace durvo {
 
 Status IndexFile::Open() {
-  DURVO_RETURN_IF_ERROR(handle_.Open(path_, FileSystem::Access::kReadWrite));
+  if (const Status opened = handle_.Open(path_, FileSystem::Access::kReadWrite);
+      !opened.ok()) {
+    // The open follows no link, and names none: the file behind it is no
+    // scratch.
+    if (opened.error() == ELOOP) return Status::Refused(IndexIsLinkText(path_));
+    // The first file the run makes: a directory that takes none is named
+    // as such, not as a write that failed.
+    if (opened.error() == EACCES || opened.error() == EPERM ||
+        opened.error() == EROFS) {
+      return Status::NotWritable(path_, opened.error());
+    }
+    return opened;
+  }
   return handle_.Identify(key_);
 }
 
@@ -24,7 +38,7 @@ Status IndexFile::LooksOwn(bool& own) {
     if (const int error = file_system.Read(handle_.fd(), head + size,
                                            sizeof head - size, done);
         error != 0) {
-      return Status::FileFailed(path_, error);
+      return Status::Io(path_, error);
     }
     if (done == 0) break;
     size += done;

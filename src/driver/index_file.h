@@ -24,7 +24,9 @@ class IndexFile {
       : handle_(file_system), path_(std::move(path)), writer_(handle_) {}
 
   // Opens the file, created if missing, its content left alone. A symbolic
-  // link is refused (ELOOP): the run's scratch is a file of its own.
+  // link is refused: the run's scratch is a file of its own. A directory
+  // that takes no file (no permission, a read-only file system) is not
+  // writable.
   Status Open();
   const FileKey& key() const { return key_; }
   bool is_open() const { return handle_.is_open(); }

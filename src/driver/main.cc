@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
       !parsed.ok()) {
     durvo::Messages errors(std::cerr, /*utf8=*/false,
                            durvo::StandardErrorForm());
-    errors.Line("durvo2: " + parsed.text());
+    errors.Line("durvo2: " + parsed.message());
     errors.Flush();
-    return durvo::kExitUsage;
+    return durvo::ExitStatus(parsed.kind(), durvo::Phase::kCommandLine);
   }
   durvo::FileSystem& file_system = durvo::FileSystem::Default();
   if (options.help) {

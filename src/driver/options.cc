@@ -73,9 +73,9 @@ Status TakeMonth(std::string_view name, const std::string& value,
       return Status::Ok();
     }
   }
-  return Status::Refused("ungültiger Monat '" + Quoted(value) + "' für " +
-                         std::string(name) +
-                         " (Jan ... Dez, Januar ... Dezember oder 1 ... 12)");
+  return Status::BadUsage("ungültiger Monat '" + Quoted(value) + "' für " +
+                          std::string(name) +
+                          " (Jan ... Dez, Januar ... Dezember oder 1 ... 12)");
 }
 
 Status TakeColour(std::string_view name, const std::string& value,
@@ -87,8 +87,8 @@ Status TakeColour(std::string_view name, const std::string& value,
   } else if (value == "never") {
     options.colour = ColourChoice::kNever;
   } else {
-    return Status::Refused("ungültiger Wert '" + Quoted(value) + "' für " +
-                           std::string(name) + " (auto, always oder never)");
+    return Status::BadUsage("ungültiger Wert '" + Quoted(value) + "' für " +
+                            std::string(name) + " (auto, always oder never)");
   }
   return Status::Ok();
 }
@@ -98,13 +98,13 @@ Status TakeColour(std::string_view name, const std::string& value,
 Status TakeOutputPath(std::string_view name, const std::string& value,
                       Options& options) {
   if (value.empty()) {
-    return Status::Refused("" + std::string(name) +
-                           " braucht einen Dateinamen");
+    return Status::BadUsage("" + std::string(name) +
+                            " braucht einen Dateinamen");
   }
   if (value == kStandardOutputName) {
     for (const OutputRequest& request : options.outputs) {
       if (request.path == kStandardOutputName) {
-        return Status::Refused(
+        return Status::BadUsage(
             "nur eine Ausgabe kann auf die Standardausgabe (-) "
             "gehen");
       }
@@ -113,10 +113,10 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
   for (const FileOutputKind& kind : FileOutputKinds()) {
     if (kind.option != name) continue;
     if (kind.built_in != nullptr && !kind.built_in()) {
-      return Status::Refused(std::string(name) +
-                             ": diese Ausgabe von durvo2 schreibt keine " +
-                             std::string(kind.not_written) + " (ohne " +
-                             std::string(kind.library) + " gebaut)");
+      return Status::BadUsage(std::string(name) +
+                              ": diese Ausgabe von durvo2 schreibt keine " +
+                              std::string(kind.not_written) + " (ohne " +
+                              std::string(kind.library) + " gebaut)");
     }
     options.outputs.push_back({&kind, value});
   }
@@ -129,10 +129,10 @@ Status TakeYear(std::string_view name, const std::string& value,
       value.size() == 4 ? ReadDigits(value, 4) : std::nullopt;
   const int year = static_cast<int>(digits.value_or(0));
   if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
-    return Status::Refused("ungültiges Jahr '" + Quoted(value) + "' für " +
-                           std::string(name) + " (" +
-                           std::to_string(kFirstCalendarYear) + " ... " +
-                           std::to_string(kLastCalendarYear) + ")");
+    return Status::BadUsage("ungültiges Jahr '" + Quoted(value) + "' für " +
+                            std::string(name) + " (" +
+                            std::to_string(kFirstCalendarYear) + " ... " +
+                            std::to_string(kLastCalendarYear) + ")");
   }
   options.years.push_back({year, options.logs.size()});
   return Status::Ok();
@@ -141,9 +141,9 @@ Status TakeYear(std::string_view name, const std::string& value,
 Status TakeTariff(std::string_view name, const std::string& value,
                   Options& options) {
   if (value.empty()) {
-    return Status::Refused(std::string(name) +
-                           " braucht datum, einen Tarifnamen oder eine "
-                           "Tarifdatei (Liste: durvo2 --tarife)");
+    return Status::BadUsage(std::string(name) +
+                            " braucht datum, einen Tarifnamen oder eine "
+                            "Tarifdatei (Liste: durvo2 --tarife)");
   }
   if (name == "--tarif-zeigen") {
     options.shown_tariff = value;
@@ -160,8 +160,9 @@ Status TakeLineKind(std::string_view name, const std::string& value,
   } else if (value == "isdn") {
     options.line_kind = LineKind::kIsdn;
   } else {
-    return Status::Refused("ungültiger Anschluss '" + Quoted(value) +
-                           "' für " + std::string(name) + " (analog oder isdn)");
+    return Status::BadUsage("ungültiger Anschluss '" + Quoted(value) +
+                            "' für " + std::string(name) +
+                            " (analog oder isdn)");
   }
   return Status::Ok();
 }
@@ -366,8 +367,8 @@ Status Unknown(const std::string& argument, std::string_view name = {}) {
     guess += nearest[i];
   }
   if (!guess.empty()) guess += '?';
-  return Status::Refused("unbekannte Option '" + Quoted(argument) + "'" +
-                         guess + " (Hilfe: durvo2 --help)");
+  return Status::BadUsage("unbekannte Option '" + Quoted(argument) + "'" +
+                          guess + " (Hilfe: durvo2 --help)");
 }
 
 // One --jahr counts from the first log, wherever it stands. Several set a
@@ -381,7 +382,7 @@ Status ResolveYears(Options& options) {
   const std::string example =
       " (so: durvo2 --jahr 1994 1994.log --jahr 1997 1997.log)";
   if (marks.front().logs_before != 0) {
-    return Status::Refused(
+    return Status::BadUsage(
         "mit mehreren --jahr muss das erste vor der ersten Logdatei stehen" +
         example);
   }
@@ -389,10 +390,10 @@ Status ResolveYears(Options& options) {
     const std::size_t next =
         i + 1 < marks.size() ? marks[i + 1].logs_before : options.logs.size();
     if (next == marks[i].logs_before) {
-      return Status::Refused("--jahr " + std::to_string(marks[i].year) +
-                             " steht vor keiner Logdatei; jedes --jahr gilt "
-                             "für die Logdatei dahinter" +
-                             example);
+      return Status::BadUsage("--jahr " + std::to_string(marks[i].year) +
+                              " steht vor keiner Logdatei; jedes --jahr gilt "
+                              "für die Logdatei dahinter" +
+                              example);
     }
   }
   return Status::Ok();
@@ -410,8 +411,8 @@ Status ReadDateBound(std::string_view text, std::string_view option,
   const std::string forms =
       with_year ? "TT.MM., TT.MM.JJJJ oder JJJJ-MM-TT" : "TT.MM.";
   const Status wrong =
-      Status::Refused("ungültiges Datum '" + Quoted(text) + "' für " +
-                      std::string(option) + " (" + forms + ")");
+      Status::BadUsage("ungültiges Datum '" + Quoted(text) + "' für " +
+                       std::string(option) + " (" + forms + ")");
   // Days and months of one or two digits, as Germans write them ("T.M.",
   // "TT.MM.", with or without the last point), with a year of four behind
   // them; ISO with all its digits.
@@ -427,8 +428,9 @@ Status ReadDateBound(std::string_view text, std::string_view option,
   std::optional<unsigned> given_year;
   if (written->year) given_year = written->year->value;
   if (given_year && !with_year) {
-    return Status::Refused("ein Datum mit Jahr braucht --jahr (" +
-                           std::string(option) + " " + std::string(text) + ")");
+    return Status::BadUsage("ein Datum mit Jahr braucht --jahr (" +
+                            std::string(option) + " " + std::string(text) +
+                            ")");
   }
   if (given_year && (static_cast<int>(*given_year) < kFirstCalendarYear ||
                      static_cast<int>(*given_year) > kLastCalendarYear)) {
@@ -439,15 +441,15 @@ Status ReadDateBound(std::string_view text, std::string_view option,
   } else if (year) {
     date.year = static_cast<unsigned>(*year);
   } else {
-    return Status::Refused("mit mehreren --jahr braucht " +
-                           std::string(option) +
-                           " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
+    return Status::BadUsage("mit mehreren --jahr braucht " +
+                            std::string(option) +
+                            " ein Datum mit Jahr (TT.MM.JJJJ oder JJJJ-MM-TT)");
   }
   date.month = written->month.value;
   date.day = written->day.value;
   if (!IsCalendarDay(date.year, date.month, date.day)) {
-    return Status::Refused("den " + ShownDay(date, with_year) +
-                           " gibt es nicht (" + std::string(option) + ")");
+    return Status::BadUsage("den " + ShownDay(date, with_year) +
+                            " gibt es nicht (" + std::string(option) + ")");
   }
   return Status::Ok();
 }
@@ -471,8 +473,8 @@ Status ResolveRange(const DateTexts& texts, Options& options) {
   }
   // The range must hold its own first day.
   if (range.from && range.until && !range.Contains(*range.from)) {
-    return Status::Refused("--bis " + *texts.until + " liegt vor --von " +
-                           *texts.from);
+    return Status::BadUsage("--bis " + *texts.until + " liegt vor --von " +
+                            *texts.from);
   }
   return Status::Ok();
 }
@@ -601,7 +603,7 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
       if (argument == kStandardInputName &&
           std::find(options.logs.begin(), options.logs.end(), argument) !=
               options.logs.end()) {
-        return Status::Refused(
+        return Status::BadUsage(
             "- (die Standardeingabe) darf nur einmal als Logdatei "
             "stehen");
       }
@@ -622,8 +624,8 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
     // "The last one wins" would hide a slip: one value per option.
     if (!option->repeats &&
         std::find(given.begin(), given.end(), option) != given.end()) {
-      return Status::Refused("" + std::string(option->long_name) +
-                             " darf nur einmal stehen (Hilfe: durvo2 --help)");
+      return Status::BadUsage("" + std::string(option->long_name) +
+                              " darf nur einmal stehen (Hilfe: durvo2 --help)");
     }
     given.push_back(option);
     std::string value;
@@ -632,8 +634,8 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return Status::Refused("" + name +
-                             " braucht einen Wert (Hilfe: durvo2 --help)");
+      return Status::BadUsage("" + name +
+                              " braucht einen Wert (Hilfe: durvo2 --help)");
     }
     if (option->date != nullptr) {
       dates.*(option->date) = value;

@@ -74,7 +74,7 @@ std::string DirectoryShown(FileSystem& file_system,
 // workbook's working folder is an output's, and "-" there standard
 // output. Empty: the path.
 std::string FailurePlace(const Options& options, const Status& failure) {
-  const std::string& file = failure.text();
+  const std::string& file = failure.file();
   if (!failure.temporary_directory().empty()) {
     return file == kStandardOutputName ? InStandardOutput() : std::string();
   }
@@ -92,66 +92,100 @@ std::string FailurePlace(const Options& options, const Status& failure) {
   return {};
 }
 
-// `standard_output_error`: that of an output given "-", which stops the
-// output, not the run.
+// `phase`: what the run was doing when it ended. `standard_output_error`:
+// that of an output given "-", which stops the output, not the run.
 Status RunToEnd(const RunEnvironment& environment, const Options& options,
-                int& standard_output_error) {
-  // A tariff file that cannot be used refuses the run before it begins.
+                Phase& phase, int& standard_output_error) {
+  phase = Phase::kCommandLine;
   RunTariffs tariffs;
   DURVO_RETURN_IF_ERROR(
       ChooseTariffs(environment.file_system, options, tariffs));
   // Before anything is touched: one file in two roles would have the run
   // overwrite one with the other, and an output path may name a file the
   // tool did not write.
+  phase = Phase::kOwnFiles;
   DURVO_RETURN_IF_ERROR(FindOwnFileClash(environment.file_system, options,
                                          environment.listing_fd));
   std::vector<OutputTarget> targets;
   DURVO_RETURN_IF_ERROR(CheckOutputTargets(environment, options, targets));
   // Before anything touches the index or the report: a second run in this
   // directory would share both.
+  phase = Phase::kLock;
   RunLock lock(environment.file_system);
-  const std::string index_name(kIndexFileName);
-  if (const Status locked = lock.TryAcquire(index_name); !locked.ok()) {
-    if (locked.error() == EWOULDBLOCK) {
-      ReportBusy(environment.errors);
-    } else {
-      ReportLockUnavailable(
-          environment.errors,
-          DirectoryShown(environment.file_system, locked.text()),
-          locked.error());
-    }
-    // Nothing of the run has happened, its closing steps included.
-    return Status::Stopped();
-  }
+  DURVO_RETURN_IF_ERROR(lock.TryAcquire(std::string(kIndexFileName)));
   Run run(environment, options, tariffs.book, std::move(targets));
-  Status status = run.Execute();
+  Status status = run.Execute(phase);
   standard_output_error = run.StandardOutputError();
   return status;
 }
 
+// Says `failure`, which ends the run with `exit_status`, where the place
+// that found it has not: a start-up check says its piece on the listing
+// and on standard error at once, and a fault in durvo.cfg is said before
+// the closing steps (Run::Execute).
+void ReportFailure(const RunEnvironment& environment, const Options& options,
+                   const Status& failure, Phase phase, int exit_status) {
+  if (exit_status == kExitFileFailed) {
+    // The listing so far comes before the message.
+    environment.console.Flush();
+    ReportFileError(environment.errors, failure,
+                    FailurePlace(options, failure));
+  } else if (failure.kind() == Status::Kind::kBusy) {
+    ReportBusy(environment.errors);
+  } else if (phase == Phase::kLock) {
+    ReportLockUnavailable(
+        environment.errors,
+        DirectoryShown(environment.file_system, failure.file()),
+        failure.error());
+  } else if (failure.kind() == Status::Kind::kNotWritable) {
+    ReportDirectoryNotWritable(
+        environment.errors, DirectoryShown(environment.file_system, "."),
+        failure.file(), kReportFileName, failure.error());
+  } else if (exit_status == kExitUsage && !failure.message().empty()) {
+    ReportRefused(environment.errors, failure.message());
+  }
+}
+
 }  // namespace
 
-int RunProgram(const RunEnvironment& environment, const Options& options) {
-  int output_error = 0;
-  const Status status = RunToEnd(environment, options, output_error);
-  int exit_status = kExitOk;
-  switch (status.code()) {
-    case Status::Code::kOk:
-      break;
-    case Status::Code::kStopped:
-      exit_status = kExitUsageOrInput;
-      break;
-    case Status::Code::kRefused:
-      if (!status.text().empty())
-        ReportRefused(environment.errors, status.text());
-      exit_status = kExitUsage;
-      break;
-    case Status::Code::kFileFailed:
-      // The listing so far comes before the message.
-      environment.console.Flush();
-      ReportFileError(environment.errors, status,
-                      FailurePlace(options, status));
+int ExitStatus(Status::Kind kind, Phase phase) {
+  using Kind = Status::Kind;
+  if (kind == Kind::kOk) return kExitOk;
+  // Nothing has been touched yet: whatever fails is the command line's, a
+  // tariff file that cannot be read included.
+  if (phase == Phase::kCommandLine) return kExitUsage;
+  // Without the lock there is no run: another one holds it, or the
+  // directory cannot be locked.
+  if (phase == Phase::kLock) return kExitUsageOrInput;
+  switch (kind) {
+    case Kind::kRefused:
+      return kExitUsage;
+    case Kind::kIo:
       return kExitFileFailed;
+    case Kind::kBadData:
+      // A log that unpacked whole at its start-up check and not in its
+      // scan has changed under the run: its reading failed.
+      return phase == Phase::kScan ? kExitFileFailed : kExitUsageOrInput;
+    case Kind::kBadUsage:  // no log given, found at start-up
+    case Kind::kNotFound:
+    case Kind::kNotWritable:
+    case Kind::kBusy:
+      return kExitUsageOrInput;
+    case Kind::kOk:
+      break;
+  }
+  return kExitOk;
+}
+
+int RunProgram(const RunEnvironment& environment, const Options& options) {
+  Phase phase = Phase::kCommandLine;
+  int output_error = 0;
+  const Status status = RunToEnd(environment, options, phase, output_error);
+  const int exit_status = ExitStatus(status.kind(), phase);
+  if (!status.ok()) {
+    ReportFailure(environment, options, status, phase, exit_status);
+    // The run ended at once, and standard output with it.
+    if (exit_status == kExitFileFailed) return exit_status;
   }
   // What nobody could receive on standard output, the listing or an
   // output given "-", stops what went there, not the run. A reader that
@@ -159,7 +193,7 @@ int RunProgram(const RunEnvironment& environment, const Options& options) {
   for (const int error : {environment.console.OutputError(), output_error}) {
     if (error != 0 && error != EPIPE) {
       ReportListingLost(environment.errors, error);
-      return kExitFileFailed;
+      return ExitStatus(Status::Kind::kIo, Phase::kFinish);
     }
   }
   return exit_status;
@@ -172,7 +206,8 @@ int ShowTariffs(const Options& options) {
     if (const Tariff* tariff = FindTariff(shipped, options.shown_tariff)) {
       std::fputs(TariffText(*tariff).c_str(), stdout);
     } else {
-      status = Status::Refused(UnknownTariffText(options.shown_tariff, shipped));
+      status =
+          Status::BadUsage(UnknownTariffText(options.shown_tariff, shipped));
     }
   } else if (status.ok()) {
     std::fputs(InForm(TariffListText(shipped), StandardOutputForm()).c_str(),
@@ -180,11 +215,14 @@ int ShowTariffs(const Options& options) {
   }
   if (!status.ok()) {
     Messages errors(std::cerr, /*utf8=*/false, StandardErrorForm());
-    ReportRefused(errors, status.text());
+    ReportRefused(errors, status.message());
     errors.Flush();
-    return kExitUsage;
+    return ExitStatus(status.kind(), Phase::kCommandLine);
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFileFailed;
+  // Written as a run's outputs are at its end.
+  return std::fflush(stdout) == 0
+             ? kExitOk
+             : ExitStatus(Status::Kind::kIo, Phase::kFinish);
 }
 
 }  // namespace durvo

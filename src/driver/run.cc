@@ -1,7 +1,6 @@
 #include "driver/run.h"
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -33,19 +32,6 @@ bool NeedsDetails(const Options& options) {
     if (request.kind->needs_details) return true;
   }
   return false;
-}
-
-// Why a file cannot be made or written where it is to be, as opposed to a
-// failure of the file system.
-bool IsNotWritable(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
-// The run's directory, as the file system names it.
-std::string CurrentDirectoryShown(FileSystem& file_system) {
-  std::string here;
-  if (file_system.CurrentDirectory(here) != 0) return ".";
-  return here;
 }
 
 }  // namespace
@@ -88,7 +74,8 @@ Run::Run(const RunEnvironment& environment, const Options& options,
   }
 }
 
-Status Run::Execute() {
+Status Run::Execute(Phase& phase) {
+  phase = Phase::kStartUp;
   // The listing is no file of the tool's: one that cannot be told is
   // written all the same.
   if (environment_.listing_fd >= 0) {
@@ -100,19 +87,9 @@ Status Run::Execute() {
   }
   // Kept open from here to the closing steps, and never opened again by
   // name: a delme.txt that another program puts in its place meanwhile is
-  // left alone.
-  if (const Status opened = index_.Open(); opened.error() == ELOOP) {
-    return Status::Refused(IndexIsLinkText(kIndexFileName));
-  } else if (IsNotWritable(opened.error())) {
-    // The first file the run makes: a directory that takes none is said
-    // as such, and nothing of the run has happened.
-    ReportDirectoryNotWritable(environment_.errors,
-                               CurrentDirectoryShown(environment_.file_system),
-                               kIndexFileName, kReportFileName, opened.error());
-    return Status::Stopped();
-  } else {
-    DURVO_RETURN_IF_ERROR(opened);
-  }
+  // left alone. Nothing of the run has happened should it fail, its closing
+  // steps included.
+  DURVO_RETURN_IF_ERROR(index_.Open());
   // It is emptied at the scan: a file of the user's under its name (notes,
   // say) is left as it is.
   bool own = false;
@@ -132,32 +109,36 @@ Status Run::Execute() {
   Tally tally(NeedsDetails(options_), /*by_year=*/options_.year.has_value());
   YearsLookedAt years;
   bool refused = false;
-  if (status.ok()) status = ScanLogs(logs_, options_, index_, scanned);
   if (status.ok()) {
+    phase = Phase::kScan;
+    status = ScanLogs(logs_, options_, index_, scanned);
+  }
+  if (status.ok()) {
+    phase = Phase::kCharge;
     status = ChargeCalls(index_, scanned, options_, area_codes_, tariffs_,
                          outputs_.all, tally, years);
   }
   if (status.ok()) {
+    phase = Phase::kFinish;
     status = Finish(Facts(std::move(scanned), tally, years), refused);
   }
-  switch (status.code()) {
-    case Status::Code::kOk:
-    case Status::Code::kStopped:
-      if (!status.text().empty()) {
-        // A fault in the user's own files (an incomplete durvo.cfg), in
-        // its own words.
-        outputs_.listing.ShowAbort(status.text());
-        ReportAbort(environment_.errors, status.text());
-        if (const auto& near_miss = area_codes_.keyword_near_miss()) {
-          ReportKeywordNearMiss(environment_.errors, *near_miss);
-        }
+  // A failure that stops the run (the user's files do not allow it) lets
+  // the closing steps run; any other ends it at once: the index may be the
+  // very file another role named.
+  if (status.ok() || ExitStatus(status.kind(), phase) == kExitUsageOrInput) {
+    if (!status.message().empty()) {
+      // A fault in the user's own files (an incomplete durvo.cfg), in its
+      // own words; a start-up check has said its piece already.
+      outputs_.listing.ShowAbort(status.message());
+      ReportAbort(environment_.errors, status.message());
+      if (const auto& near_miss = area_codes_.keyword_near_miss()) {
+        ReportKeywordNearMiss(environment_.errors, *near_miss);
       }
-      DURVO_RETURN_IF_ERROR(CloseRun());
-      break;
-    case Status::Code::kRefused:
-    case Status::Code::kFileFailed:
-      // Nothing more: the index may be the very file another role named.
-      break;
+    }
+    if (Status closed = CloseRun(); !closed.ok()) {
+      phase = Phase::kFinish;
+      return closed;
+    }
   }
   // An output that could not take its file at the end has said so; the
   // run is whole otherwise.
@@ -220,8 +201,8 @@ Status Run::Finish(const RunFacts& facts, bool& refused) {
       // run may not be one the tool may replace.
       if (Status recheck = RecheckTarget(file_output, /*follow_path=*/false);
           !recheck.ok()) {
-        if (recheck.code() != Status::Code::kRefused) return recheck;
-        ReportRefused(environment_.errors, recheck.text());
+        if (recheck.kind() != Status::Kind::kRefused) return recheck;
+        ReportRefused(environment_.errors, recheck.message());
         refused = true;
         output = nullptr;
       }

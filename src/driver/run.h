@@ -67,10 +67,12 @@ class Run {
   Run& operator=(const Run&) = delete;
 
   // Start-up, the scan of every log, one pass per call, the totals and the
-  // closing steps. Stopped: a start-up check or the table failed, and the
-  // closing steps have run. Refused: the run touched nothing. A file
-  // failure ends the run at once.
-  Status Execute();
+  // closing steps; `phase` says what the run was doing when it ended. The
+  // index that cannot be had ends the run before it begins. Once it has
+  // begun, a failure that stops it (exit status 1) has been said, and the
+  // closing steps have run; any other ends it at once, and a refusal has
+  // touched nothing.
+  Status Execute(Phase& phase);
   // The first failed write of an output given "-", which stopped that
   // output but not the run: the system's error number, or 0.
   int StandardOutputError() const;

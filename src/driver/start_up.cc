@@ -32,15 +32,6 @@ std::string InCurrentDirectory(FileSystem& file_system, std::string_view name) {
   return here + std::string(name);
 }
 
-bool IsPackingError(const Status& status) {
-  return status.code() == Status::Code::kFileFailed &&
-         (status.error() == kDamagedPacking ||
-          status.error() == kPackingNotBuiltIn ||
-          status.error() == kPackingNeedsFile ||
-          status.error() == kPackingEncrypted ||
-          status.error() == kPackingNested || status.error() == kPackingCut);
-}
-
 // Where a log that can be read once only is kept while the run reads it:
 // the copy's failures name the log as the user knows it, and the copy.
 std::string KeptIn(const LogSource& log, const std::string& path) {
@@ -57,13 +48,13 @@ Status Run::KeepInTemporaryFile(LogSource& log, std::string_view head) {
   FileSystem& file_system = environment_.file_system;
   auto directory = std::make_unique<PrivateDirectory>(file_system);
   if (const Status made = directory->Create("log"); !made.ok()) {
-    return Status::FileFailed(KeptIn(log, made.text()), made.error());
+    return Status::Io(KeptIn(log, made.file()), made.error());
   }
   const std::string& path = directory->file_path();
   FileHandle copy(file_system);
   if (const Status opened = copy.Open(path, FileSystem::Access::kCreateNew);
       !opened.ok()) {
-    return Status::FileFailed(KeptIn(log, path), opened.error());
+    return Status::Io(KeptIn(log, path), opened.error());
   }
   std::unique_ptr<char[]> block(new char[kCopyBlockSize]);
   std::string_view bytes = head;
@@ -73,7 +64,7 @@ Status Run::KeepInTemporaryFile(LogSource& log, std::string_view head) {
                                       written);
         error != 0 || written == 0) {
       // A write that takes nothing, and says nothing, is a full disk.
-      return Status::FileFailed(KeptIn(log, path), error != 0 ? error : ENOSPC);
+      return Status::Io(KeptIn(log, path), error != 0 ? error : ENOSPC);
     }
     bytes.remove_prefix(written);
     if (bytes.empty()) {
@@ -81,19 +72,19 @@ Status Run::KeepInTemporaryFile(LogSource& log, std::string_view head) {
       if (const int error = file_system.Read(log.file.fd(), block.get(),
                                              kCopyBlockSize, read);
           error != 0) {
-        return Status::FileFailed(log.file.path(), error);
+        return Status::Io(log.file.path(), error);
       }
       bytes = std::string_view(block.get(), read);
     }
   }
   if (const Status closed = copy.Close(); !closed.ok()) {
-    return Status::FileFailed(KeptIn(log, path), closed.error());
+    return Status::Io(KeptIn(log, path), closed.error());
   }
   DURVO_RETURN_IF_ERROR(log.file.Close());
   if (const Status opened =
           log.file.Open(path, FileSystem::Access::kRead, log.name);
       !opened.ok()) {
-    return Status::FileFailed(KeptIn(log, path), opened.error());
+    return Status::Io(KeptIn(log, path), opened.error());
   }
   log.copy = std::move(directory);
   return Status::Ok();
@@ -120,21 +111,20 @@ Status Run::CheckPacked(LogSource& log) {
       DURVO_RETURN_IF_ERROR(ReadHead(file, head));
     }
     if (Status packed = CheckPackedWhole(file, std::move(head)); !packed.ok()) {
-      if (!IsPackingError(packed)) return packed;
+      if (packed.kind() != Status::Kind::kBadData) return packed;
       outputs_.listing.ShowLogNotFound();
       if (log.standard_input()) {
         ReportStandardInputUnreadable(
             environment_.errors, packed.error(),
-            MemberOfStandardInput(packed.text()).value_or(""));
+            MemberOfStandardInput(packed.file()).value_or(""));
       } else {
-        ReportLogUnreadable(environment_.errors, packed.text(),
-                            packed.error());
+        ReportLogUnreadable(environment_.errors, packed.file(), packed.error());
       }
-      return Status::Stopped();
+      return packed;
     }
   }
   if (const int error = file.file_system().Seek(file.fd(), 0); error != 0) {
-    return Status::FileFailed(file.path(), error);
+    return Status::Io(file.path(), error);
   }
   return Status::Ok();
 }
@@ -156,7 +146,7 @@ Status Run::CheckTable() {
         environment_.errors,
         InCurrentDirectory(environment_.file_system, kConfigFileName),
         opened.error());
-    return Status::Stopped();
+    return Status::NotFound(opened.file(), opened.error());
   }
   DURVO_RETURN_IF_ERROR(
       Join("die Vorwahltabelle " + std::string(kConfigFileName), config));
@@ -178,12 +168,12 @@ Status Run::CheckLogs() {
       // Checked like any log: a closed one, one open for writing only, or
       // a directory cannot be read.
       const Status opened = StandardInputWasClosed()
-                                ? Status::FileFailed(log.name, kClosedAtStart)
+                                ? Status::Io(log.name, kClosedAtStart)
                                 : log.file.OpenStandardInput(log.name);
       if (!opened.ok()) {
         outputs_.listing.ShowLogNotFound();
         ReportStandardInputUnreadable(environment_.errors, opened.error());
-        return Status::Stopped();
+        return Status::NotFound(opened.file(), opened.error());
       }
       DURVO_RETURN_IF_ERROR(Join(log.shown_name(), log.file));
     } else {
@@ -192,7 +182,7 @@ Status Run::CheckLogs() {
           !opened.ok()) {
         outputs_.listing.ShowLogNotFound();
         ReportLogUnreadable(environment_.errors, log.name, opened.error());
-        return Status::Stopped();
+        return Status::NotFound(log.name, opened.error());
       }
       DURVO_RETURN_IF_ERROR(Join("das Log " + log.name, log.file));
       // A device would be read for ever (/dev/zero), or hand over what no
@@ -203,7 +193,7 @@ Status Run::CheckLogs() {
           kind == FileKind::kBlockDevice) {
         outputs_.listing.ShowLogNotFound();
         ReportLogUnreadable(environment_.errors, log.name, kDeviceNotLog);
-        return Status::Stopped();
+        return Status::NotFound(log.name, kDeviceNotLog);
       }
     }
     if (log.file.kind() != FileKind::kRegular) continue;
@@ -240,7 +230,7 @@ Status Run::RecheckTarget(FileOutputOf& file_output, bool follow_path) {
     FileIdentity identity;
     const int error = file_system.Identify(target.path, identity);
     if (error != 0 && error != ENOENT) {
-      return Status::FileFailed(file_output.path, error);
+      return Status::Io(file_output.path, error);
     }
     target.existing.reset();
     if (error == 0) target.existing = identity.key;
@@ -301,7 +291,7 @@ Status Run::StartUp() {
   if (options_.logs.empty()) {
     outputs_.listing.ShowNoLogGiven();
     ReportNoLogGiven(environment_.errors);
-    return Status::Stopped();
+    return Status::BadUsage();
   }
   DURVO_RETURN_IF_ERROR(CheckTable());
   DURVO_RETURN_IF_ERROR(CheckLogs());

@@ -39,13 +39,13 @@ Status ReadText(FileSystem& file_system, const std::string& path,
             file_system.Read(file.fd(), block, sizeof block, done);
         error != 0) {
       file.Discard();
-      return Status::FileFailed(path, error);
+      return Status::Io(path, error);
     }
     if (done == 0) break;
     text.append(block, done);
     if (text.size() > kLargestTariffFile) {
       file.Discard();
-      return Status::Refused(Quoted(path) +
+      return Status::BadData(Quoted(path) +
                              ": zu groß für eine Tarifdatei (mehr als 1 MiB)");
     }
   }
@@ -65,32 +65,32 @@ Status CheckPublishedCosts(std::string_view file, const Tariff& tariff) {
                   GermanPrice(published.cost, published.digits) + " DM"
             : "der Tarif ergibt für dieses Beispiel " + GermanPrice(cost) +
                   " DM, nicht " + GermanPrice(published.cost) + " DM";
-    return Status::Refused(ErrorText(file, {published.line, what, {}, {}}));
+    return Status::BadData(ErrorText(file, {published.line, what, {}, {}}));
   }
   return Status::Ok();
 }
 
-// A tariff file of the user's: its failures, even of the file system,
-// refuse the run, since nothing has been touched yet.
+// A tariff file of the user's. A file that cannot be read is said as a
+// tariff file, not in the words of a failed file operation.
 Status ReadTariffFile(FileSystem& file_system, const std::string& path,
                       const std::vector<Tariff>& shipped, Tariff& tariff) {
   std::string text;
   if (const Status read = ReadText(file_system, path, text); !read.ok()) {
-    if (read.code() != Status::Code::kFileFailed) return read;
+    if (read.kind() != Status::Kind::kIo) return read;
     // A word without a directory or an extension that names no file is a
     // tariff's name mistyped.
     if (read.error() == ENOENT &&
         path.find_first_of("/\\.") == std::string::npos) {
-      return Status::Refused(
+      return Status::BadUsage(
           UnknownTariffText(path, shipped) +
           ", und eine Tarifdatei dieses Namens gibt es nicht");
     }
-    return Status::Refused("Tarifdatei " + Quoted(path) +
-                           " nicht lesbar: " + ErrorReason(read.error()));
+    return read.WithMessage("Tarifdatei " + Quoted(path) +
+                            " nicht lesbar: " + ErrorReason(read.error()));
   }
   auto result = ReadTariff(text);
   if (auto* error = std::get_if<TariffTextError>(&result)) {
-    return Status::Refused(ErrorText(path, *error));
+    return Status::BadData(ErrorText(path, *error));
   }
   tariff = std::move(std::get<Tariff>(result));
   return CheckPublishedCosts(path, tariff);
@@ -102,7 +102,7 @@ Status LoadShippedTariffs(std::vector<Tariff>& tariffs) {
   for (const ShippedTariffFile& file : ShippedTariffFiles()) {
     auto result = ReadTariff(file.text);
     if (auto* error = std::get_if<TariffTextError>(&result)) {
-      return Status::Refused("eingebaute " + ErrorText(file.file_name, *error));
+      return Status::BadData("eingebaute " + ErrorText(file.file_name, *error));
     }
     tariffs.push_back(std::move(std::get<Tariff>(result)));
   }

@@ -28,9 +28,9 @@ Status LoadShippedTariffs(std::vector<Tariff>& tariffs);
 
 // What --tarif asks for, or the default: the tariff of 1996 for every call,
 // or with --jahr each call's by its day; the tariff files read, and the
-// choice left to charging (TariffSelection). A tariff file that cannot be
-// read or is malformed refuses the run (exit 2), before anything is
-// touched.
+// choice left to charging (TariffSelection). A failure (a tariff file that
+// cannot be read or is malformed, choices that exclude each other) carries
+// the words it is said in; nothing has been touched yet.
 Status ChooseTariffs(FileSystem& file_system, const Options& options,
                      RunTariffs& tariffs);
 

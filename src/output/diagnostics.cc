@@ -289,7 +289,7 @@ std::string InStandardOutput() { return "bei der Standardausgabe"; }
 
 void ReportFileError(Messages& errors, const Status& failure,
                      std::string_view place) {
-  std::string where = place.empty() ? "bei Datei " + Quoted(failure.text())
+  std::string where = place.empty() ? "bei Datei " + Quoted(failure.file())
                                     : std::string(place);
   // A workbook's library fails in the run's own directory among the
   // temporary files, which is most likely full: it is named as such.
@@ -303,7 +303,7 @@ void ReportFileError(Messages& errors, const Status& failure,
   if (const std::optional<std::int64_t> whole = failure.whole_bytes()) {
     // The part of a piece the disk took could not be cut off again.
     errors.Line(
-        Line(kPrefix, Quoted(failure.text()) + " ist nur bis Byte " +
+        Line(kPrefix, Quoted(failure.file()) + " ist nur bis Byte " +
                           std::to_string(*whole) +
                           " vollständig; dahinter steht ein unvollständiges "
                           "Stück, das nicht abgeschnitten werden konnte (" +

@@ -62,8 +62,8 @@ Status LocateOutputTarget(FileSystem& file_system, const std::string& path,
     const int error = file_system.ReadLink(place, link);
     // No link: the file itself, or nothing yet, to be made right here.
     if (error == EINVAL || error == ENOENT) break;
-    if (error != 0) return Status::FileFailed(path, error);
-    if (links == kMaxLinks) return Status::FileFailed(path, ELOOP);
+    if (error != 0) return Status::Io(path, error);
+    if (links == kMaxLinks) return Status::Io(path, ELOOP);
     place = IsAbsolute(link) ? link : DirectoryPart(place) + link;
   }
   target.path = place;
@@ -71,7 +71,7 @@ Status LocateOutputTarget(FileSystem& file_system, const std::string& path,
   FileIdentity identity;
   const int error = file_system.Identify(place, identity);
   if (error == 0) target.existing = identity.key;
-  if (error != 0 && error != ENOENT) return Status::FileFailed(path, error);
+  if (error != 0 && error != ENOENT) return Status::Io(path, error);
   return Status::Ok();
 }
 
@@ -79,7 +79,7 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
                         Recognises ours) {
   if (!target.existing) return Status::Ok();
   if (target.existing->kind != FileKind::kRegular) {
-    return Status::FileFailed(target.path, kNotRegularFile);
+    return Status::Io(target.path, kNotRegularFile);
   }
   // Opened without waiting for a FIFO put there meanwhile, and refused if
   // it is one.
@@ -93,7 +93,7 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
     if (const int error =
             file_system.Read(file.fd(), head + size, sizeof head - size, done);
         error != 0) {
-      return Status::FileFailed(target.path, error);
+      return Status::Io(target.path, error);
     }
     if (done == 0) break;
     size += done;
@@ -107,12 +107,12 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
     std::int64_t file_size = 0;
     if (const int error = file_system.SeekToEnd(file.fd(), file_size);
         error != 0) {
-      return Status::FileFailed(target.path, error);
+      return Status::Io(target.path, error);
     }
     const std::int64_t from =
         std::max<std::int64_t>(0, file_size - std::int64_t{sizeof tail});
     if (const int error = file_system.Seek(file.fd(), from); error != 0) {
-      return Status::FileFailed(target.path, error);
+      return Status::Io(target.path, error);
     }
     std::size_t tail_size = 0;
     while (tail_size < sizeof tail) {
@@ -120,7 +120,7 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
       if (const int error = file_system.Read(file.fd(), tail + tail_size,
                                              sizeof tail - tail_size, done);
           error != 0) {
-        return Status::FileFailed(target.path, error);
+        return Status::Io(target.path, error);
       }
       if (done == 0) break;
       tail_size += done;
@@ -128,7 +128,7 @@ Status CheckReplaceable(FileSystem& file_system, const OutputTarget& target,
     ends.tail = std::string_view(tail, tail_size);
   }
   if (ours(ends)) return Status::Ok();
-  return Status::FileFailed(target.path, EEXIST);
+  return Status::Io(target.path, EEXIST);
 }
 
 AtomicFile::AtomicFile(FileSystem& file_system, std::string shown_path)
@@ -166,7 +166,7 @@ Status AtomicFile::Create(const OutputTarget& target) {
       kept_slot_ = KeepTemporaryFile(name);
     }
   }
-  if (error != 0) return Status::FileFailed(shown_path_, error);
+  if (error != 0) return Status::Io(shown_path_, error);
   return handle_.Identify(temporary_key_).OfFile(shown_path_);
 }
 
@@ -179,7 +179,7 @@ Status AtomicFile::Commit() {
   DURVO_RETURN_IF_ERROR(handle_.Close().OfFile(shown_path_));
   if (const int error = file_system_.Rename(handle_.path(), target_path_);
       error != 0) {
-    return Status::FileFailed(shown_path_, error);
+    return Status::Io(shown_path_, error);
   }
   Forget();
   return Status::Ok();

@@ -5,8 +5,10 @@
 
 namespace durvo {
 
-// Error numbers of the tool's own, beside the system's. Negative, so that
-// no system's errno can equal them.
+// Error numbers of the tool's own, beside the system's: the reasons a
+// Status gives with its file. Negative, so that no system's errno can
+// equal them. The packing reasons come with bad data, the others with a
+// failed call on a file.
 // A file that must be a regular file (durvo.cfg, an output) is a FIFO, a
 // device or a directory.
 constexpr int kNotRegularFile = -1;

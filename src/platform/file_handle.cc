@@ -16,10 +16,10 @@ Status FileHandle::Open(const std::string& path, FileSystem::Access access) {
   Discard();
   path_ = path;
   key_.reset();
-  if (path.empty()) return Status::FileFailed(path, ENOENT);
+  if (path.empty()) return Status::Io(path, ENOENT);
   int fd = -1;
   if (const int error = file_system_.Open(path, access, fd); error != 0) {
-    return Status::FileFailed(path, error);
+    return Status::Io(path, error);
   }
   const bool reading = access == FileSystem::Access::kRead ||
                        access == FileSystem::Access::kReadRegular;
@@ -33,7 +33,7 @@ Status FileHandle::Open(const std::string& path, FileSystem::Access access) {
                             key.kind != FileKind::kRegular);
       if (refused) {
         file_system_.Close(fd);
-        return Status::FileFailed(
+        return Status::Io(
             path, key.kind == FileKind::kDirectory ? EISDIR : kNotRegularFile);
       }
       key_ = key;
@@ -57,12 +57,12 @@ Status FileHandle::OpenStandardInput(const std::string& shown_name) {
   key_.reset();
   if (const int error = file_system_.CheckReadable(kStandardInput);
       error != 0) {
-    return Status::FileFailed(shown_name, error);
+    return Status::Io(shown_name, error);
   }
   FileKey key;
   if (file_system_.IdentifyOpen(kStandardInput, key) == 0) {
     if (key.kind == FileKind::kDirectory) {
-      return Status::FileFailed(shown_name, EISDIR);
+      return Status::Io(shown_name, EISDIR);
     }
     key_ = key;
   }
@@ -85,7 +85,7 @@ Status FileHandle::Close() {
   fd_ = -1;
   if (borrowed_) return Status::Ok();
   if (const int error = file_system_.Close(fd); error != 0) {
-    return Status::FileFailed(path_, error);
+    return Status::Io(path_, error);
   }
   return Status::Ok();
 }
@@ -107,9 +107,9 @@ Status FileHandle::Identify(FileKey& key) const {
     key = *key_;
     return Status::Ok();
   }
-  if (!is_open()) return Status::FileFailed(path_, EBADF);
+  if (!is_open()) return Status::Io(path_, EBADF);
   if (const int error = file_system_.IdentifyOpen(fd_, key); error != 0) {
-    return Status::FileFailed(path_, error);
+    return Status::Io(path_, error);
   }
   return Status::Ok();
 }

@@ -7,7 +7,7 @@ namespace durvo {
 Status IdentifyFile(FileSystem& file_system, const std::string& path,
                     FileIdentity& identity) {
   if (const int error = file_system.Identify(path, identity); error != 0) {
-    return Status::FileFailed(path, error);
+    return Status::Io(path, error);
   }
   return Status::Ok();
 }

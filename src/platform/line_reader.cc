@@ -134,7 +134,7 @@ bool LineReader::Fill() {
   } else if (const int error = file_->file_system().Read(
                  file_->fd(), block_.get(), kBlockSize, n);
              error != 0) {
-    status_ = Status::FileFailed(file_->path(), error);
+    status_ = Status::Io(file_->path(), error);
     hit_end_ = true;
     return false;
   }
@@ -284,9 +284,9 @@ bool LineReader::AtEndOfBlock() {
 }
 
 Status LineReader::Rewind() {
-  if (file_ == nullptr) return Status::FileFailed("", ESPIPE);
+  if (file_ == nullptr) return Status::Io("", ESPIPE);
   if (const int error = file_->file_system().Seek(file_->fd(), 0); error != 0) {
-    return Status::FileFailed(file_->path(), error);
+    return Status::Io(file_->path(), error);
   }
   pos_ = end_ = 0;
   hit_end_ = false;

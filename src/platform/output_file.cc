@@ -32,7 +32,7 @@ Status OutputFile::Empty() {
   int error = file_system.Truncate(file_.fd(), 0);
   if (error == 0) error = file_system.Seek(file_.fd(), 0);
   if (error != 0) {
-    status_ = Status::FileFailed(file_.path(), error);
+    status_ = Status::Io(file_.path(), error);
     return status_;
   }
   written_ = 0;
@@ -56,8 +56,8 @@ void OutputFile::Flush() {
     const int cut_error =
         done > 0 ? file_system.Truncate(file_.fd(), written_) : 0;
     status_ = cut_error != 0
-                  ? Status::FileFailed(file_.path(), error, written_, cut_error)
-                  : Status::FileFailed(file_.path(), error);
+                  ? Status::Io(file_.path(), error, written_, cut_error)
+                  : Status::Io(file_.path(), error);
     size_ = 0;
     return;
   }

@@ -56,7 +56,7 @@ Status ReadHead(const FileHandle& file, std::string& head) {
                                                   head.size() - have, done);
         error != 0) {
       head.clear();
-      return Status::FileFailed(file.path(), error);
+      return Status::Io(file.path(), error);
     }
     if (done == 0) break;
     have += done;
@@ -325,13 +325,13 @@ PackedFile::~PackedFile() {
 }
 
 Status PackedFile::FailedWith(int reason) const {
-  return Status::FileFailed(
+  return Status::BadDataIn(
       member_name_.empty() || damage_in_file_ ? file_.path() : member_name_,
       reason);
 }
 
 Status PackedFile::Failed() const {
-  if (read_error_ != 0) return Status::FileFailed(file_.path(), read_error_);
+  if (read_error_ != 0) return Status::Io(file_.path(), read_error_);
   // libarchive names its own reasons in English only; the ones a user can
   // do something about are told apart. (It can be asked only once a format
   // has taken the archive: before, it reads a format that is none.)
@@ -390,10 +390,10 @@ Status PackedFile::Open() {
   opened_ = true;
   // 7z keeps its directory at the end: libarchive must seek to it.
   if (!seekable_ && !gzip_ && StartsWith(head_, k7zSignature)) {
-    return Status::FileFailed(file_.path(), kPackingNeedsFile);
+    return Status::BadDataIn(file_.path(), kPackingNeedsFile);
   }
   archive_ = archive_read_new();
-  if (archive_ == nullptr) return Status::FileFailed(file_.path(), ENOMEM);
+  if (archive_ == nullptr) return Status::Io(file_.path(), ENOMEM);
   // The formats the tool names, and no more: libarchive's others include
   // readers that open files named inside the archive (mtree) and filters
   // that run other programs. gzip is unpacked here (GzipStream).
@@ -410,7 +410,7 @@ Status PackedFile::Open() {
   if (seekable_) {
     // From the start again, so that an archive may seek in it.
     if (const int error = file_.file_system().Seek(file_.fd(), 0); error != 0) {
-      return Status::FileFailed(file_.path(), error);
+      return Status::Io(file_.path(), error);
     }
     head_.clear();
     position_ = 0;
@@ -451,7 +451,7 @@ Status PackedFile::NextMember(bool& found) {
                            ARCHIVE_FORMAT_ZIP) {
         std::optional<std::uint64_t> listed;
         if (const int error = ZipDirectoryEntries(file_, listed); error != 0) {
-          return Status::FileFailed(file_.path(), error);
+          return Status::Io(file_.path(), error);
         }
         if (listed && *listed != entries_) return FailedWith(kDamagedPacking);
       }
@@ -527,8 +527,8 @@ Status CheckMembers(const FileHandle& file, std::string head, char* block,
       const bool damaged_tar =
           packed.only_compressed() &&
           StartsWith(member_head, kTarSignature, kTarSignatureAt);
-      return Status::FileFailed(packed.member_name(),
-                                damaged_tar ? kDamagedPacking : kPackingNested);
+      return Status::BadDataIn(packed.member_name(),
+                               damaged_tar ? kDamagedPacking : kPackingNested);
     }
   }
   compressed_archive = packed.compressed_archive();
@@ -565,7 +565,7 @@ PackedFile::PackedFile(const FileHandle& file, std::string head, Parts)
     : PackedFile(file, std::move(head)) {}
 PackedFile::~PackedFile() = default;
 Status PackedFile::Failed() const {
-  return Status::FileFailed(file_.path(), kPackingNotBuiltIn);
+  return Status::BadDataIn(file_.path(), kPackingNotBuiltIn);
 }
 Status PackedFile::FailedWith(int) const { return Failed(); }
 Status PackedFile::Open() { return Failed(); }

@@ -56,7 +56,8 @@ class PackedFile : public ByteSource {
 
   // Moves to the next member that is a file (directories and links are
   // passed over); `found` false at the end. A damaged, encrypted or cut
-  // archive fails with the archive named, and the member where it has one.
+  // archive is bad data, with the archive named, and the member where it
+  // has one.
   Status NextMember(bool& found);
   // The member as the outputs name it: "ARCHIVE:MEMBER", or the file's own
   // name for a file that is only compressed.
@@ -123,8 +124,9 @@ class PackedFile : public ByteSource {
 // Whether the packed `file`, which begins with `head` (read from it
 // already), can be read whole: every member unpacked to its end, each to
 // the checksum and length its archive keeps, and none of them packed
-// itself. The file is left where the reading ended. A failure is one of
-// the packing errors of file_error.h, or the file's read error.
+// itself. The file is left where the reading ended. A failure is bad data
+// with one of the packing reasons of file_error.h, or the file's read
+// error.
 Status CheckPackedWhole(const FileHandle& file, std::string head);
 
 }  // namespace durvo

@@ -10,7 +10,7 @@ namespace durvo {
 Status PrivateDirectory::Create(std::string_view file_name) {
   std::string parent;
   if (const int error = file_system_.TemporaryDirectory(parent); error != 0) {
-    return Status::FileFailed("TMPDIR", error);
+    return Status::Io("TMPDIR", error);
   }
   int error = EEXIST;
   for (int attempt = 0; attempt < kTemporaryNamesToTry && error == EEXIST;
@@ -26,7 +26,7 @@ Status PrivateDirectory::Create(std::string_view file_name) {
       file_slot_ = KeepTemporaryFile(file_path_);
     }
   }
-  if (error != 0) return Status::FileFailed(path_, error);
+  if (error != 0) return Status::Io(path_, error);
   return Status::Ok();
 }
 

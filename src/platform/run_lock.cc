@@ -37,12 +37,14 @@ Status RunLock::TryAcquire(const std::string& index_path) {
   if (fd_ >= 0) return Status::Ok();
   const std::string directory = DirectoryOf(index_path);
   int error = TryLock(directory, /*directory=*/true);
+  // Where the system cannot lock a directory, the lock lies on the index.
+  std::string locked = directory;
   if (error == ENOSYS) {
+    locked = index_path;
     error = TryLock(index_path, /*directory=*/false);
-    if (error != 0) return Status::FileFailed(index_path, error);
-    return Status::Ok();
   }
-  if (error != 0) return Status::FileFailed(directory, error);
+  if (error == EWOULDBLOCK) return Status::Busy(locked);
+  if (error != 0) return Status::Io(locked, error);
   return Status::Ok();
 }
 

@@ -28,8 +28,8 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // Takes the lock for the directory of `index_path`. Fails with
-  // EWOULDBLOCK when another run holds it, or says why it cannot be had.
+  // Takes the lock for the directory of `index_path`. Busy when another
+  // run holds it; otherwise a failure says why it cannot be had.
   Status TryAcquire(const std::string& index_path);
   // The directory that is locked, as TryAcquire names it.
   static std::string DirectoryOf(const std::string& index_path);

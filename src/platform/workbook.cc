@@ -169,8 +169,7 @@ struct Workbook::Book {
   // A failure in the working directory, named beside the workbook: a
   // full or locked TMPDIR is where the fault lies.
   Status Failed(int error) const {
-    return Status::FileFailedInTemporaryDirectory(shown_path, directory.path(),
-                                                  error);
+    return Status::IoInTemporaryDirectory(shown_path, directory.path(), error);
   }
   void Note(lxw_error error) {
     if (error == LXW_NO_ERROR || first_error != LXW_NO_ERROR) return;
@@ -248,8 +247,8 @@ Status Workbook::Create(std::string shown_path) {
   // The directory is named beside the workbook: a full or locked TMPDIR is
   // where the fault lies.
   if (const Status made = book_->directory.Create(kFileName); !made.ok()) {
-    return Status::FileFailedInTemporaryDirectory(book_->shown_path,
-                                                  made.text(), made.error());
+    return Status::IoInTemporaryDirectory(book_->shown_path, made.file(),
+                                          made.error());
   }
   const std::optional<std::string> directory =
       LibraryDirectory(book_->directory.path());
@@ -338,7 +337,7 @@ void Workbook::FreezeHeader(bool filter) {
 
 Status Workbook::WriteTo(AtomicFile& file) {
   if (!book_ || book_->workbook == nullptr) {
-    return Status::FileFailed(file.shown_path(), kWorkbookIncomplete);
+    return Status::Io(file.shown_path(), kWorkbookIncomplete);
   }
   Book& book = *book_;
   // The library complains on standard error of what its result says, and
@@ -437,7 +436,7 @@ bool Workbook::BuiltIn() { return false; }
 Workbook::Workbook(FileSystem& file_system) : file_system_(file_system) {}
 Workbook::~Workbook() = default;
 Status Workbook::Create(std::string shown_path) {
-  return Status::FileFailed(std::move(shown_path), ENOSYS);
+  return Status::Io(std::move(shown_path), ENOSYS);
 }
 void Workbook::AddSheet(std::string_view) {}
 void Workbook::Text(std::uint32_t, std::uint16_t, std::string_view, bool) {}
@@ -448,7 +447,7 @@ void Workbook::Formula(std::uint32_t, std::uint16_t, std::string_view, double,
                        CellStyle, bool) {}
 void Workbook::FreezeHeader(bool) {}
 Status Workbook::WriteTo(AtomicFile& file) {
-  return Status::FileFailed(file.shown_path(), ENOSYS);
+  return Status::Io(file.shown_path(), ENOSYS);
 }
 
 #endif

@@ -141,11 +141,11 @@ Status CheckZipMembers(FileSystem& file_system, const std::string& path,
   FileHandle file(file_system);
   DURVO_RETURN_IF_ERROR(file.Open(path, FileSystem::Access::kReadRegular)
                             .OfFile(shown_path));
-  const Status damaged = Status::FileFailed(shown_path, kWorkbookIncomplete);
+  const Status damaged = Status::Io(shown_path, kWorkbookIncomplete);
   std::int64_t file_size = 0;
   if (const int error = file_system.SeekToEnd(file.fd(), file_size);
       error != 0) {
-    return Status::FileFailed(shown_path, error);
+    return Status::Io(shown_path, error);
   }
   if (file_size < std::int64_t{kEndRecordSize}) return damaged;
 
@@ -160,7 +160,7 @@ Status CheckZipMembers(FileSystem& file_system, const std::string& path,
                  file_size - static_cast<std::int64_t>(tail_size), tail,
                  tail_size);
       error != 0) {
-    return Status::FileFailed(shown_path, error);
+    return Status::Io(shown_path, error);
   }
   const std::string_view tail_bytes(tail, tail_size);
   std::size_t comment = kMaxComment + 1;
@@ -191,7 +191,7 @@ Status CheckZipMembers(FileSystem& file_system, const std::string& path,
   if (const int error = ReadAt(file_system, file.fd(), directory_offset,
                                directory.data(), directory.size());
       error != 0) {
-    return Status::FileFailed(shown_path, error);
+    return Status::Io(shown_path, error);
   }
   std::vector<Member> listed;
   std::size_t at = 0;

@@ -147,7 +147,7 @@ bool AreaCodeIndexBuilder::Add(std::string_view whole_line) {
 Status AreaCodeIndexBuilder::Finish(const std::string& path,
                                     AreaCodeIndex& index) {
   if (next_keyword_ < kKeywords.size()) {
-    return Status::Stopped(MissingKeywordMessage(path, next_keyword_));
+    return Status::BadData(MissingKeywordMessage(path, next_keyword_));
   }
   index_.keyword_lines_ = {keyword_line_[0], keyword_line_[1], keyword_line_[2],
                            keyword_line_[3], keyword_line_[4]};

@@ -134,7 +134,7 @@ class AreaCodeIndexBuilder {
   // The next line of the table; true once "ENDE" has come, when the rest
   // of the file need not be read.
   bool Add(std::string_view line);
-  // The index of the lines added, or Stopped with the message that names
+  // The index of the lines added, or bad data with the message that names
   // the first keyword the table lacks (`path` as the message names the
   // table).
   Status Finish(const std::string& path, AreaCodeIndex& index);

@@ -159,8 +159,8 @@ TEST(TariffSelectionTest, RefusesWhatCannotPriceTheRun) {
     SCOPED_TRACE(c.what);
     TariffBook book;
     const Status status = Choose(c.choices, book);
-    EXPECT_EQ(status.code(), Status::Code::kRefused);
-    EXPECT_EQ(status.text(), c.refusal);
+    EXPECT_EQ(status.kind(), Status::Kind::kBadUsage);
+    EXPECT_EQ(status.message(), c.refusal);
   }
   // The same sheet serves a run on its own line.
   TariffBook book;

@@ -63,7 +63,7 @@ class AreaCodeFileTest : public ::testing::TestWithParam<std::size_t> {
   std::optional<ZoneCode> ZoneOf(std::string_view area_code) {
     std::optional<ZoneCode> zone;
     const Status status = ZoneOf(area_code, zone);
-    EXPECT_TRUE(status.ok()) << status.text();
+    EXPECT_TRUE(status.ok()) << status.message() << status.file();
     return zone;
   }
 
@@ -95,8 +95,8 @@ TEST_P(AreaCodeFileTest, LinesAreReadAsEveryTextFile) {
       kTableName, CrLf({"CITY", "R50", "R200", "FERN"}) + '\x1A' + "ENDE\r\n");
   std::optional<ZoneCode> zone;
   const Status stopped = ZoneOf("0221", zone);
-  EXPECT_EQ(stopped.code(), Status::Code::kStopped);
-  EXPECT_EQ(stopped.text(),
+  EXPECT_EQ(stopped.kind(), Status::Kind::kBadData);
+  EXPECT_EQ(stopped.message(),
             "Fehler in der Datei durvo.cfg: nach der Zeile \"FERN\" fehlt die "
             "Zeile \"ENDE\". Noetig sind die Zeilen CITY, R50, R200, FERN und "
             "ENDE in dieser Reihenfolge, jede allein in ihrer Zeile.");
@@ -148,7 +148,7 @@ TEST_P(AreaCodeFileTest, TableBrokenDuringTheRunStops) {
   EXPECT_EQ(ZoneOf("0221"), kCity);
   WriteTable({"CITY", "0221", "R50", "R200", "FERN"});
   std::optional<ZoneCode> zone;
-  EXPECT_EQ(ZoneOf("0221", zone).code(), Status::Code::kStopped);
+  EXPECT_EQ(ZoneOf("0221", zone).kind(), Status::Kind::kBadData);
   // Mended again, the table is read afresh.
   WriteTable({"CITY", "R50", "0221", "R200", "FERN", "ENDE"});
   EXPECT_EQ(ZoneOf("0221"), kR50);
@@ -160,11 +160,11 @@ TEST_P(AreaCodeFileTest, TableGoneDuringTheRunIsAFileFailure) {
   ASSERT_EQ(memory_.Remove(kTableName), 0);
   std::optional<ZoneCode> zone;
   Status gone = ZoneOf("0221", zone);
-  EXPECT_EQ(gone.code(), Status::Code::kFileFailed);
-  EXPECT_EQ(gone.text(), kTableName);
+  EXPECT_EQ(gone.kind(), Status::Kind::kIo);
+  EXPECT_EQ(gone.file(), kTableName);
   memory_.MakeDirectories(kTableName);
   gone = ZoneOf("0221", zone);
-  EXPECT_EQ(gone.code(), Status::Code::kFileFailed);
+  EXPECT_EQ(gone.kind(), Status::Kind::kIo);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "support/fault_injecting_file_system.h"
 #include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
@@ -47,6 +48,32 @@ TEST(IndexFileTest, EmptiedWrittenReadBackAndLeftEmpty) {
   EXPECT_EQ(memory.open_files(), 0u);
 }
 
+// The index is the first file the run makes: a directory that takes none
+// is named as such, while any other failure of the open is one of the
+// file system's.
+TEST(IndexFileTest, ADirectoryThatTakesNoFileIsNotWritable) {
+  struct Case {
+    int error;
+    Status::Kind kind;
+  };
+  for (const Case& c :
+       {Case{EACCES, Status::Kind::kNotWritable},
+        Case{EPERM, Status::Kind::kNotWritable},
+        Case{EROFS, Status::Kind::kNotWritable}, Case{EIO, Status::Kind::kIo},
+        Case{EMFILE, Status::Kind::kIo}}) {
+    SCOPED_TRACE(c.error);
+    testing::MemoryFileSystem memory;
+    testing::FaultInjectingFileSystem file_system(memory);
+    file_system.FailNth(testing::FaultInjectingFileSystem::Call::kOpen,
+                        "delme.txt", 1, c.error);
+    IndexFile index(file_system, "delme.txt");
+    const Status opened = index.Open();
+    EXPECT_EQ(opened.kind(), c.kind);
+    EXPECT_EQ(opened.file(), "delme.txt");
+    EXPECT_EQ(opened.error(), c.error);
+  }
+}
+
 #ifndef _WIN32  // links need privileges there, and are taken as files
 // Never written through a link: the file behind it is no scratch. (On the
 // real disk: the memory file system has no links.)
@@ -55,7 +82,11 @@ TEST(IndexFileTest, ALinkIsRefused) {
   WriteFile("victim.txt", "wertvoll\n");
   std::filesystem::create_symlink("victim.txt", "delme.txt");
   IndexFile index(FileSystem::Default(), "delme.txt");
-  EXPECT_EQ(index.Open().error(), ELOOP);
+  const Status opened = index.Open();
+  EXPECT_EQ(opened.kind(), Status::Kind::kRefused);
+  EXPECT_NE(opened.message().find("ist ein symbolischer Link"),
+            std::string::npos)
+      << opened.message();
   EXPECT_EQ(ReadFile("victim.txt"), "wertvoll\n");
 }
 #endif

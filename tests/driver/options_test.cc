@@ -21,9 +21,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& arguments,
                                  Options& options) {
   const Status parsed = ParseOptions(arguments, options);
   if (parsed.ok()) return std::nullopt;
-  EXPECT_EQ(parsed.code(), Status::Code::kRefused);
+  EXPECT_EQ(parsed.kind(), Status::Kind::kBadUsage);
   std::ostringstream shown;
-  Messages(shown, /*utf8=*/false).Line("durvo2: " + parsed.text());
+  Messages(shown, /*utf8=*/false).Line("durvo2: " + parsed.message());
   std::string line = shown.str();
   line.pop_back();  // the line end
   return line;

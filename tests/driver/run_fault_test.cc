@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charging/shipped_tariffs.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "support/bundled_example.h"
@@ -406,6 +407,66 @@ TEST_F(RunFaultTest, ReaderThatGoesAwayIsNoFailure) {
   EXPECT_EQ(outcome.run.status, 0);
   EXPECT_EQ(outcome.run.errors, ExampleWarnings());
   EXPECT_EQ(outcome.report, ReadFile(kExamples / "expected" / "kosten.txt"));
+}
+
+// A tariff file is read before anything is touched, so whatever call on it
+// fails, the run is refused as for any tariff file it cannot use: in the
+// words of a tariff file, with nothing of the run done. A file whose kind
+// cannot be told is read all the same.
+TEST_F(RunFaultTest, ATariffFileThatCannotBeReadRefusesTheRun) {
+  std::string tariff;
+  for (const ShippedTariffFile& file : ShippedTariffFiles()) {
+    if (file.file_name == "1996.tarif") tariff = std::string(file.text);
+  }
+  const std::string_view name_line = "tarif    1996\n";
+  const std::size_t at = tariff.find(name_line);
+  ASSERT_NE(at, std::string::npos);
+  tariff.replace(at, name_line.size(), "tarif    eigen\n");
+  const std::vector<std::string> arguments = {"--tarif", "eigen.tarif",
+                                              "mailer.log"};
+  const auto run = [&](const std::string& name,
+                       FaultInjectingFileSystem& file_system) {
+    const std::string run_dir = PrepareRun(name);
+    memory_.WriteFile(run_dir + "/eigen.tarif", tariff);
+    memory_.ChangeDirectory(run_dir);
+    Outcome outcome;
+    outcome.run = RunInProcess(file_system, arguments);
+    EXPECT_EQ(memory_.open_files(), 0u);
+    memory_.ChangeDirectory(kRuns);
+    ReadOutputs(run_dir, outcome);
+    return outcome;
+  };
+  FaultInjectingFileSystem watched(memory_);
+  ASSERT_EQ(run("tariff-reference", watched).run.status, 0);
+
+  int runs = 0;
+  for (const FaultKind& kind : kFaultKinds) {
+    const int calls = watched.Count(kind.call, "eigen.tarif");
+    for (int n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(std::string(FaultInjectingFileSystem::CallName(kind.call)) +
+                   " #" + std::to_string(n) + " fails with " +
+                   std::string(kind.reason));
+      FaultInjectingFileSystem faulty(memory_);
+      faulty.FailNth(kind.call, "eigen.tarif", n, kind.error);
+      const Outcome outcome = run("tariff-" + std::to_string(runs++), faulty);
+      ASSERT_TRUE(faulty.injected());
+      if (kind.call == Call::kIdentifyOpen) {
+        EXPECT_EQ(outcome.run.status, 0) << outcome.run.errors;
+        continue;
+      }
+      EXPECT_EQ(outcome.run.status, 2);
+      EXPECT_EQ(outcome.run.errors,
+                "durvo2: Tarifdatei eigen.tarif nicht lesbar: " +
+                    std::string(kind.reason) + "\n");
+      EXPECT_EQ(outcome.run.listing, "");
+      EXPECT_EQ(outcome.report, kEarlierReport);
+      EXPECT_EQ(outcome.page, kEarlierPage);
+      EXPECT_EQ(outcome.csv, kEarlierCsv);
+      EXPECT_FALSE(outcome.temp_left);
+    }
+  }
+  // Opened, read and closed, at the least.
+  EXPECT_GE(runs, 3);
 }
 
 // The file's date is only ever a hint: when it cannot be read, the run

@@ -60,7 +60,7 @@ std::optional<std::vector<std::string>> CheckedMembers(const fs::path& path) {
   while (true) {
     bool found = false;
     if (const Status next = packed.NextMember(found); !next.ok()) {
-      ADD_FAILURE() << "the check passed, the scan failed: " << next.text();
+      ADD_FAILURE() << "the check passed, the scan failed: " << next.file();
       return std::nullopt;
     }
     if (!found) return members;
@@ -70,7 +70,7 @@ std::optional<std::vector<std::string>> CheckedMembers(const fs::path& path) {
     do {
       if (const Status read = packed.Read(block, sizeof block, done);
           !read.ok()) {
-        ADD_FAILURE() << "the check passed, the scan failed: " << read.text();
+        ADD_FAILURE() << "the check passed, the scan failed: " << read.file();
         return std::nullopt;
       }
       bytes.append(block, done);

@@ -267,7 +267,7 @@ TEST(ExtractCallsTest, AFailureOfTheIndexEndsTheScan) {
   index.fail_at = 2;
   ScanCounts counts;
   const Status status = ExtractCalls(log, index, counts);
-  EXPECT_EQ(status.code(), Status::Code::kFileFailed);
+  EXPECT_EQ(status.kind(), Status::Kind::kIo);
   EXPECT_EQ(index.records, 2);
   EXPECT_EQ(index.text, Joined({kMailing, kDialling, kConnected, kClosed}));
 }

@@ -34,7 +34,7 @@ class MemoryLines {
 // has them; or a failure for every record from the `fail_at`-th on.
 struct MemoryIndex {
   Status Add(const IndexRecord& record) {
-    if (++records == fail_at) return Status::FileFailed("index", 28);
+    if (++records == fail_at) return Status::Io("index", 28);
     for (std::string_view line :
          {record.mailing, record.dialling, record.connected, record.closing}) {
       text += std::string(line) + "\r\n";

@@ -180,7 +180,7 @@ TEST(AtomicFileTest, FailuresNameTheFileAsGiven) {
   AtomicFile file(file_system, "shown/out.txt");
   ASSERT_TRUE(file.Create(Located("out.txt")).ok());
   const Status committed = file.Commit();
-  EXPECT_EQ(committed.text(), "shown/out.txt");
+  EXPECT_EQ(committed.file(), "shown/out.txt");
   EXPECT_EQ(committed.error(), EACCES);
   file.Abandon();
   EXPECT_EQ(EntriesIn("."), 0u);

@@ -241,8 +241,8 @@ TEST(LineReaderTest, AFailedReadEndsTheLinesAndSaysWhy) {
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
   EXPECT_EQ(lines, std::vector<std::string>{std::string(255, 'a')});
-  EXPECT_EQ(reader.status().code(), Status::Code::kFileFailed);
-  EXPECT_EQ(reader.status().text(), "in.txt");
+  EXPECT_EQ(reader.status().kind(), Status::Kind::kIo);
+  EXPECT_EQ(reader.status().file(), "in.txt");
   EXPECT_EQ(reader.status().error(), EIO);
 }
 
@@ -282,7 +282,7 @@ TEST(FileHandleTest, OpeningForReadingRefusesWhatCannotBeRead) {
     const Status opened = file.Open(c.path, c.access);
     EXPECT_EQ(opened.error(), c.error);
     if (c.error != 0) {
-      EXPECT_EQ(opened.text(), c.path);
+      EXPECT_EQ(opened.file(), c.path);
       EXPECT_FALSE(file.is_open());
     }
   }

@@ -52,8 +52,8 @@ TEST(OutputFileTest, APieceTakenInPartIsCutOffAgain) {
     ASSERT_TRUE(out.Commit().ok());
     out.Write("second");
     const Status failed = out.Commit();
-    EXPECT_EQ(failed.code(), Status::Code::kFileFailed);
-    EXPECT_EQ(failed.text(), "out.txt");
+    EXPECT_EQ(failed.kind(), Status::Kind::kIo);
+    EXPECT_EQ(failed.file(), "out.txt");
     EXPECT_EQ(failed.error(), ENOSPC);
     EXPECT_EQ(failed.whole_bytes(),
               cut_fails ? std::optional<std::int64_t>(5) : std::nullopt);

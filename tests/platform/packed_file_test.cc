@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
+
+#include "platform/file_error.h"
+#include "platform/file_handle.h"
+#include "support/fault_injecting_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace durvo {
 namespace {
@@ -43,6 +49,45 @@ TEST(LooksPackedTest, KnowsPackedFilesByTheirFirstBytes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LooksPacked(c.head), c.packed) << c.what;
+  }
+}
+
+// What cannot be unpacked is bad data, said with its reason; a read that
+// fails is a failed call on the file, whatever the file holds.
+TEST(CheckPackedWholeTest, DamageIsBadDataAndAFailedReadAFailedCall) {
+  // A gzip file of one stored block of 2,000 bytes, far past the head,
+  // whose checksum at the end is wrong.
+  std::string gzip("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10);
+  gzip += std::string("\x01\xD0\x07\x2F\xF8", 5);  // final, length, ~length
+  gzip += std::string(2000, 'a');
+  gzip += std::string("\x00\x00\x00\x00\xD0\x07\x00\x00", 8);  // CRC, size
+  testing::MemoryFileSystem memory;
+  memory.WriteFile("log.gz", gzip);
+  for (const bool read_fails : {false, true}) {
+    SCOPED_TRACE(read_fails ? "a read fails" : "damaged");
+    testing::FaultInjectingFileSystem file_system(memory);
+    // The first read is the head's.
+    if (read_fails) {
+      file_system.FailNth(testing::FaultInjectingFileSystem::Call::kRead,
+                          "log.gz", 2, EIO);
+    }
+    FileHandle file(file_system);
+    ASSERT_TRUE(file.Open("log.gz", FileSystem::Access::kRead).ok());
+    std::string head;
+    ASSERT_TRUE(ReadHead(file, head).ok());
+    const Status checked = CheckPackedWhole(file, head);
+    EXPECT_EQ(checked.file(), "log.gz");
+    if (!ReadsPackedFiles()) {
+      EXPECT_EQ(checked.kind(), Status::Kind::kBadData);
+      EXPECT_EQ(checked.error(), kPackingNotBuiltIn);
+    } else if (read_fails) {
+      EXPECT_TRUE(file_system.injected());
+      EXPECT_EQ(checked.kind(), Status::Kind::kIo);
+      EXPECT_EQ(checked.error(), EIO);
+    } else {
+      EXPECT_EQ(checked.kind(), Status::Kind::kBadData);
+      EXPECT_EQ(checked.error(), kDamagedPacking);
+    }
   }
 }
 

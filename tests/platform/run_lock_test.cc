@@ -22,7 +22,7 @@ TEST(RunLockTest, OneRunPerDirectory) {
     RunLock first(FileSystem::Default());
     ASSERT_TRUE(first.TryAcquire(kIndex).ok());
     RunLock second(FileSystem::Default());
-    EXPECT_EQ(second.TryAcquire(kIndex).error(), EWOULDBLOCK);
+    EXPECT_EQ(second.TryAcquire(kIndex).kind(), Status::Kind::kBusy);
   }
   // Given back with the first: the next run may start.
   RunLock next(FileSystem::Default());
@@ -48,7 +48,7 @@ TEST(RunLockTest, IndexDeletedDuringTheRunLetsNoSecondRunIn) {
   EXPECT_FALSE(error) << error.message();
 #endif
   RunLock second(FileSystem::Default());
-  EXPECT_EQ(second.TryAcquire(kIndex).error(), EWOULDBLOCK);
+  EXPECT_EQ(second.TryAcquire(kIndex).kind(), Status::Kind::kBusy);
 }
 
 #ifndef _WIN32

@@ -165,7 +165,7 @@ TEST(ZipCheckTest, PassesWholeArchivesAndCatchesSpoiledOnes) {
         CheckZipMembers(FileSystem::Default(), "book.xlsx", "mappe.xlsx");
     EXPECT_EQ(checked.error(), c.error);
     if (!checked.ok()) {
-      EXPECT_EQ(checked.text(), "mappe.xlsx");
+      EXPECT_EQ(checked.file(), "mappe.xlsx");
     }
   }
 }

@@ -20,8 +20,8 @@ InProcessRun RunInProcess(FileSystem& file_system,
   InProcessRun run;
   Options options;
   if (const Status parsed = ParseOptions(arguments, options); !parsed.ok()) {
-    run.errors = "durvo2: " + parsed.text() + "\n";
-    run.status = kExitUsage;
+    run.errors = "durvo2: " + parsed.message() + "\n";
+    run.status = ExitStatus(parsed.kind(), Phase::kCommandLine);
     return run;
   }
   std::ostringstream listing;

@@ -20,7 +20,7 @@ inline const std::vector<Tariff>& ShippedTariffs() {
     std::vector<Tariff> read;
     const Status status = LoadShippedTariffs(read);
     if (!status.ok()) {
-      ADD_FAILURE() << status.text();
+      ADD_FAILURE() << status.message();
       std::abort();
     }
     return read;

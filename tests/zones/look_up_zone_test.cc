@@ -36,7 +36,7 @@ class LookUpZoneTest : public ::testing::TestWithParam<bool> {
     const Status built = Build(
         table, index,
         GetParam() ? std::optional<std::string_view>(area_code) : std::nullopt);
-    EXPECT_TRUE(built.ok()) << built.text();
+    EXPECT_TRUE(built.ok()) << built.message();
     return index;
   }
 
@@ -229,8 +229,8 @@ TEST_P(LookUpZoneTest, IncompleteTableStopsWithAMessage) {
   for (const auto& c : cases) {
     AreaCodeIndex index;
     const Status built = Build(c.table, index);
-    EXPECT_EQ(built.code(), Status::Code::kStopped) << c.name;
-    EXPECT_EQ(built.text(), c.message) << c.name;
+    EXPECT_EQ(built.kind(), Status::Kind::kBadData) << c.name;
+    EXPECT_EQ(built.message(), c.message) << c.name;
   }
 }
 
@@ -358,8 +358,8 @@ TEST(AreaCodeIndexTest, ALineThatNearlyIsTheMissingKeywordIsNamed) {
     AreaCodeIndexBuilder builder;
     for (const std::string& line : c.table) builder.Add(line);
     AreaCodeIndex index;
-    EXPECT_EQ(builder.Finish("durvo.cfg", index).code(),
-              Status::Code::kStopped);
+    EXPECT_EQ(builder.Finish("durvo.cfg", index).kind(),
+              Status::Kind::kBadData);
     ASSERT_EQ(builder.near_miss().has_value(), c.line.has_value());
     if (c.line) {
       EXPECT_EQ(builder.near_miss()->line_no, *c.line);
