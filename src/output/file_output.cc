@@ -3,6 +3,7 @@
 #include "output/csv_export.h"
 #include "output/html_page.h"
 #include "output/json_export.h"
+#include "output/sqlite_export.h"
 #include "output/xlsx_export.h"
 
 namespace durvo {
@@ -56,6 +57,19 @@ const FileOutputKind kFileOutputKinds[] = {
      .built_in = Workbook::BuiltIn,
      .not_written = "Arbeitsmappen",
      .library = "libxlsxwriter",
+     .binary = true},
+    {.option = "--sqlite",
+     .argument = "DATEI",
+     .help = "eine SQLite-Datenbank für Abfragen: Anrufe, Logs und\n"
+             "Tarife als Tabellen, Summen nach Zone, Monat, Jahr\n"
+             "und Nummer als Sichten\n",
+     .role = "die Datenbank",
+     .recognises = SqliteExport::Recognises,
+     .needs_details = false,
+     .make = Make<SqliteExport>,
+     .built_in = Database::BuiltIn,
+     .not_written = "Datenbanken",
+     .library = "SQLite",
      .binary = true},
 };
 
