@@ -21,11 +21,13 @@ WINDOWS_DEPS_REQUIRED ?= 0
 
 .PHONY: all configure example test install windows windows-test windows-zip clean
 
-# libarchive reads packed logs, libxlsxwriter writes --xlsx workbooks;
+# libarchive reads packed logs, libxlsxwriter writes --xlsx workbooks,
+# SQLite --sqlite databases (its shell reads them back in the tests);
 # where one cannot be installed the tool is built without it, and says so
 # when it is asked for.
 configure:
-	tools/install_packages.sh libarchive-dev libxlsxwriter-dev zlib1g-dev
+	tools/install_packages.sh libarchive-dev libxlsxwriter-dev zlib1g-dev \
+	  libsqlite3-dev sqlite3
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DDURVO_WERROR=$(WERROR)
 

@@ -1,9 +1,11 @@
-# The two libraries beyond the standard library, found in one place:
+# The libraries beyond the standard library, found in one place:
 #   durvo::archive     libarchive, which reads packed logs, with zlib,
 #                      which unpacks gzip and compares its checksums
 #   durvo::xlsxwriter  libxlsxwriter, which writes --xlsx workbooks
+#   durvo::sqlite      SQLite, which writes --sqlite databases
 # Each is an interface target that carries its compile definition
-# (DURVO_HAVE_LIBARCHIVE, DURVO_HAVE_XLSXWRITER); a build without one of
+# (DURVO_HAVE_LIBARCHIVE, DURVO_HAVE_XLSXWRITER, DURVO_HAVE_SQLITE); a
+# build without one of
 # them says so where the feature is asked for. On Linux they are Debian's
 # -dev packages. The Windows build takes them from DURVO_WINDOWS_DEPS, the
 # prefix tools/build_windows_deps.sh fills from Debian's source packages.
@@ -12,12 +14,16 @@ add_library(durvo_archive INTERFACE)
 add_library(durvo::archive ALIAS durvo_archive)
 add_library(durvo_xlsxwriter INTERFACE)
 add_library(durvo::xlsxwriter ALIAS durvo_xlsxwriter)
+add_library(durvo_sqlite INTERFACE)
+add_library(durvo::sqlite ALIAS durvo_sqlite)
 
 if(WIN32)
   set(DURVO_WINDOWS_DEPS "" CACHE PATH
       "Prefix of the static Windows libraries (tools/build_windows_deps.sh)")
   set(_durvo_archive_from "DURVO_WINDOWS_DEPS, tools/build_windows_deps.sh")
   set(_durvo_xlsx_from "${_durvo_archive_from}")
+  # Not among the Windows build's libraries yet: its --sqlite is refused.
+  set(_durvo_sqlite_from "not in the Windows build")
   if(DURVO_WINDOWS_DEPS)
     # durvo_windows_library(NAME HEADER DEFINITIONS NEEDS): lib<NAME>.a of
     # the prefix, with the definitions its header needs for a static link
@@ -60,6 +66,7 @@ if(WIN32)
 else()
   set(_durvo_archive_from "Debian: libarchive-dev, zlib1g-dev")
   set(_durvo_xlsx_from "Debian: libxlsxwriter-dev")
+  set(_durvo_sqlite_from "Debian: libsqlite3-dev")
   # zlib unpacks gzip files itself (src/platform/packed_file.cc), since
   # libarchive's gzip reader does not compare their checksums, and checks
   # what libxlsxwriter packed (src/platform/zip_check.cc).
@@ -79,6 +86,11 @@ else()
     target_link_libraries(durvo_xlsxwriter INTERFACE PkgConfig::XLSXWRITER
                                                      ZLIB::ZLIB)
   endif()
+  find_package(SQLite3 QUIET)
+  if(SQLite3_FOUND)
+    target_compile_definitions(durvo_sqlite INTERFACE DURVO_HAVE_SQLITE)
+    target_link_libraries(durvo_sqlite INTERFACE SQLite::SQLite3)
+  endif()
 endif()
 
 get_target_property(_durvo_archive_defs durvo_archive
@@ -92,4 +104,10 @@ get_target_property(_durvo_xlsx_defs durvo_xlsxwriter
 if(NOT _durvo_xlsx_defs)
   message(STATUS "durvo2: libxlsxwriter not found (${_durvo_xlsx_from}); "
                  "--xlsx is refused")
+endif()
+get_target_property(_durvo_sqlite_defs durvo_sqlite
+                    INTERFACE_COMPILE_DEFINITIONS)
+if(NOT _durvo_sqlite_defs)
+  message(STATUS "durvo2: SQLite not found (${_durvo_sqlite_from}); "
+                 "--sqlite is refused")
 endif()

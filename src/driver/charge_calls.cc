@@ -88,6 +88,7 @@ Status ChargeCalls(IndexFile& index, std::span<LogFacts> logs,
 
     CallOutcome outcome;
     outcome.record = reader->Read(lines);
+    outcome.log = next_log - 1;
     const CallRecord& record = outcome.record;
     // Every call counts for the years, the ones passed over as well: each
     // of its dates is counted into its year once, here.

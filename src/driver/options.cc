@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -91,8 +93,8 @@ Status TakeColour(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
-// The file of an output of the registry (--csv, --html, --json); "-" is
-// standard output, for one of them at most.
+// The file of a file output (FileOutputKinds()); "-" is standard output,
+// for one of them at most.
 Status TakeOutputPath(std::string_view name, const std::string& value,
                       Options& options) {
   if (value.empty()) {
@@ -112,8 +114,9 @@ Status TakeOutputPath(std::string_view name, const std::string& value,
     if (kind.option != name) continue;
     if (kind.built_in != nullptr && !kind.built_in()) {
       return Status::BadUsage(std::string(name) +
-                              ": diese Ausgabe von durvo2 schreibt keine "
-                              "Arbeitsmappen (ohne libxlsxwriter gebaut)");
+                              ": diese Ausgabe von durvo2 schreibt keine " +
+                              std::string(kind.not_written) + " (ohne " +
+                              std::string(kind.library) + " gebaut)");
     }
     options.outputs.push_back({&kind, value});
   }
@@ -170,41 +173,126 @@ struct DateTexts {
   std::optional<std::string> until;
 };
 
-// Every option, in one table: adding one is adding a row. An option has
-// either a flag it sets or an argument it takes; one that takes an
-// argument may be given once only.
+// Every option, in one table, in the order --help lists them: adding one
+// is adding a row, and the file outputs' rows are those of
+// FileOutputKinds(). An option has either a flag it sets or an argument it
+// takes; one that takes an argument may be given once only.
 struct OptionRow {
   std::string_view long_name;
-  std::string_view other_name;  // another long name, or none
-  char short_name;              // 0: none
-  bool Options::*flag;
-  ValueTaker take_value;
-  std::optional<std::string> DateTexts::*date;  // --von, --bis
+  std::string_view other_name = {};  // another long name, or none
+  char short_name = 0;               // 0: none
+  // As --help shows it: its argument's name ("M"), after a '=' where
+  // `joined` ("--color=WANN"), and the lines beside and under it, each
+  // ended by '\n'. A row without lines shares those of the row after it.
+  std::string_view argument = {};
+  bool joined = false;
+  std::string_view help = {};
+  // What it does: the flag it sets, or how its argument is taken.
+  bool Options::*flag = nullptr;
+  ValueTaker take_value = nullptr;
+  std::optional<std::string> DateTexts::*date = nullptr;  // --von, --bis
   bool repeats = false;  // may be given more than once (--jahr)
+  const FileOutputKind* output = nullptr;  // the file output it asks for
+  bool ends_options = false;  // "--", which ParseOptions knows by itself
 };
 
-constexpr OptionRow kOptions[] = {
-    {"--help", "", 'h', &Options::help, nullptr, nullptr, false},
-    {"--version", "", 'V', &Options::version, nullptr, nullptr, false},
-    {"--month", "", 0, nullptr, TakeMonth, nullptr, false},
-    {"--jahr", "--year", 0, nullptr, TakeYear, nullptr, true},
-    {"--von", "", 0, nullptr, nullptr, &DateTexts::from, false},
-    {"--bis", "", 0, nullptr, nullptr, &DateTexts::until, false},
-    {"--csv", "", 0, nullptr, TakeOutputPath, nullptr, false},
-    {"--html", "", 0, nullptr, TakeOutputPath, nullptr, false},
-    {"--json", "", 0, nullptr, TakeOutputPath, nullptr, false},
-    {"--xlsx", "", 0, nullptr, TakeOutputPath, nullptr, false},
-    {"--tarif", "", 0, nullptr, TakeTariff, nullptr, true},
-    {"--tarife", "", 0, &Options::list_tariffs, nullptr, nullptr, false},
-    {"--anschluss", "", 0, nullptr, TakeLineKind, nullptr, false},
-    {"--tarif-zeigen", "", 0, nullptr, TakeTariff, nullptr, false},
-    {"--summary", "", 0, &Options::summary, nullptr, nullptr, false},
-    {"--color", "", 0, nullptr, TakeColour, nullptr, false},
-    {"--quiet", "", 'q', &Options::quiet, nullptr, nullptr, false},
+// The rows in front of the file outputs' and those behind them.
+constexpr OptionRow kRowsBeforeOutputs[] = {
+    {.long_name = "--month",
+     .argument = "M",
+     .help = "nur die Anrufe, die im Monat M begonnen haben\n"
+             "(Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n",
+     .take_value = TakeMonth},
+    {.long_name = "--jahr",
+     .other_name = "--year",
+     .argument = "JJJJ",
+     .help = "das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
+             "auch --year): Wochentage und Feiertage jenes Jahres,\n"
+             "am Jahreswechsel im Log weitergezählt; mehrmals\n"
+             "vor je einem Log: das Jahr seines ersten Anrufs\n"
+             "(--jahr 1994 1994.log --jahr 1997 1997.log)\n",
+     .take_value = TakeYear,
+     .repeats = true},
+    {.long_name = "--von", .argument = "DATUM", .date = &DateTexts::from},
+    {.long_name = "--bis",
+     .argument = "DATUM",
+     .help = "nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
+             "--jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
+             "DATUM\n",
+     .date = &DateTexts::until},
+    {.long_name = "--tarif",
+     .argument = "WAHL",
+     .help = "datum: jeder Anruf mit dem Tarif seines Tages (mit\n"
+             "--jahr der Normalfall); NAME: ein Tarif für alle\n"
+             "(1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
+             "auch mehrmals für mehrere Zeiträume\n",
+     .take_value = TakeTariff,
+     .repeats = true},
+    {.long_name = "--anschluss",
+     .argument = "ART",
+     .help = "analog (Normalfall) oder isdn: wo die Quellen die\n"
+             "Tarife beider trennen, gilt der des Anschlusses\n",
+     .take_value = TakeLineKind},
+    {.long_name = "--tarife",
+     .help = "die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
+             "einer Einheit, Anschluss, Zonen, Quelle)\n",
+     .flag = &Options::list_tariffs},
+    {.long_name = "--tarif-zeigen",
+     .argument = "NAME",
+     .help = "einen Tarif als Tarifdatei zeigen, als Vorlage\n",
+     .take_value = TakeTariff},
 };
+constexpr OptionRow kRowsAfterOutputs[] = {
+    {.long_name = "--summary",
+     .help = "nach der Summe eine Übersicht: Zonen, Monate,\n"
+             "teuerste Nummern und Anrufe, fehlende Vorwahlen\n",
+     .flag = &Options::summary},
+    {.long_name = "--color",
+     .argument = "WANN",
+     .joined = true,
+     .help = "Farben: auto (auf einem Terminal, außer mit\n"
+             "NO_COLOR oder TERM=dumb), always oder never\n",
+     .take_value = TakeColour},
+    {.long_name = "--quiet",
+     .short_name = 'q',
+     .help = "keine Warnungen auf der Standardfehlerausgabe\n",
+     .flag = &Options::quiet},
+    {.long_name = "--help",
+     .short_name = 'h',
+     .help = "diese Hilfe zeigen\n",
+     .flag = &Options::help},
+    {.long_name = "--version",
+     .short_name = 'V',
+     .help = "die Version zeigen\n",
+     .flag = &Options::version},
+    {.long_name = "--",
+     .help = "Ende der Optionen (für eine LOGDATEI, die mit -\n"
+             "beginnt)\n",
+     .ends_options = true},
+};
+
+// The whole table: the rows above, with the file outputs' between them.
+std::span<const OptionRow> OptionRows() {
+  static const std::vector<OptionRow> rows = [] {
+    std::vector<OptionRow> all(std::begin(kRowsBeforeOutputs),
+                               std::end(kRowsBeforeOutputs));
+    for (const FileOutputKind& kind : FileOutputKinds()) {
+      all.push_back({.long_name = kind.option,
+                     .argument = kind.argument,
+                     .help = kind.help,
+                     .take_value = TakeOutputPath,
+                     .output = &kind});
+    }
+    all.insert(all.end(), std::begin(kRowsAfterOutputs),
+               std::end(kRowsAfterOutputs));
+    return all;
+  }();
+  return rows;
+}
 
 const OptionRow* Find(std::string_view name) {
-  for (const OptionRow& row : kOptions) {
+  for (const OptionRow& row : OptionRows()) {
+    if (row.ends_options) continue;
     if (name == row.long_name ||
         (!row.other_name.empty() && name == row.other_name) ||
         (row.short_name != 0 && name.size() == 2 &&
@@ -244,7 +332,8 @@ std::vector<std::string_view> NearestOptions(std::string_view name) {
   const std::size_t bound = name.size() - dashes <= 4 ? 1 : 2;
   std::vector<std::string_view> nearest;
   std::size_t best = bound;
-  for (const OptionRow& row : kOptions) {
+  for (const OptionRow& row : OptionRows()) {
+    if (row.ends_options) continue;
     // A row counts once, by its name nearer to what was typed.
     std::string_view spelled;
     std::size_t distance = best + 1;
@@ -390,6 +479,112 @@ Status ResolveRange(const DateTexts& texts, Options& options) {
   return Status::Ok();
 }
 
+// Where --help puts the lines of an option: after two blanks and a column
+// of this width; a heading as wide or wider gets two blanks of its own.
+// The lines made here (the note on standard output) are no wider than
+// kHelpWidth.
+constexpr std::size_t kHeadingWidth = 16;
+constexpr std::size_t kHelpWidth = 72;
+
+// "-q, --quiet", "--month M", "--color=WANN".
+std::string Heading(const OptionRow& row) {
+  std::string heading;
+  if (row.short_name != 0) heading = {'-', row.short_name, ',', ' '};
+  heading += row.long_name;
+  if (!row.argument.empty()) {
+    heading += row.joined ? '=' : ' ';
+    heading += row.argument;
+  }
+  return heading;
+}
+
+// What --help says of `row`: its lines, or for an output this build cannot
+// write, that it cannot.
+std::string HelpLines(const OptionRow& row) {
+  const FileOutputKind* output = row.output;
+  if (output != nullptr && output->built_in != nullptr &&
+      !output->built_in()) {
+    return "(diese Ausgabe schreibt keine " + std::string(output->not_written) +
+           ")\n";
+  }
+  return std::string(row.help);
+}
+
+// `text`'s words in lines of at most `width` characters, each ended by
+// '\n'.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string wrapped;
+  std::size_t line = 0;  // the characters of the last line
+  while (!text.empty()) {
+    const std::string_view word = text.substr(0, text.find(' '));
+    text.remove_prefix(std::min(text.size(), word.size() + 1));
+    if (line > 0 && line + 1 + word.size() > width) {
+      wrapped += '\n';
+      line = 0;
+    }
+    if (line > 0) {
+      wrapped += ' ';
+      ++line;
+    }
+    wrapped += word;
+    line += word.size();
+  }
+  return wrapped + '\n';
+}
+
+// The headings of some rows, and beside and under them the lines they
+// share; a heading beside no line ends without blanks.
+std::string Laid(const std::vector<std::string>& headings,
+                 std::string_view lines) {
+  std::string laid;
+  for (std::size_t i = 0; i < headings.size() || !lines.empty(); ++i) {
+    std::string line = "  ";
+    if (i < headings.size()) {
+      const std::size_t width = headings[i].size();
+      line += headings[i];
+      line.append(width < kHeadingWidth ? kHeadingWidth - width : 2, ' ');
+    } else {
+      line.append(kHeadingWidth, ' ');
+    }
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    line += lines.substr(0, end);
+    lines.remove_prefix(std::min(lines.size(), end + 1));
+    line.erase(line.find_last_not_of(' ') + 1);
+    laid += line + '\n';
+  }
+  return laid;
+}
+
+// The options' part of --help, from the table: every row with its lines;
+// after the file outputs, which of them "-" sends to standard output.
+std::string OptionsHelp() {
+  const std::span<const OptionRow> rows = OptionRows();
+  std::string help;
+  std::vector<std::string> headings;
+  std::string standard_output;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OptionRow& row = rows[i];
+    headings.push_back(Heading(row));
+    if (row.output != nullptr) {
+      standard_output += (standard_output.empty() ? "" : ", ");
+      standard_output += row.long_name;
+    }
+    const std::string lines = HelpLines(row);
+    if (lines.empty()) continue;
+    help += Laid(headings, lines);
+    headings.clear();
+    const bool last_output =
+        row.output != nullptr &&
+        (i + 1 == rows.size() || rows[i + 1].output == nullptr);
+    if (last_output) {
+      help += Laid({}, Wrapped("(- bei " + standard_output +
+                                   ": die Standardausgabe)",
+                               kHelpWidth - 2 - kHeadingWidth));
+    }
+  }
+  return help;
+}
+
 }  // namespace
 
 Status ParseOptions(std::span<const std::string> arguments, Options& options) {
@@ -478,47 +673,8 @@ std::string UsageText(const std::string& current_directory, TextForm form) {
       "  kosten.txt  Kostenbericht, Codepage 437 (wird neu geschrieben)\n"
       "  delme.txt   Index zwischen den zwei Durchläufen (bleibt leer)\n"
       "\n"
-      "Optionen (vor, zwischen oder nach den Logs):\n"
-      "  --month M       nur die Anrufe, die im Monat M begonnen haben\n"
-      "                  (Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n"
-      "  --jahr JJJJ     das Kalenderjahr des ersten Anrufs (1970 ... 2099;\n"
-      "                  auch --year): Wochentage und Feiertage jenes Jahres,\n"
-      "                  am Jahreswechsel im Log weitergezählt; mehrmals\n"
-      "                  vor je einem Log: das Jahr seines ersten Anrufs\n"
-      "                  (--jahr 1994 1994.log --jahr 1997 1997.log)\n"
-      "  --von DATUM     nur die Anrufe ab DATUM (TT.MM. oder T.M., mit\n"
-      "  --bis DATUM     --jahr auch TT.MM.JJJJ oder JJJJ-MM-TT) bzw. bis\n"
-      "                  DATUM\n"
-      "  --tarif WAHL    datum: jeder Anruf mit dem Tarif seines Tages (mit\n"
-      "                  --jahr der Normalfall); NAME: ein Tarif für alle\n"
-      "                  (1996 ohne --jahr); DATEI: eine eigene Tarifdatei,\n"
-      "                  auch mehrmals für mehrere Zeiträume\n"
-      "  --anschluss ART analog (Normalfall) oder isdn: wo die Quellen die\n"
-      "                  Tarife beider trennen, gilt der des Anschlusses\n"
-      "  --tarife        die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
-      "                  einer Einheit, Anschluss, Zonen, Quelle)\n"
-      "  --tarif-zeigen NAME  einen Tarif als Tarifdatei zeigen, als Vorlage\n"
-      "  --csv DATEI     alle Anrufe zusätzlich als CSV (UTF-8) in DATEI\n"
-      "  --html DATEI    eine Seite mit Bildern, wohin das Geld ging (HTML,\n"
-      "                  ohne Skript, für jeden Browser und zum Drucken)\n"
-      "  --json DATEI    alles als ein JSON-Dokument für Skripte: Anrufe,\n"
-      "                  Summen nach Zone, Monat und Nummer\n" +
-      std::string(Workbook::BuiltIn()
-          ? "  --xlsx DATEI    eine Arbeitsmappe für die Tabellenkalkulation:\n"
-            "                  Anrufe mit Datum, Zeit und Beträgen als Zahlen,\n"
-            "                  Summen nach Zone, Monat, Nummer und Tarif\n"
-          : "  --xlsx DATEI    (diese Ausgabe schreibt keine Arbeitsmappen)\n") +
-      "                  (- bei --csv, --html, --json, --xlsx: die\n"
-      "                  Standardausgabe)\n"
-      "  --summary       nach der Summe eine Übersicht: Zonen, Monate,\n"
-      "                  teuerste Nummern und Anrufe, fehlende Vorwahlen\n"
-      "  --color=WANN    Farben: auto (auf einem Terminal, außer mit\n"
-      "                  NO_COLOR oder TERM=dumb), always oder never\n"
-      "  -q, --quiet     keine Warnungen auf der Standardfehlerausgabe\n"
-      "  -h, --help      diese Hilfe zeigen\n"
-      "  -V, --version   die Version zeigen\n"
-      "  --              Ende der Optionen (für eine LOGDATEI, die mit -\n"
-      "                  beginnt)\n"
+      "Optionen (vor, zwischen oder nach den Logs):\n" +
+      OptionsHelp() +
       "\n"
       "Rückgabewert:\n"
       "  0    Lauf vollständig\n"
@@ -527,11 +683,10 @@ std::string UsageText(const std::string& current_directory, TextForm form) {
       "       arbeitet gerade in diesem Verzeichnis, oder es lässt sich\n"
       "       nicht sperren oder nicht beschreiben\n"
       "  2    falsche Option, fehlerhafte Tarifdatei, zwei Dateien des\n"
-      "       Laufs sind dieselbe, eine CSV-Datei, Seite oder\n"
-      "       Arbeitsmappe darf nicht ersetzt werden (nur leere oder\n"
-      "       von durvo2 geschriebene Dateien werden ersetzt), delme.txt\n"
-      "       ist kein Index von durvo2, oder eine Arbeitsmappe ginge\n"
-      "       auf ein Terminal\n"
+      "       Laufs sind dieselbe, eine Ausgabedatei darf nicht ersetzt\n"
+      "       werden (nur leere oder von durvo2 geschriebene Dateien\n"
+      "       werden ersetzt), delme.txt ist kein Index von durvo2,\n"
+      "       oder Binärdaten gingen auf ein Terminal\n"
       "  130  mit Strg+C abgebrochen\n"
       "  216  Ein-/Ausgabefehler\n";
   // clang-format on

@@ -52,8 +52,7 @@ struct Options {
     }
     return std::nullopt;
   }
-  // --csv, --html, --json: the outputs written to files, in the order
-  // given.
+  // The outputs written to files (FileOutputKinds()), in the order given.
   std::vector<OutputRequest> outputs;
   bool summary = false;
 

@@ -48,8 +48,8 @@ RunOutputs::RunOutputs(const RunEnvironment& environment,
         {request.kind, request.path, std::move(targets[i]),
          request.kind->make(environment.file_system, request.path)});
   }
-  // Files are made and finished in the registry's order, whatever the
-  // order on the command line.
+  // Files are made and finished in the table's order, whatever the order
+  // on the command line.
   for (const FileOutputKind& kind : FileOutputKinds()) {
     for (FileOutputOf& file_output : files) {
       if (file_output.kind == &kind) all.push_back(file_output.output.get());

@@ -1,6 +1,7 @@
 #ifndef DURVO_OUTPUT_CALL_OUTCOME_H_
 #define DURVO_OUTPUT_CALL_OUTCOME_H_
 
+#include <cstddef>
 #include <optional>
 
 #include "calendar/calendar_date.h"
@@ -16,6 +17,8 @@ namespace durvo {
 // output is written from this alone.
 struct CallOutcome {
   CallRecord record;
+  // The log it came from: its place in RunFacts::logs.
+  std::size_t log = 0;
   // The Mailing line's date and the closing line's, each in the calendar
   // year the run counted it into: from --jahr, or kCalendarYear without.
   CountedDate mailing_day;

@@ -13,9 +13,9 @@ namespace durvo {
 
 class FileSystem;
 
-// An output written to a file the user names (--csv, --html, --json):
-// whole under a temporary name beside its target, and renamed over it when
-// finished. "-" is standard output instead, written as it goes.
+// An output written to a file the user names: whole under a temporary
+// name beside its target, and renamed over it when finished. "-" is
+// standard output instead, written as it goes.
 class FileOutput : public Output {
  public:
   FileOutput(FileSystem& file_system, std::string path)
@@ -32,13 +32,18 @@ class FileOutput : public Output {
   AtomicFile file_;
 };
 
-// What the run knows of each kind of file output: the option that asks for
-// it, its name in messages, the files it may replace, how it is made.
-// Adding an output is its file pair, a row of the options table and a row
-// here.
+// Everything the tool knows of a kind of file output, in one row: the
+// option that asks for it and what --help says of it, its name in
+// messages, the files it may replace, how it is made. These rows are the
+// outputs' rows of the options table (driver/options.cc), so that adding
+// an output is its file pair and a row here.
 struct FileOutputKind {
-  std::string_view option;  // "--csv"
-  std::string_view role;    // "die CSV-Datei": as messages name it
+  std::string_view option;    // "--csv"
+  std::string_view argument;  // "DATEI": its argument, as --help names it
+  // What --help says of it: lines of German, each ended by '\n', beside
+  // the option and under it.
+  std::string_view help;
+  std::string_view role;  // "die CSV-Datei": as messages name it
   // Whether the first bytes of an existing file are those of a file of
   // this kind that the tool wrote, which it may replace.
   Recognises recognises;
@@ -47,8 +52,12 @@ struct FileOutputKind {
   bool needs_details;
   std::unique_ptr<FileOutput> (*make)(FileSystem& file_system,
                                       std::string path);
-  // Whether this build can write it; nullptr: every build can.
+  // Whether this build can write it; nullptr: every build can. A build
+  // that cannot says what it then writes no more of ("Arbeitsmappen") and
+  // the library it lacks, in --help and when refusing the option.
   bool (*built_in)() = nullptr;
+  std::string_view not_written = {};
+  std::string_view library = {};
   // Bytes no terminal shows (a zip archive): never written to one.
   bool binary = false;
 };

@@ -102,11 +102,12 @@ struct RunFacts {
   const Tally* tally = nullptr;
 };
 
-// One of the run's outputs: the report, the console listing, the CSV, the
-// page, the JSON document, the summary. Made at start-up, told of every
-// call the run looks at, in index order, and finished with the run's facts
-// and totals. An output that is never finished is discarded: a file under
-// a temporary name goes, an earlier file of its name stays.
+// One of the run's outputs: the report, the console listing, the summary,
+// or one written to a file the user names (output/file_output.h). Made at
+// start-up, told of every call the run looks at, in index order, and
+// finished with the run's facts and totals. An output that is never
+// finished is discarded: a file under a temporary name goes, an earlier
+// file of its name stays.
 class Output {
  public:
   virtual ~Output() = default;

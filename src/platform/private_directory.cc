@@ -15,7 +15,9 @@ Status PrivateDirectory::Create(std::string_view file_name) {
   int error = EEXIST;
   for (int attempt = 0; attempt < kTemporaryNamesToTry && error == EEXIST;
        ++attempt) {
-    path_ = parent + PreferredSeparator() + TemporaryName("xlsx");
+    // Named for the kind of file it holds, for whoever finds it left over.
+    path_ = parent + PreferredSeparator() +
+            TemporaryName(file_name.substr(file_name.rfind('.') + 1));
     // Held until the directory and its file are kept for removal.
     TerminatingSignalsHeld held;
     error = file_system_.MakePrivateDirectory(path_);

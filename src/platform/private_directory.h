@@ -11,7 +11,7 @@ namespace durvo {
 class FileSystem;
 
 // A directory of the run's own among the temporary files, for a library
-// that opens its files by name (libxlsxwriter): made new and for this user
+// that opens its files by name (libxlsxwriter, SQLite): made new and for this user
 // alone, so that nobody else can put a link where the library opens a
 // file. The directory and the one file named in it go with the object, on
 // every failure, and with a signal that ends the process.

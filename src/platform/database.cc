@@ -1,0 +1,230 @@
+#include "platform/database.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/file_handle.h"
+#include "platform/file_system.h"
+#include "platform/private_directory.h"
+
+#if defined(DURVO_HAVE_SQLITE)
+#include <sqlite3.h>
+#endif
+
+namespace durvo {
+
+#if defined(DURVO_HAVE_SQLITE)
+
+namespace {
+
+constexpr std::string_view kFileName = "daten.sqlite";
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+// What the user is told of a failed call of the library: the system's
+// error where the library had one, else the nearest of the system's words.
+int ErrorNumber(int code, int system_error) {
+  switch (code & 0xFF) {
+    case SQLITE_NOMEM:
+      return ENOMEM;
+    case SQLITE_FULL:
+      return ENOSPC;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return system_error != 0 ? system_error : EACCES;
+    default:
+      return system_error != 0 ? system_error : EIO;
+  }
+}
+
+}  // namespace
+
+struct Database::Connection {
+  explicit Connection(FileSystem& file_system) : directory(file_system) {}
+
+  void Note(int code) {
+    if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW ||
+        first_error != 0) {
+      return;
+    }
+    first_error =
+        ErrorNumber(code, database != nullptr ? sqlite3_system_errno(database)
+                                              : 0);
+  }
+  Status Failed(int error) const {
+    return Status::IoInTemporaryDirectory(shown_path, directory.path(), error);
+  }
+
+  PrivateDirectory directory;
+  std::string shown_path;
+  sqlite3* database = nullptr;
+  int first_error = 0;
+};
+
+struct Database::Statement::Handle {
+  Connection* connection = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  void Note(int code) { connection->Note(code); }
+};
+
+bool Database::BuiltIn() { return true; }
+
+Database::Database(FileSystem& file_system) : file_system_(file_system) {}
+
+Database::~Database() {
+  // Given up: the file and its directory go, nothing is copied.
+  if (connection_ && connection_->database != nullptr) {
+    sqlite3_close_v2(connection_->database);
+  }
+}
+
+Status Database::Create(std::string shown_path) {
+  connection_ = std::make_unique<Connection>(file_system_);
+  Connection& connection = *connection_;
+  connection.shown_path = std::move(shown_path);
+  if (const Status made = connection.directory.Create(kFileName); !made.ok()) {
+    return Status::IoInTemporaryDirectory(connection.shown_path, made.file(),
+                                          made.error());
+  }
+  // A file of its own, made new: no other process touches it, so no
+  // locks, no journal and no syncs until it is copied whole.
+  const int opened = sqlite3_open_v2(
+      connection.directory.file_path().c_str(), &connection.database,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+      nullptr);
+  if (opened != SQLITE_OK) {
+    const int error = ErrorNumber(
+        opened, connection.database != nullptr
+                    ? sqlite3_system_errno(connection.database)
+                    : 0);
+    sqlite3_close(connection.database);
+    connection.database = nullptr;
+    return connection.Failed(error);
+  }
+  Execute(
+      "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+      "PRAGMA temp_store = MEMORY; PRAGMA locking_mode = EXCLUSIVE;");
+  if (connection.first_error != 0) {
+    return connection.Failed(connection.first_error);
+  }
+  return Status::Ok();
+}
+
+void Database::Execute(std::string_view sql) {
+  if (!connection_ || connection_->database == nullptr) return;
+  const std::string text(sql);
+  connection_->Note(
+      sqlite3_exec(connection_->database, text.c_str(), nullptr, nullptr,
+                   nullptr));
+}
+
+std::unique_ptr<Database::Statement> Database::Prepare(std::string_view sql) {
+  if (!connection_ || connection_->database == nullptr) return nullptr;
+  auto handle = std::make_unique<Statement::Handle>();
+  handle->connection = connection_.get();
+  const int prepared = sqlite3_prepare_v2(
+      connection_->database, sql.data(), static_cast<int>(sql.size()),
+      &handle->statement, nullptr);
+  if (prepared != SQLITE_OK) {
+    connection_->Note(prepared);
+    return nullptr;
+  }
+  return std::unique_ptr<Statement>(new Statement(std::move(handle)));
+}
+
+Database::Statement::Statement(std::unique_ptr<Handle> handle)
+    : handle_(std::move(handle)) {}
+
+Database::Statement::~Statement() { sqlite3_finalize(handle_->statement); }
+
+void Database::Statement::Text(int parameter, std::string_view utf8) {
+  handle_->Note(sqlite3_bind_text64(handle_->statement, parameter, utf8.data(),
+                                    utf8.size(), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8));
+}
+
+void Database::Statement::Integer(int parameter, std::int64_t value) {
+  handle_->Note(sqlite3_bind_int64(handle_->statement, parameter, value));
+}
+
+void Database::Statement::Real(int parameter, double value) {
+  handle_->Note(sqlite3_bind_double(handle_->statement, parameter, value));
+}
+
+void Database::Statement::Null(int parameter) {
+  handle_->Note(sqlite3_bind_null(handle_->statement, parameter));
+}
+
+void Database::Statement::Step() {
+  handle_->Note(sqlite3_step(handle_->statement));
+  sqlite3_reset(handle_->statement);
+  sqlite3_clear_bindings(handle_->statement);
+}
+
+Status Database::WriteTo(AtomicFile& file) {
+  if (!connection_ || connection_->database == nullptr) {
+    return Status::Io(file.shown_path(), EIO);
+  }
+  Connection& connection = *connection_;
+  // Every statement is gone by now: the close finds none left open.
+  connection.Note(sqlite3_close(connection.database));
+  connection.database = nullptr;
+  if (connection.first_error != 0) {
+    return connection.Failed(connection.first_error);
+  }
+
+  FileHandle source(file_system_);
+  if (const Status opened = source.Open(connection.directory.file_path(),
+                                        FileSystem::Access::kReadRegular);
+      !opened.ok()) {
+    return connection.Failed(opened.error());
+  }
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    std::size_t done = 0;
+    if (const int error =
+            file_system_.Read(source.fd(), block.data(), block.size(), done);
+        error != 0) {
+      return connection.Failed(error);
+    }
+    if (done == 0) break;
+    file.Write(std::string_view(block.data(), done));
+  }
+  if (const Status closed = source.Close(); !closed.ok()) {
+    return connection.Failed(closed.error());
+  }
+  connection.directory.Remove();
+  return file.status();
+}
+
+#else  // without SQLite
+
+struct Database::Connection {};
+struct Database::Statement::Handle {};
+
+bool Database::BuiltIn() { return false; }
+Database::Database(FileSystem& file_system) : file_system_(file_system) {}
+Database::~Database() = default;
+Status Database::Create(std::string shown_path) {
+  return Status::Io(std::move(shown_path), ENOSYS);
+}
+void Database::Execute(std::string_view) {}
+std::unique_ptr<Database::Statement> Database::Prepare(std::string_view) {
+  return nullptr;
+}
+Database::Statement::Statement(std::unique_ptr<Handle> handle)
+    : handle_(std::move(handle)) {}
+Database::Statement::~Statement() = default;
+void Database::Statement::Text(int, std::string_view) {}
+void Database::Statement::Integer(int, std::int64_t) {}
+void Database::Statement::Real(int, double) {}
+void Database::Statement::Null(int) {}
+void Database::Statement::Step() {}
+Status Database::WriteTo(AtomicFile& file) {
+  return Status::Io(file.shown_path(), ENOSYS);
+}
+
+#endif
+
+}  // namespace durvo
