@@ -14,9 +14,8 @@ namespace durvo {
 
 struct CallOutcome;
 
-// One call as a row of figures, the same wherever calls are listed one by
-// one (the CSV, the JSON document): so that every list says the same of a
-// call. Texts are the
+// One call as a row of figures, the same in every output that lists calls
+// one by one: so that every list says the same of a call. Texts are the
 // log's bytes (code page 437) or the tool's own.
 struct CallRow {
   // The Mailing line's day in its calendar year; nothing when the line

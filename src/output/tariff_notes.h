@@ -16,7 +16,8 @@ std::string TariffsUsedText(const Tally& tally);
 // estimates: how many, with which tariff, and why. None without estimates.
 std::vector<std::string> EstimateTexts(const Tally& tally);
 
-// "2025-07-01": a tariff as the CSV and the JSON name it, by its first day.
+// "2025-07-01": a tariff as the outputs that list calls name it, by its
+// first day.
 std::string TariffKey(const Tariff& tariff);
 
 // "Tag vor dem ersten Tarif" and the like: the reason in a few words, for
