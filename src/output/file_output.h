@@ -60,6 +60,9 @@ struct FileOutputKind {
   std::string_view library = {};
   // Bytes no terminal shows (a zip archive): never written to one.
   bool binary = false;
+  // Whether it records every log by its content's digest
+  // (LogFacts::digest), which the scan then computes for every log.
+  bool needs_digests = false;
 };
 
 // Every kind, in the order their files are made and finished.

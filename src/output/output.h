@@ -59,6 +59,16 @@ struct LogFacts {
   // The row of the log format that reads it (driver/log_formats.h).
   std::size_t format = 0;
 
+  // The SHA-256 of its content as read (a packed log's unpacked bytes), 64
+  // hexadecimal digits; empty where the run had no need to know it.
+  std::string digest;
+  // A log whose calls the run does not count: its content is that of an
+  // earlier log of the run (the one at `same_as` in RunFacts::logs), or of
+  // one the database of --sqlite holds already.
+  enum class Skipped : std::uint8_t { kNo, kSameAsEarlier, kInDatabase };
+  Skipped skipped = Skipped::kNo;
+  std::size_t same_as = 0;
+
   // As the outputs show it: its name, or for members taken together the
   // archive's with how many ("logs.tgz (998000 weitere Dateien)").
   std::string Shown() const { return name + Together(); }
