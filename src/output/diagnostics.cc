@@ -430,6 +430,12 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
   for (const LogFacts& log : run.logs) {
     ReportScanWarnings(errors, log);
     ReportYearHints(errors, log, run);
+    if (log.skipped == LogFacts::Skipped::kInDatabase) {
+      errors.Line(Line(kPrefix, Quoted(log.name) + log.Together() +
+                                    " steht schon in der Datenbank; seine "
+                                    "Anrufe werden dort nicht noch einmal "
+                                    "eingetragen."));
+    }
   }
   ReportTableLineFaults(errors, run.table_faults);
   if (tally.missing_area_code_calls() > 0) {

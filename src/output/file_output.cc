@@ -70,7 +70,8 @@ const FileOutputKind kFileOutputKinds[] = {
      .built_in = Database::BuiltIn,
      .not_written = "Datenbanken",
      .library = "SQLite",
-     .binary = true},
+     .binary = true,
+     .needs_digests = true},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +63,10 @@ struct LogFacts {
   // The SHA-256 of its content as read (a packed log's unpacked bytes), 64
   // hexadecimal digits; empty where the run had no need to know it.
   std::string digest;
-  // A log whose calls the run does not count: its content is that of an
-  // earlier log of the run (the one at `same_as` in RunFacts::logs), or of
-  // one the database of --sqlite holds already.
+  // A log whose calls are not counted again: its content is that of an
+  // earlier log of the run (the one at `same_as` in RunFacts::logs), whose
+  // calls the run passes over; or the database of --sqlite holds it
+  // already, and the run counts it but the database takes none of it.
   enum class Skipped : std::uint8_t { kNo, kSameAsEarlier, kInDatabase };
   Skipped skipped = Skipped::kNo;
   std::size_t same_as = 0;
@@ -121,6 +123,10 @@ struct RunFacts {
 class Output {
  public:
   virtual ~Output() = default;
+  // Told of the run's logs once they are scanned, before the first call:
+  // an output that keeps what earlier runs wrote marks those it holds
+  // already (LogFacts::Skipped::kInDatabase), which the run then names.
+  virtual void Begin(std::span<LogFacts> logs) { static_cast<void>(logs); }
   virtual Status Add(const CallOutcome& outcome) = 0;
   virtual Status Finish(const RunFacts& run) = 0;
 };
