@@ -33,13 +33,6 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const fs::path kChecker = DURVO_SQLITE_CHECKER;
 const std::string kYearLog = DURVO_YEAR_LOG;
 
-// Python's sqlite3 of Debian's python3, which need not be the python3
-// first on the PATH.
-std::optional<fs::path> Python() {
-  if (fs::exists("/usr/bin/python3")) return fs::path("/usr/bin/python3");
-  return FindOnPath("python3");
-}
-
 // Standard output of a command run by the shell, standard input closed.
 std::string Output(const std::string& command) {
   std::string output;
@@ -88,7 +81,7 @@ class SqliteEndToEnd : public ::testing::Test {
 };
 
 TEST_F(SqliteEndToEnd, TheDatabaseAgreesWithTheCsvTheJsonAndTheReport) {
-  const auto python = Python();
+  const auto python = DebianPython();
   const std::optional<fs::path> shell = FindOnPath("sqlite3");
   if (!python || !shell) GTEST_SKIP() << "no python3 or sqlite3 to read it";
   struct Case {
