@@ -274,10 +274,16 @@ bool SqliteExport::Recognises(const FileEnds& ends) {
 Status SqliteExport::Create(const OutputTarget& target) {
   DURVO_RETURN_IF_ERROR(file_.Create(target));
   if (target.existing) {
-    DURVO_RETURN_IF_ERROR(
-        database_.CreateFrom(file_.shown_path(), target.path));
+    if (const Status made =
+            database_.CreateFrom(file_.shown_path(), target.path);
+        !made.ok()) {
+      return database_.damaged() ? Unreadable() : made;
+    }
     // An empty file is a database without tables, made anew.
     earlier_ = FirstInteger(database_, "SELECT COUNT(*) FROM sqlite_master") > 0;
+    if (!database_.status().ok()) {
+      return database_.damaged() ? Unreadable() : database_.status();
+    }
   } else {
     DURVO_RETURN_IF_ERROR(database_.Create(file_.shown_path()));
   }
@@ -299,6 +305,14 @@ Status SqliteExport::Create(const OutputTarget& target) {
   return Status::Ok();
 }
 
+// A database SQLite cannot read is refused before the run begins, as one
+// of another layout is, and stays as it is.
+Status SqliteExport::Unreadable() const {
+  return Status::Refused("die Datenbank " + file_.shown_path() +
+                         " lässt sich nicht lesen (beschädigt?) und bleibt, "
+                         "wie sie ist. Bitte einen anderen Namen angeben.");
+}
+
 Status SqliteExport::ReadEarlier() {
   const std::int64_t version = FirstInteger(database_, "PRAGMA user_version");
   if (version != kLayoutVersion) {
@@ -316,6 +330,9 @@ Status SqliteExport::ReadEarlier() {
   }
   next_log_id_ = FirstInteger(database_, "SELECT MAX(id) FROM logs") + 1;
   next_call_id_ = FirstInteger(database_, "SELECT MAX(id) FROM anrufe") + 1;
+  if (!database_.status().ok()) {
+    return database_.damaged() ? Unreadable() : database_.status();
+  }
   return Status::Ok();
 }
 

@@ -51,6 +51,7 @@ class SqliteExport : public FileOutput {
  private:
   // Reads what the earlier database holds; refuses another layout.
   Status ReadEarlier();
+  Status Unreadable() const;
 
   Database database_;
   bool earlier_ = false;  // a database of an earlier run is added to

@@ -51,6 +51,7 @@ struct Database::Connection {
     first_error =
         ErrorNumber(code, database != nullptr ? sqlite3_system_errno(database)
                                               : 0);
+    damaged = (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB;
   }
   Status Failed(int error) const {
     return Status::IoInTemporaryDirectory(shown_path, directory.path(), error);
@@ -60,6 +61,7 @@ struct Database::Connection {
   std::string shown_path;
   sqlite3* database = nullptr;
   int first_error = 0;
+  bool damaged = false;  // the first failure: SQLite could not read its file
 };
 
 struct Database::Statement::Handle {
@@ -149,6 +151,8 @@ Status Database::Open() {
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
       nullptr);
   if (opened != SQLITE_OK) {
+    connection.damaged =
+        (opened & 0xFF) == SQLITE_CORRUPT || (opened & 0xFF) == SQLITE_NOTADB;
     const int error = ErrorNumber(
         opened, connection.database != nullptr
                     ? sqlite3_system_errno(connection.database)
@@ -237,6 +241,13 @@ std::string_view Database::Statement::TextAt(int column) const {
                 sqlite3_column_bytes(handle_->statement, column)));
 }
 
+Status Database::status() const {
+  if (!connection_ || connection_->first_error == 0) return Status::Ok();
+  return connection_->Failed(connection_->first_error);
+}
+
+bool Database::damaged() const { return connection_ && connection_->damaged; }
+
 Status Database::WriteTo(AtomicFile& file) {
   if (!connection_ || connection_->database == nullptr) {
     return Status::Io(file.shown_path(), EIO);
@@ -302,6 +313,8 @@ void Database::Statement::Step() {}
 bool Database::Statement::NextRow() { return false; }
 std::int64_t Database::Statement::IntegerAt(int) const { return 0; }
 std::string_view Database::Statement::TextAt(int) const { return {}; }
+Status Database::status() const { return Status::Ok(); }
+bool Database::damaged() const { return false; }
 Status Database::WriteTo(AtomicFile& file) {
   return Status::Io(file.shown_path(), ENOSYS);
 }

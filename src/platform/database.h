@@ -71,6 +71,11 @@ class Database {
   // Nothing where the statement could not be made (the failure is kept).
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
+  // The first failure so far, if any, and whether it was SQLite finding
+  // its file damaged or no database.
+  Status status() const;
+  bool damaged() const;
+
   // Closes the database and copies it into `file`.
   Status WriteTo(AtomicFile& file);
 

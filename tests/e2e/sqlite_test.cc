@@ -171,6 +171,10 @@ TEST_F(SqliteEndToEnd, OnlyADatabaseOfTheToolsOwnLayoutIsWrittenTo) {
        "durvo2: die Datenbank out.db hat den Aufbau 2; diese Ausgabe von "
        "durvo2 schreibt den Aufbau 1 und laesst sie, wie sie ist. Bitte "
        "einen anderen Namen angeben.\n"},
+      // Its header whole, its pages cut off.
+      {"a database cut short", own.substr(0, 6000), 2,
+       "durvo2: die Datenbank out.db laesst sich nicht lesen (beschaedigt?) "
+       "und bleibt, wie sie ist. Bitte einen anderen Namen angeben.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
