@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 
-#include "base/month.h"
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
