@@ -20,6 +20,12 @@ inline constexpr std::array<std::string_view, 12> kGermanMonthAbbreviations = {
     "Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
     "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
 
+// The months as a German reader writes them in full (UTF-8), as in
+// "Dezember 1995".
+inline constexpr std::array<std::string_view, 12> kGermanMonthNames = {
+    "Januar", "Februar", "M\xC3\xA4rz", "April",   "Mai",      "Juni",
+    "Juli",   "August",  "September",   "Oktober", "November", "Dezember"};
+
 namespace month_detail {
 
 // Three letters as one number: a month is looked up for every date of

@@ -1,7 +1,10 @@
 #include "calendar/date_range.h"
 
 #include <cstdio>
+#include <string>
 #include <tuple>
+
+#include "base/month.h"
 
 namespace durvo {
 namespace {
@@ -21,6 +24,22 @@ std::string ShownDay(const CalendarDate& date, bool with_year) {
     std::snprintf(text, sizeof text, "%02u.%02u.", date.day, date.month);
   }
   return text;
+}
+
+std::string MonthChoice::Shown() const {
+  if (!year) return std::string(kGermanMonthAbbreviations[month - 1]);
+  // Piece by piece, as in AsOptions.
+  std::string text(kGermanMonthNames[month - 1]);
+  text.append(" ").append(std::to_string(*year));
+  return text;
+}
+
+std::string MonthChoice::AsOption() const {
+  std::string text("--month ");
+  if (!year) return text.append(kGermanMonthAbbreviations[month - 1]);
+  char year_month[32];
+  std::snprintf(year_month, sizeof year_month, "%04d-%02u", *year, month);
+  return text.append(year_month);
 }
 
 bool DateRange::Contains(const CalendarDate& date) const {

@@ -27,17 +27,38 @@ struct DateRange {
   std::string AsOptions() const;
 };
 
+// --month: the calls whose Mailing line is written in a month, and where
+// a year is named only those of them counted into that year. A month
+// alone takes it in every year of the run.
+struct MonthChoice {
+  unsigned month = 1;  // 1..12
+  std::optional<int> year;
+
+  bool Holds(const CountedDate& mailing_day) const {
+    return mailing_day.written.month == month &&
+           (!year || mailing_day.year == *year);
+  }
+  // As the tool's own texts name it (UTF-8): "Dez", or with its year
+  // "Dezember 1995".
+  std::string Shown() const;
+  // As an option the user can type again, one word for a shell: "--month
+  // Dez", or with its year "--month 1995-12".
+  std::string AsOption() const;
+
+  friend bool operator==(const MonthChoice&, const MonthChoice&) = default;
+};
+
 // "01.03." as --von and --bis show a day, or with `with_year`
 // "01.03.1996".
 std::string ShownDay(const CalendarDate& date, bool with_year);
 
 // Whether a call whose Mailing line names `mailing_day` is one a run looks
-// at: with `month` (1..12, --month), only one whose date is written in that
-// month; with a `range`, only one whose date is a day of the calendar in it
-// (a damaged date names none).
+// at: with a `month` (--month), only one it holds; with a `range`, only one
+// whose date is a day of the calendar in it (a damaged date names none).
 inline bool Selected(const CountedDate& mailing_day,
-                     std::optional<unsigned> month, const DateRange& range) {
-  if (month && mailing_day.written.month != month) return false;
+                     const std::optional<MonthChoice>& month,
+                     const DateRange& range) {
+  if (month && !month->Holds(mailing_day)) return false;
   if (range.empty()) return true;
   return mailing_day.date && range.Contains(*mailing_day.date);
 }

@@ -46,10 +46,12 @@ std::string FoldedMonthName(std::string_view text) {
 
 // The names --month takes for each month, in any case: the log's English
 // abbreviations, German names and abbreviations, and the English names.
-constexpr std::array<std::array<std::string_view, 6>, 12> kMonthNames = {{
+// "Maer" is how the tool's own texts write "Mär" where they write no
+// umlauts, so that the warning's --month can be typed again.
+constexpr std::array<std::array<std::string_view, 7>, 12> kMonthNames = {{
     {"jan", "januar", "january"},
     {"feb", "februar", "february"},
-    {"mar", "m\xC3\xA4r", "mrz", "m\xC3\xA4rz", "maerz", "march"},
+    {"mar", "m\xC3\xA4r", "mrz", "m\xC3\xA4rz", "maer", "maerz", "march"},
     {"apr", "april"},
     {"may", "mai"},
     {"jun", "juni", "june"},
@@ -60,23 +62,6 @@ constexpr std::array<std::array<std::string_view, 6>, 12> kMonthNames = {{
     {"nov", "november"},
     {"dec", "dez", "dezember", "december"},
 }};
-
-Status TakeMonth(std::string_view name, const std::string& value,
-                 Options& options) {
-  const std::string folded = FoldedMonthName(value);
-  for (unsigned month = 1; month <= 12; ++month) {
-    const auto& names = kMonthNames[month - 1];
-    if (value == std::to_string(month) ||
-        (!folded.empty() &&
-         std::find(names.begin(), names.end(), folded) != names.end())) {
-      options.month = month;
-      return Status::Ok();
-    }
-  }
-  return Status::BadUsage("ungültiger Monat '" + Quoted(value) + "' für " +
-                          std::string(name) +
-                          " (Jan ... Dez, Januar ... Dezember oder 1 ... 12)");
-}
 
 Status TakeColour(std::string_view name, const std::string& value,
                   Options& options) {
@@ -167,8 +152,10 @@ Status TakeLineKind(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
-// --von and --bis are read once --jahr is known, wherever it stands.
+// --month, --von and --bis are read once --jahr is known, wherever it
+// stands.
 struct DateTexts {
+  std::optional<std::string> month;
   std::optional<std::string> from;
   std::optional<std::string> until;
 };
@@ -190,7 +177,8 @@ struct OptionRow {
   // What it does: the flag it sets, or how its argument is taken.
   bool Options::*flag = nullptr;
   ValueTaker take_value = nullptr;
-  std::optional<std::string> DateTexts::*date = nullptr;  // --von, --bis
+  // --month, --von, --bis
+  std::optional<std::string> DateTexts::*date = nullptr;
   bool repeats = false;  // may be given more than once (--jahr)
   const FileOutputKind* output = nullptr;  // the file output it asks for
   bool ends_options = false;  // "--", which ParseOptions knows by itself
@@ -201,8 +189,10 @@ constexpr OptionRow kRowsBeforeOutputs[] = {
     {.long_name = "--month",
      .argument = "M",
      .help = "nur die Anrufe, die im Monat M begonnen haben\n"
-             "(Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12)\n",
-     .take_value = TakeMonth},
+             "(Jan, Mrz, Mai, Dez, Oktober ... oder 1 ... 12);\n"
+             "mit --jahr auch ein Monat eines Jahres (1995-11,\n"
+             "11.1995, 11/1995, Nov 1995 oder November 1995)\n",
+     .date = &DateTexts::month},
     {.long_name = "--jahr",
      .other_name = "--year",
      .argument = "JJJJ",
@@ -454,6 +444,88 @@ Status ReadDateBound(std::string_view text, std::string_view option,
   return Status::Ok();
 }
 
+// The month a name or a number names as --month takes it alone: a name of
+// kMonthNames in any case, or 1 ... 12 without a leading zero.
+std::optional<unsigned> NamedMonth(std::string_view text) {
+  const std::string folded = FoldedMonthName(text);
+  for (unsigned month = 1; month <= 12; ++month) {
+    const auto& names = kMonthNames[month - 1];
+    if (text == std::to_string(month) ||
+        (!folded.empty() &&
+         std::find(names.begin(), names.end(), folded) != names.end())) {
+      return month;
+    }
+  }
+  return std::nullopt;
+}
+
+// A month of one or two digits, 1 ... 12, as the forms with a year write it.
+std::optional<unsigned> MonthDigits(std::string_view text) {
+  const std::optional<std::uint64_t> month = ReadDigits(text, 2);
+  if (!month || *month < 1 || *month > 12) return std::nullopt;
+  return static_cast<unsigned>(*month);
+}
+
+// Reads --month: a month alone, as NamedMonth takes it, or a month of a
+// year: "1995-11", "11.1995", "11/1995" (one or two digits for the month)
+// or a name and the year, "Nov 1995". The year has four digits, 1970 ...
+// 2099. Without --jahr every date is one of 1996, so that a month of
+// another year would select nothing: refused, with the reason.
+Status ResolveMonth(const std::string& text, Options& options) {
+  const std::string_view value = text;
+  std::optional<unsigned> month;
+  std::string_view year_text;
+  bool with_year = false;
+  if (const std::size_t blank = value.find(' ');
+      blank != std::string_view::npos) {
+    month = NamedMonth(value.substr(0, blank));
+    year_text = value.substr(blank + 1);
+    with_year = true;
+  } else if (const std::size_t dash = value.find('-');
+             dash != std::string_view::npos) {
+    year_text = value.substr(0, dash);
+    month = MonthDigits(value.substr(dash + 1));
+    with_year = true;
+  } else if (const std::size_t point = value.find_first_of("./");
+             point != std::string_view::npos) {
+    month = MonthDigits(value.substr(0, point));
+    year_text = value.substr(point + 1);
+    with_year = true;
+  } else {
+    month = NamedMonth(value);
+  }
+  // A year that is no number leaves no form the text could be.
+  if (!month || (with_year && !IsDigits(year_text))) {
+    return Status::BadUsage(
+        "ungültiger Monat '" + Quoted(text) +
+        "' für --month (Jan ... Dez, Januar ... Dezember oder 1 ... 12; mit "
+        "--jahr auch JJJJ-MM, MM.JJJJ, MM/JJJJ oder Nov JJJJ)");
+  }
+  MonthChoice choice;
+  choice.month = *month;
+  if (with_year) {
+    const std::optional<std::uint64_t> digits =
+        year_text.size() == 4 ? ReadDigits(year_text, 4) : std::nullopt;
+    const int year = static_cast<int>(digits.value_or(0));
+    if (!digits || year < kFirstCalendarYear || year > kLastCalendarYear) {
+      return Status::BadUsage("ungültiges Jahr in '" + Quoted(text) +
+                              "' für --month (JJJJ, " +
+                              std::to_string(kFirstCalendarYear) + " ... " +
+                              std::to_string(kLastCalendarYear) + ")");
+    }
+    if (!options.year && year != kCalendarYear) {
+      return Status::BadUsage("ein Monat eines anderen Jahres als " +
+                              std::to_string(kCalendarYear) +
+                              " braucht --jahr (--month " + Quoted(text) +
+                              "): ohne --jahr ist jedes Datum eines von " +
+                              std::to_string(kCalendarYear));
+    }
+    choice.year = year;
+  }
+  options.month = choice;
+  return Status::Ok();
+}
+
 // Turns the texts of --von and --bis into the run's range, now that
 // --jahr is known.
 Status ResolveRange(const DateTexts& texts, Options& options) {
@@ -644,6 +716,7 @@ Status ParseOptions(std::span<const std::string> arguments, Options& options) {
     }
   }
   DURVO_RETURN_IF_ERROR(ResolveYears(options));
+  if (dates.month) DURVO_RETURN_IF_ERROR(ResolveMonth(*dates.month, options));
   return ResolveRange(dates, options);
 }
 

@@ -27,8 +27,10 @@ struct OutputRequest {
 struct Options {
   bool help = false;
   bool version = false;
-  std::optional<unsigned> month;  // 1..12: only calls begun in that month
-  DateRange range;                // --von, --bis
+  // --month: only calls begun in that month (of that year, where it names
+  // one).
+  std::optional<MonthChoice> month;
+  DateRange range;  // --von, --bis
   // --jahr: the calendar year of the first call, from which the years of
   // the others are counted; without it every date is one of 1996.
   std::optional<int> year;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 
-#include "base/month.h"
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
@@ -170,18 +169,16 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
     facts.first_year = years.first.value_or(*options_.year);
     facts.last_year = years.last.value_or(*facts.first_year);
   }
+  // In German, as the tool's own texts name a month ("Dez", "Dezember
+  // 1995"), not as the log writes it.
   if (options_.month) {
-    facts.selection = "Nur die Anrufe aus dem Monat " +
-                      std::string(kMonthAbbreviations[*options_.month - 1]);
+    facts.selection = "Nur die Anrufe aus dem Monat " + options_.month->Shown();
   }
   if (!options_.range.empty()) {
     facts.selection +=
         (facts.selection.empty() ? "" : "; ") + options_.range.Note();
   }
-  if (options_.month) {
-    facts.selection_options =
-        "--month " + std::string(kMonthAbbreviations[*options_.month - 1]);
-  }
+  if (options_.month) facts.selection_options = options_.month->AsOption();
   if (!options_.range.empty()) {
     if (!facts.selection_options.empty()) facts.selection_options += ' ';
     facts.selection_options += options_.range.AsOptions();

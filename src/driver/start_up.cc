@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/month.h"
 #include "driver/file_names.h"
 #include "driver/run.h"
 #include "output/diagnostics.h"
@@ -301,7 +300,7 @@ Status Run::StartUp() {
   // A report of one month, or of some days, must never pass for one of
   // the whole log.
   if (options_.month) {
-    outputs_.listing.ShowMonthNote(kMonthAbbreviations[*options_.month - 1]);
+    outputs_.listing.ShowMonthNote(options_.month->Shown());
   }
   if (!options_.range.empty()) outputs_.listing.ShowNote(options_.range.Note());
   return Status::Ok();

@@ -460,8 +460,10 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
   for (const std::string& text : EstimateTexts(tally)) {
     errors.Line(Line(kWarning, text));
   }
+  // The selection in the tool's own words, which --month takes back in
+  // either form ("Mär", "Maer").
   if (!run.selection_options.empty() && tally.calls() == 0) {
-    errors.Line(Line(kWarning, "die Auswahl " + Quoted(run.selection_options) +
+    errors.Line(Line(kWarning, "die Auswahl " + run.selection_options +
                                    " enthält keinen einzigen Anruf."));
   }
   errors.Flush();

@@ -57,7 +57,8 @@ void Listing::ShowIndexBuilding() {
 
 void Listing::ShowMonthNote(std::string_view month) {
   console_.Write("Nur die Anrufe aus dem Monat ");
-  console_.Write(month);
+  // The tool's own name of it, "Mär" as the console shows umlauts.
+  console_.WriteOwn(month);
   console_.Write(" (--month).");
   console_.EndLine();
 }

@@ -28,6 +28,7 @@ class Listing : public Output {
 
   void ShowIndexBuilding();
   // A report of one month must never pass for one of the whole log.
+  // `month` as the tool names it (UTF-8): "Dez", "Dezember 1995".
   void ShowMonthNote(std::string_view month);
   // A line of its own, as it stands.
   void ShowNote(std::string_view note);

@@ -100,7 +100,8 @@ struct RunFacts {
   int current_year = 0;
   // --month, --von, --bis as the listing notes them; empty without.
   std::string selection;
-  // The same as options ("--month Nov --von 01.03."); empty without.
+  // The same as options the user can type again, the tool's own text
+  // ("--month Dez --von 01.03.", "--month 1995-12"); empty without.
   std::string selection_options;
   // The tariffs that may price the run's calls, in order of first days;
   // whether --tarif chose them.

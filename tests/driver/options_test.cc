@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calendar/calendar_date.h"
@@ -27,6 +28,13 @@ std::optional<std::string> Parse(const std::vector<std::string>& arguments,
   std::string line = shown.str();
   line.pop_back();  // the line end
   return line;
+}
+
+// The month --month chose, without its year.
+std::optional<unsigned> MonthAlone(const Options& options) {
+  if (!options.month) return std::nullopt;
+  EXPECT_EQ(options.month->year, std::nullopt);
+  return options.month->month;
 }
 
 std::optional<std::string> CsvPath(const Options& options) {
@@ -102,6 +110,8 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
       {{"--month", "M\xC3\xA4rz", "x.log"}, 3u, {}, false, {"x.log"}},
       {{"--month", "M\xC3\x84R", "x.log"}, 3u, {}, false, {"x.log"}},
       {{"--month", "Maerz", "x.log"}, 3u, {}, false, {"x.log"}},
+      // "Mär" as the tool writes it without umlauts.
+      {{"--month", "Maer", "x.log"}, 3u, {}, false, {"x.log"}},
       {{"--month", "september", "x.log"}, 9u, {}, false, {"x.log"}},
       {{"--month", "Sept", "x.log"}, 9u, {}, false, {"x.log"}},
       {{"--csv", "out.csv", "--summary", "x.log"},
@@ -136,12 +146,17 @@ TEST(ParseOptionsTest, MonthCsvAndSummary) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
     EXPECT_EQ(Parse(c.arguments, options), std::nullopt);
-    EXPECT_EQ(options.month, c.month);
+    EXPECT_EQ(MonthAlone(options), c.month);
     EXPECT_EQ(CsvPath(options), c.csv_path);
     EXPECT_EQ(options.summary, c.summary);
     EXPECT_EQ(options.logs, c.logs);
   }
 }
+
+// What the message of a month --month cannot take lists.
+const std::string kMonthForms =
+    " (Jan ... Dez, Januar ... Dezember oder 1 ... 12; mit --jahr auch "
+    "JJJJ-MM, MM.JJJJ, MM/JJJJ oder Nov JJJJ)";
 
 TEST(ParseOptionsTest, BadOptionValues) {
   struct Case {
@@ -150,14 +165,11 @@ TEST(ParseOptionsTest, BadOptionValues) {
   };
   const Case cases[] = {
       {{"--month", "janu", "x.log"},
-       "durvo2: ungueltiger Monat 'janu' fuer --month (Jan ... Dez, Januar "
-       "... Dezember oder 1 ... 12)"},
+       "durvo2: ungueltiger Monat 'janu' fuer --month" + kMonthForms},
       {{"--month", "07", "x.log"},
-       "durvo2: ungueltiger Monat '07' fuer --month (Jan ... Dez, Januar ... "
-       "Dezember oder 1 ... 12)"},
+       "durvo2: ungueltiger Monat '07' fuer --month" + kMonthForms},
       {{"--month", "4294967297", "x.log"},
-       "durvo2: ungueltiger Monat '4294967297' fuer --month (Jan ... Dez, "
-       "Januar ... Dezember oder 1 ... 12)"},
+       "durvo2: ungueltiger Monat '4294967297' fuer --month" + kMonthForms},
       {{"--month"},
        "durvo2: --month braucht einen Wert (Hilfe: durvo2 --help)"},
       {{"--csv="}, "durvo2: --csv braucht einen Dateinamen"},
@@ -168,6 +180,110 @@ TEST(ParseOptionsTest, BadOptionValues) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     Options options;
     EXPECT_EQ(Parse(c.arguments, options), c.error);
+  }
+}
+
+// A month with its year: in the forms people write it, with --jahr
+// wherever it stands; without it every date is one of 1996, so that only
+// 1996 may be named.
+TEST(ParseOptionsTest, MonthOfAYear) {
+  using MonthYear = std::pair<unsigned, std::optional<int>>;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<MonthYear> month;  // nothing: refused with `error`
+    std::string error;
+  };
+  const std::string with_jahr =
+      "durvo2: ein Monat eines anderen Jahres als 1996 braucht --jahr "
+      "(--month ";
+  const std::string reason = "): ohne --jahr ist jedes Datum eines von 1996";
+  const Case cases[] = {
+      {{"--jahr", "1995", "--month", "1995-11", "x.log"}, MonthYear{11, 1995}},
+      {{"--jahr", "1995", "--month", "1995-1", "x.log"}, MonthYear{1, 1995}},
+      {{"--jahr", "1995", "--month", "1995-01", "x.log"}, MonthYear{1, 1995}},
+      {{"--jahr", "1995", "--month", "11.1995", "x.log"}, MonthYear{11, 1995}},
+      {{"--jahr", "1995", "--month", "1.1996", "x.log"}, MonthYear{1, 1996}},
+      {{"--jahr", "1995", "--month", "11/1995", "x.log"}, MonthYear{11, 1995}},
+      {{"--jahr", "1995", "--month", "Nov 1995", "x.log"}, MonthYear{11, 1995}},
+      {{"--jahr", "1995", "--month", "November 1995", "x.log"},
+       MonthYear{11, 1995}},
+      // Every name --month takes alone, in any case.
+      {{"--jahr", "1995", "--month", "DEZ 1995", "x.log"}, MonthYear{12, 1995}},
+      {{"--jahr", "1995", "--month", "M\xC3\xA4r 1996", "x.log"},
+       MonthYear{3, 1996}},
+      {{"--jahr", "1995", "--month", "Maer 1996", "x.log"}, MonthYear{3, 1996}},
+      {{"--jahr", "1995", "--month", "12 1995", "x.log"}, MonthYear{12, 1995}},
+      // The year need not be the first call's, nor stand before --month.
+      {{"--month=2099-12", "x.log", "--jahr", "1995"}, MonthYear{12, 2099}},
+      {{"--jahr", "1994", "a.log", "--jahr", "1997", "b.log", "--month",
+        "01.1970"},
+       MonthYear{1, 1970}},
+      // Without --jahr a month of 1996 is the month alone.
+      {{"--month", "1996-11", "x.log"}, MonthYear{11, 1996}},
+      {{"--month", "Nov 1996", "x.log"}, MonthYear{11, 1996}},
+      {{"--month", "1995-11", "x.log"}, {}, with_jahr + "1995-11" + reason},
+      {{"--month", "November 1995", "x.log"},
+       {},
+       with_jahr + "November 1995" + reason},
+      {{"--month", "12/2000", "x.log"}, {}, with_jahr + "12/2000" + reason},
+      // No such month, or no such form.
+      {{"--jahr", "1995", "--month", "1995-13", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat '1995-13' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "0.1995", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat '0.1995' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "001.1995", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat '001.1995' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "11-1995", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat '11-1995' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "1995-11-01", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat '1995-11-01' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "Nov  1995", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat 'Nov  1995' fuer --month" + kMonthForms},
+      {{"--jahr", "1995", "--month", "Novem 1995", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat 'Novem 1995' fuer --month" + kMonthForms},
+      {{"--month", "Nov x", "x.log"},
+       {},
+       "durvo2: ungueltiger Monat 'Nov x' fuer --month" + kMonthForms},
+      // A year of four digits, 1970 ... 2099, with or without --jahr.
+      {{"--jahr", "1995", "--month", "Nov 95", "x.log"},
+       {},
+       "durvo2: ungueltiges Jahr in 'Nov 95' fuer --month (JJJJ, 1970 ... "
+       "2099)"},
+      {{"--month", "11.95", "x.log"},
+       {},
+       "durvo2: ungueltiges Jahr in '11.95' fuer --month (JJJJ, 1970 ... "
+       "2099)"},
+      {{"--jahr", "1995", "--month", "1969-12", "x.log"},
+       {},
+       "durvo2: ungueltiges Jahr in '1969-12' fuer --month (JJJJ, 1970 ... "
+       "2099)"},
+      {{"--jahr", "1995", "--month", "1.2100", "x.log"},
+       {},
+       "durvo2: ungueltiges Jahr in '1.2100' fuer --month (JJJJ, 1970 ... "
+       "2099)"},
+      {{"--jahr", "1995", "--month", "Jan 99999999999999999999", "x.log"},
+       {},
+       "durvo2: ungueltiges Jahr in 'Jan 99999999999999999999' fuer --month "
+       "(JJJJ, 1970 ... 2099)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options;
+    const std::optional<std::string> error = Parse(c.arguments, options);
+    if (!c.month) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    EXPECT_EQ(error, std::nullopt);
+    ASSERT_TRUE(options.month.has_value());
+    EXPECT_EQ(MonthYear(options.month->month, options.month->year), *c.month);
   }
 }
 

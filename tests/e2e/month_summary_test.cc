@@ -78,7 +78,7 @@ TEST(MonthEndToEnd, OnlyCallsBegunInTheMonthAreCharged) {
       {{"--month=11", "mailer.log"}, Report(kMidnightEntry, "0.96"),
        "Nur die Anrufe aus dem Monat Nov (--month).\n"},
       {{"--month", "12", "mailer.log"}, Report(kDecemberEntry, "0.12"),
-       "Nur die Anrufe aus dem Monat Dec (--month).\n"},
+       "Nur die Anrufe aus dem Monat Dez (--month).\n"},
       {{"--month", "Feb", "mailer.log"}, Report("", "0.00"),
        "Nur die Anrufe aus dem Monat Feb (--month).\n"},
   };
@@ -110,9 +110,167 @@ TEST(MonthEndToEnd, InvalidMonthTouchesNothing) {
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, std::string("durvo2: ungueltiger Monat '") + month +
                            "' fuer --month (Jan ... Dez, Januar ... "
-                           "Dezember oder 1 ... 12)\n");
+                           "Dezember oder 1 ... 12; mit --jahr auch JJJJ-MM, "
+                           "MM.JJJJ, MM/JJJJ oder Nov JJJJ)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_empty(dir.path() / "run"));
+  }
+}
+
+// Two logs of different years, each with its --jahr: a.log from October
+// 1995 into January 1996, b.log of November 1996. A month of a year takes
+// only the calls of that month counted into that year; the month alone
+// takes it in every year, as before.
+const std::string kYearsTable =
+    CrLf({"CITY", "0221", "R50", "0228", "R200", "FERN", "ENDE"});
+const std::string kLog1995 = CrLf({
+    "+ 16 Oct 10:00:00 XEN  Mailing to 2:240/1",
+    "+ 16 Oct 10:00:01 XEN  Dialling 0221-4711",
+    "+ 16 Oct 10:00:30 XEN  Connected at 28800/V.34",
+    "+ 16 Oct 10:02:30 XEN  Connection closed after 2:00 min",
+    "+ 14 Nov 10:00:00 XEN  Mailing to 2:240/2",
+    "+ 14 Nov 10:00:01 XEN  Dialling 0221-4712",
+    "+ 14 Nov 10:00:30 XEN  Connected at 28800/V.34",
+    "+ 14 Nov 10:10:30 XEN  Connection closed after 10:00 min",
+    "+ 18 Nov 19:00:00 XEN  Mailing to 2:240/3",
+    "+ 18 Nov 19:00:01 XEN  Dialling 0228-4713",
+    "+ 18 Nov 19:00:30 XEN  Connected at 28800/V.34",
+    "+ 18 Nov 19:10:30 XEN  Connection closed after 10:00 min",
+    "+ 05 Jan 10:00:00 XEN  Mailing to 2:240/4",
+    "+ 05 Jan 10:00:01 XEN  Dialling 0221-4714",
+    "+ 05 Jan 10:00:30 XEN  Connected at 28800/V.34",
+    "+ 05 Jan 10:10:30 XEN  Connection closed after 10:00 min",
+});
+const std::string kLog1996 = CrLf({
+    "+ 12 Nov 10:00:00 XEN  Mailing to 2:240/5",
+    "+ 12 Nov 10:00:01 XEN  Dialling 0221-4715",
+    "+ 12 Nov 10:00:30 XEN  Connected at 28800/V.34",
+    "+ 12 Nov 10:10:30 XEN  Connection closed after 10:00 min",
+});
+
+TEST(MonthEndToEnd, AMonthOfAYearTakesOnlyTheCallsCountedIntoIt) {
+  // Tuesday 14 November 1995, 10:00, in the tariff of 1995: 600 s at 360 s
+  // a unit in the city, 2 units of 0.23 DM.
+  const std::string tuesday_1995 = CrLf({
+      "Dienstag + 14 Nov 10:00:00 XEN  Mailing to 2:240/2",
+      "Gew\x84" "hlte Vorwahl: 0221 Tarif: CITY Werktag",
+      "Dauer  600 sec Kosten --> 0.46 DM",
+      "",
+  });
+  // Saturday 18 November 1995, 19:00: 600 s at 120 s a unit in the
+  // region, 6 units.
+  const std::string saturday_1995 = CrLf({
+      "Samstag + 18 Nov 19:00:00 XEN  Mailing to 2:240/3",
+      "Gew\x84" "hlte Vorwahl: 0228 Tarif: R50 Wochenende",
+      "Dauer  600 sec Kosten --> 1.38 DM",
+      "",
+  });
+  // Tuesday 12 November 1996, 10:00, in the tariff of 1 July 1996: 600 s
+  // at 90 s a unit, 7 units of 0.12 DM.
+  const std::string tuesday_1996 = CrLf({
+      "Dienstag + 12 Nov 10:00:00 XEN  Mailing to 2:240/5",
+      "Gew\x84" "hlte Vorwahl: 0221 Tarif: CITY Werktag",
+      "Dauer  600 sec Kosten --> 0.84 DM",
+      "",
+  });
+  const std::string no_call =
+      "durvo2: Warnung: die Auswahl --month 1995-12 enthaelt keinen "
+      "einzigen Anruf.\n";
+  const struct {
+    const char* month;
+    std::string report;
+    const char* note;
+    const char* selection;  // the JSON document's "auswahl"
+    std::string err;
+  } cases[] = {
+      {"1995-11", Report(tuesday_1995 + saturday_1995, "1.84"),
+       "November 1995", "November 1995", ""},
+      {"Nov 1995", Report(tuesday_1995 + saturday_1995, "1.84"),
+       "November 1995", "November 1995", ""},
+      {"11/1996", Report(tuesday_1996, "0.84"), "November 1996",
+       "November 1996", ""},
+      {"Nov", Report(tuesday_1995 + saturday_1995 + tuesday_1996, "2.68"),
+       "Nov", "Nov", ""},
+      {"Dezember 1995", Report("", "0.00"), "Dezember 1995", "Dezember 1995",
+       no_call},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.month);
+    TempDir dir;
+    WriteFile("durvo.cfg", kYearsTable);
+    WriteFile("a.log", kLog1995);
+    WriteFile("b.log", kLog1996);
+    const RunResult run = RunDurvo(
+        dir.path(), {"--jahr", "1995", "a.log", "--jahr", "1996", "b.log",
+                     "--month", c.month, "--json", "out.json"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(ReadFile("kosten.txt"), c.report);
+    EXPECT_TRUE(run.out.starts_with(
+        std::string("Einen Augenblick Geduld... der Index wird aufgebaut\n"
+                    "Nur die Anrufe aus dem Monat ") +
+        c.note + " (--month).\n"))
+        << run.out;
+    EXPECT_NE(ReadFile("out.json").find(
+                  std::string("\"auswahl\": \"Nur die Anrufe aus dem Monat ") +
+                  c.selection + "\",\n"),
+              std::string::npos);
+  }
+}
+
+// Every echo of the month is German: the listing's note, the JSON
+// document's "auswahl" and the warning of a month without a call, in which
+// it is an option to type again. "Mär" is the tool's own word, with its
+// umlaut where the locale shows one and "Maer" elsewhere, which --month
+// takes back.
+TEST(MonthEndToEnd, TheMonthIsEchoedInGerman) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* locale;
+    const char* note;  // after "Nur die Anrufe aus dem Monat "
+    const char* selection;  // the JSON document's, always UTF-8
+    const char* err;
+  } cases[] = {
+      {{"--month", "Dec"}, "LC_ALL=C", "Dez", "Dez", ""},
+      {{"--month", "12"}, "LC_ALL=C", "Dez", "Dez", ""},
+      {{"--month", "Oct"}, "LC_ALL=C", "Okt", "Okt", ""},
+      {{"--month", "Mar"}, "LC_ALL=C", "Maer", "M\xC3\xA4r",
+       "durvo2: Warnung: die Auswahl --month Maer enthaelt keinen einzigen "
+       "Anruf.\n"},
+      // The option the warning names, typed again.
+      {{"--month", "Maer"}, "LC_ALL=C", "Maer", "M\xC3\xA4r",
+       "durvo2: Warnung: die Auswahl --month Maer enthaelt keinen einzigen "
+       "Anruf.\n"},
+      {{"--month", "Mar"}, "LC_ALL=C.UTF-8", "M\xC3\xA4r", "M\xC3\xA4r",
+       "durvo2: Warnung: die Auswahl --month M\xC3\xA4r enth\xC3\xA4lt keinen "
+       "einzigen Anruf.\n"},
+      {{"--month", "May", "--von", "01.05."}, "LC_ALL=C", "Mai",
+       "Mai; Nur die Anrufe ab dem 01.05. (--von).",
+       "durvo2: Warnung: die Auswahl --month Mai --von 01.05. enthaelt "
+       "keinen einzigen Anruf.\n"},
+      {{"--month", "Dez 1996"}, "LC_ALL=C", "Dezember 1996", "Dezember 1996",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + c.locale);
+    TempDir dir;
+    WriteFile("durvo.cfg", kTable);
+    WriteFile("mailer.log", kLog);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--json", "out.json", "mailer.log"});
+    const RunResult run =
+        RunDurvo(dir.path(), arguments, {.environment = {c.locale}});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(run.out.starts_with(
+        std::string("Einen Augenblick Geduld... der Index wird aufgebaut\n"
+                    "Nur die Anrufe aus dem Monat ") +
+        c.note + " (--month).\n"))
+        << run.out;
+    EXPECT_NE(ReadFile("out.json").find(
+                  std::string("\"auswahl\": \"Nur die Anrufe aus dem Monat ") +
+                  c.selection + "\",\n"),
+              std::string::npos);
   }
 }
 

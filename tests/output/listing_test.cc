@@ -230,6 +230,15 @@ TEST_F(ListingTest, StartUpMessages) {
        [](Listing& l) { l.ShowMonthNote("Nov"); },
        "Nur die Anrufe aus dem Monat Nov (--month).\n",
        {}},
+      // The tool's own name of the month, in the console's form.
+      {"month with an umlaut",
+       [](Listing& l) { l.ShowMonthNote("M\xC3\xA4r"); },
+       "Nur die Anrufe aus dem Monat Maer (--month).\n",
+       {}},
+      {"month of a year",
+       [](Listing& l) { l.ShowMonthNote("Dezember 1995"); },
+       "Nur die Anrufe aus dem Monat Dezember 1995 (--month).\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
