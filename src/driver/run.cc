@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
+#include "driver/same_logs.h"
 #include "driver/scan_logs.h"
 #include "output/diagnostics.h"
 #include "output/summary.h"
@@ -103,15 +104,18 @@ Status Run::Execute(Phase& phase) {
   environment_.tone_player.Play(kSignalTune);
 
   // The stages, each handed what it needs: the scan of every log into the
-  // index, the charge of each call, the finish of every output.
+  // index, the logs given twice found, the charge of each call, the finish
+  // of every output.
   Status status = StartUp();
   std::vector<LogFacts> scanned;
+  std::vector<LogContent> contents;
   Tally tally(NeedsDetails(options_), /*by_year=*/options_.year.has_value());
   YearsLookedAt years;
   bool refused = false;
   if (status.ok()) {
     phase = Phase::kScan;
-    status = ScanLogs(logs_, options_, index_, scanned);
+    status = ScanLogs(logs_, options_, index_, scanned, contents);
+    if (status.ok()) status = FindSameLogs(logs_, contents, scanned);
   }
   if (status.ok()) {
     phase = Phase::kCharge;
@@ -160,7 +164,11 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
                     const YearsLookedAt& years) const {
   RunFacts facts;
   facts.logs = std::move(logs);
-  for (const LogFacts& log : facts.logs) facts.scan += log.scan;
+  // What the scan saw of the calls the run counts: a log given twice is
+  // counted once.
+  for (const LogFacts& log : facts.logs) {
+    if (log.skipped == LogFacts::Skipped::kNo) facts.scan += log.scan;
+  }
   facts.current_year =
       YearOfTime(std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())

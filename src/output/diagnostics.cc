@@ -19,6 +19,8 @@ constexpr std::string_view kPrefix = "durvo2: ";
 constexpr std::string_view kWarning = "durvo2: Warnung: ";
 // Area codes named in the warning; the rest are counted.
 constexpr std::size_t kCodesNamed = 10;
+// Logs given twice named one by one; the rest are counted.
+constexpr std::size_t kSameLogsNamed = 10;
 
 // The reason as a user reads it; a file that is no regular file says what
 // it is instead.
@@ -423,14 +425,45 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                        (member ? "im Archiv." : "darin.")));
 }
 
+// The logs whose content an earlier log of the run has: their calls are
+// counted once, and the earlier log says what its scan saw.
+void ReportSameLogs(Messages& errors, const RunFacts& run) {
+  std::size_t named = 0;
+  std::int64_t more = 0;
+  for (const LogFacts& log : run.logs) {
+    if (log.skipped != LogFacts::Skipped::kSameAsEarlier) continue;
+    if (named == kSameLogsNamed) {
+      ++more;
+      continue;
+    }
+    ++named;
+    errors.Line(Line(kWarning, Quoted(log.name) + " hat denselben Inhalt wie " +
+                                   Quoted(run.logs[log.same_as].name) +
+                                   "; die Anrufe darin werden nur einmal "
+                                   "gezählt."));
+  }
+  if (more > 0) {
+    errors.Line(Line(
+        kWarning, (more == 1 ? std::string("1 weiteres Log hat")
+                             : std::to_string(more) + " weitere Logs haben") +
+                      " denselben Inhalt wie ein Log davor; auch " +
+                      (more == 1 ? "seine" : "ihre") +
+                      " Anrufe werden nur einmal gezählt."));
+  }
+}
+
 }  // namespace
 
 void ReportWarnings(Messages& errors, const RunFacts& run) {
   const Tally& tally = *run.tally;
+  // A log whose calls are not counted says nothing of them: the log with
+  // its content does.
   for (const LogFacts& log : run.logs) {
+    if (log.skipped != LogFacts::Skipped::kNo) continue;
     ReportScanWarnings(errors, log);
     ReportYearHints(errors, log, run);
   }
+  ReportSameLogs(errors, run);
   ReportTableLineFaults(errors, run.table_faults);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();

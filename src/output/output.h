@@ -90,7 +90,7 @@ std::string LinesNamed(const LineList& lines, std::string_view more = ", …");
 // What every output is told of the whole run once every call is in.
 struct RunFacts {
   std::vector<LogFacts> logs;  // in the order given
-  ScanCounts scan;             // all logs together
+  ScanCounts scan;             // all logs whose calls were counted
   // With --jahr: the calendar years of the calls looked at.
   std::optional<int> first_year;
   std::optional<int> last_year;
