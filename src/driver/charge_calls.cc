@@ -31,8 +31,12 @@ void NoteDates(LogFacts& log, const CallOutcome& outcome, YearCount& turns,
   log.argument_turns = argument_turns.year();
   log.last_year = outcome.mailing_day.year;
   if (const std::optional<CalendarDate>& day = outcome.mailing_day.date) {
-    if (!log.first_day) log.first_day = day;
+    if (!log.first_day) {
+      log.first_day = day;
+      log.first_time = outcome.record.mailing_time_of_day;
+    }
     log.last_day = day;
+    log.last_time = outcome.record.mailing_time_of_day;
   }
 }
 

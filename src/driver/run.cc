@@ -11,6 +11,7 @@
 #include "driver/same_logs.h"
 #include "driver/scan_logs.h"
 #include "output/diagnostics.h"
+#include "output/log_overlaps.h"
 #include "output/summary.h"
 
 namespace durvo {
@@ -176,6 +177,9 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
   if (options_.year) {
     facts.first_year = years.first.value_or(*options_.year);
     facts.last_year = years.last.value_or(*facts.first_year);
+    // Only the logs' own years tell whether their days overlap: without
+    // them, every date is one of 1996.
+    facts.overlaps = FindOverlaps(facts.logs);
   }
   if (options_.month) {
     facts.selection = "Nur die Anrufe aus dem Monat " +

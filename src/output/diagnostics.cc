@@ -452,6 +452,35 @@ void ReportSameLogs(Messages& errors, const RunFacts& run) {
   }
 }
 
+// "15.03.1995 bis 31.03.1995", or one day alone.
+std::string Days(const CalendarDate& from, const CalendarDate& to) {
+  if (from == to) return GermanDate(from);
+  return GermanDate(from) + " bis " + GermanDate(to);
+}
+
+// Logs whose days overlap: two mailers may have run side by side, so
+// nothing is dropped, but a log given twice under other bytes (cut
+// elsewhere, or with a line more) shows here.
+void ReportOverlaps(Messages& errors, const RunFacts& run) {
+  for (const LogOverlap& overlap : run.overlaps.named) {
+    const LogFacts& first = run.logs[overlap.first];
+    const LogFacts& second = run.logs[overlap.second];
+    errors.Line(Line(kWarning, "die Tage von " + Dative(first) + " (" +
+                                   first.Dates() + ") und " + Dative(second) +
+                                   " (" + second.Dates() +
+                                   ") überschneiden sich (" +
+                                   Days(overlap.from, overlap.to) +
+                                   "); beide werden gezählt."));
+  }
+  if (const std::int64_t more = run.overlaps.more; more > 0) {
+    errors.Line(Line(kWarning, "auch bei " + std::to_string(more) +
+                                   (more == 1 ? " weiteren Paar"
+                                              : " weiteren Paaren") +
+                                   " von Logs überschneiden sich die Tage; "
+                                   "alle werden gezählt."));
+  }
+}
+
 }  // namespace
 
 void ReportWarnings(Messages& errors, const RunFacts& run) {
@@ -464,6 +493,7 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
     ReportYearHints(errors, log, run);
   }
   ReportSameLogs(errors, run);
+  ReportOverlaps(errors, run);
   ReportTableLineFaults(errors, run.table_faults);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();

@@ -1,6 +1,8 @@
-// Logs given twice: a log whose content is that of a log before it in the
-// run (packed or plain, a member of any archive) is counted once, as if it
-// had not been given, and named.
+// Logs given twice and logs whose days overlap: a log whose content is that
+// of a log before it in the run (packed or plain, a member of any archive)
+// is counted once, as if it had not been given, and named; logs whose days
+// overlap once their years are known are named with the days they share,
+// and both counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -215,6 +217,63 @@ TEST_F(SameLogsEndToEnd, LogsOfOneSizeButOtherBytesAreBothCounted) {
   EXPECT_EQ(both.err, "");
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(ReportTotal(ReadFile("kosten.txt")), 2 * *one);
+}
+
+// With the years known, logs whose days overlap are named with the days
+// they share, and both are counted; a log that ends on the day the next
+// one begins overlaps only where its last call came after the other's
+// first. Without --jahr every date is one of 1996, and nothing is said.
+TEST_F(SameLogsEndToEnd, LogsWhoseDaysOverlapAreNamedWithTheirYearsKnown) {
+  WriteFile("a.log", Call("10 Jan", "10:00", "0221-4711") +
+                         Call("31 Mar", "10:00", "0221-4711"));
+  WriteFile("b.log", Call("15 Mar", "10:00", "0221-4711") +
+                         Call("30 Jun", "10:00", "0221-4711"));
+  // Rotated at noon on the last day of a.log.
+  WriteFile("c.log", Call("31 Mar", "14:00", "0221-4711") +
+                         Call("05 Apr", "10:00", "0221-4711"));
+  const std::string overlap =
+      "durvo2: Warnung: die Tage von a.log (10.01.1995 bis 31.03.1995) und "
+      "b.log (15.03.1995 bis 30.06.1995) ueberschneiden sich (15.03.1995 bis "
+      "31.03.1995); beide werden gezaehlt.\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--jahr", "1995", "a.log", "--jahr", "1995", "b.log"}, overlap},
+      {{"a.log", "b.log"}, ""},
+      {{"--jahr", "1995", "a.log", "--jahr", "1995", "c.log"}, ""},
+      {{"--jahr", "1995", "a.log", "--jahr", "1995", "a.log.copy", "--jahr",
+        "1995", "b.log", "--jahr", "1995", "b.log.copy"},
+       // Of the six pairs five are named, by the day their overlap begins.
+       "durvo2: Warnung: die Tage von a.log (10.01.1995 bis 31.03.1995) und "
+       "a.log.copy (10.01.1995 bis 31.03.1995) ueberschneiden sich "
+       "(10.01.1995 bis 31.03.1995); beide werden gezaehlt.\n" +
+           overlap +
+           "durvo2: Warnung: die Tage von a.log.copy (10.01.1995 bis "
+           "31.03.1995) und b.log (15.03.1995 bis 30.06.1995) ueberschneiden "
+           "sich (15.03.1995 bis 31.03.1995); beide werden gezaehlt.\n"
+           "durvo2: Warnung: die Tage von a.log (10.01.1995 bis 31.03.1995) "
+           "und b.log.copy (15.03.1995 bis 30.06.1995) ueberschneiden sich "
+           "(15.03.1995 bis 31.03.1995); beide werden gezaehlt.\n"
+           "durvo2: Warnung: die Tage von a.log.copy (10.01.1995 bis "
+           "31.03.1995) und b.log.copy (15.03.1995 bis 30.06.1995) "
+           "ueberschneiden sich (15.03.1995 bis 31.03.1995); beide werden "
+           "gezaehlt.\n"
+           "durvo2: Warnung: auch bei 1 weiteren Paar von Logs ueberschneiden "
+           "sich die Tage; alle werden gezaehlt.\n"},
+  };
+  // Copies of other bytes: the same content would be counted once.
+  WriteFile("a.log.copy", ReadFile("a.log") + "\r\n");
+  WriteFile("b.log.copy", ReadFile("b.log") + "\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const RunResult run = Run(c.arguments);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    std::vector<std::string> quiet = c.arguments;
+    quiet.push_back("-q");
+    EXPECT_EQ(Run(quiet).err, "");
+  }
 }
 
 }  // namespace
