@@ -202,6 +202,35 @@ TEST_F(SameLogsEndToEnd, TheSameContentPackedOrPlainIsCountedOnce) {
   }
 }
 
+// Many copies: the first ten are named, the others counted.
+TEST_F(SameLogsEndToEnd, ManyCopiesAreNamedUpToTenAndCounted) {
+  const std::string a = Call("02 Jan", "09:15", "0221-4711");
+  WriteFile("a.log", a);
+  ASSERT_EQ(Run({"a.log"}).exit_status, 0);
+  const std::string report = ReadFile("kosten.txt");
+  for (const int more : {1, 2}) {
+    SCOPED_TRACE(more);
+    std::vector<std::string> logs = {"a.log"};
+    std::string err;
+    for (int i = 1; i <= 10 + more; ++i) {
+      const std::string copy = "copy" + std::to_string(i) + ".log";
+      WriteFile(copy, a);
+      logs.push_back(copy);
+      if (i <= 10) err += Skipped(copy, "a.log");
+    }
+    err += more == 1
+               ? "durvo2: Warnung: 1 weiteres Log hat denselben Inhalt wie ein "
+                 "Log davor; auch seine Anrufe werden nur einmal gezaehlt.\n"
+               : "durvo2: Warnung: 2 weitere Logs haben denselben Inhalt wie "
+                 "ein Log davor; auch ihre Anrufe werden nur einmal "
+                 "gezaehlt.\n";
+    const RunResult run = Run(logs);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(ReadFile("kosten.txt"), report);
+  }
+}
+
 // Logs of one size whose bytes differ are two logs, and both count; so are
 // logs whose calls are the same but whose bytes are not.
 TEST_F(SameLogsEndToEnd, LogsOfOneSizeButOtherBytesAreBothCounted) {
@@ -228,8 +257,10 @@ TEST_F(SameLogsEndToEnd, LogsWhoseDaysOverlapAreNamedWithTheirYearsKnown) {
                          Call("31 Mar", "10:00", "0221-4711"));
   WriteFile("b.log", Call("15 Mar", "10:00", "0221-4711") +
                          Call("30 Jun", "10:00", "0221-4711"));
-  // Rotated at noon on the last day of a.log.
+  // Rotated at noon on the last day of a.log; begun before its last call.
   WriteFile("c.log", Call("31 Mar", "14:00", "0221-4711") +
+                         Call("05 Apr", "10:00", "0221-4711"));
+  WriteFile("d.log", Call("31 Mar", "09:00", "0221-4711") +
                          Call("05 Apr", "10:00", "0221-4711"));
   const std::string overlap =
       "durvo2: Warnung: die Tage von a.log (10.01.1995 bis 31.03.1995) und "
@@ -242,6 +273,10 @@ TEST_F(SameLogsEndToEnd, LogsWhoseDaysOverlapAreNamedWithTheirYearsKnown) {
       {{"--jahr", "1995", "a.log", "--jahr", "1995", "b.log"}, overlap},
       {{"a.log", "b.log"}, ""},
       {{"--jahr", "1995", "a.log", "--jahr", "1995", "c.log"}, ""},
+      {{"--jahr", "1995", "a.log", "--jahr", "1995", "d.log"},
+       "durvo2: Warnung: die Tage von a.log (10.01.1995 bis 31.03.1995) und "
+       "d.log (31.03.1995 bis 05.04.1995) ueberschneiden sich (31.03.1995); "
+       "beide werden gezaehlt.\n"},
       {{"--jahr", "1995", "a.log", "--jahr", "1995", "a.log.copy", "--jahr",
         "1995", "b.log", "--jahr", "1995", "b.log.copy"},
        // Of the six pairs five are named, by the day their overlap begins.
