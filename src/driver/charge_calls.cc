@@ -31,8 +31,12 @@ void NoteDates(LogFacts& log, const CallOutcome& outcome, YearCount& turns,
   log.argument_turns = argument_turns.year();
   log.last_year = outcome.mailing_day.year;
   if (const std::optional<CalendarDate>& day = outcome.mailing_day.date) {
-    if (!log.first_day) log.first_day = day;
+    if (!log.first_day) {
+      log.first_day = day;
+      log.first_time = outcome.record.mailing_time_of_day;
+    }
     log.last_day = day;
+    log.last_time = outcome.record.mailing_time_of_day;
   }
 }
 
@@ -83,7 +87,21 @@ Status ChargeCalls(IndexFile& index, std::span<LogFacts> logs,
   Calendar calendar;
   IndexRecord lines;
   while (index.ReadRecord(lines)) {
-    while (left_in_log <= 0 && next_log < logs.size()) next();
+    if (left_in_log <= 0) {
+      while (left_in_log <= 0 && next_log < logs.size()) next();
+      // A log whose calls are counted already (the same content given
+      // before) is read past whole, as if it had not been given: no output
+      // hears of its calls, and neither the values carried over nor the
+      // year count move. A --jahr in front of it still dates what follows.
+      // Looked at here, where a log begins, the calls of the others cost
+      // nothing for it.
+      if (log != nullptr && log->skipped != LogFacts::Skipped::kNo &&
+          left_in_log > 0) {
+        while (--left_in_log > 0 && index.ReadRecord(lines)) {
+        }
+        continue;
+      }
+    }
     --left_in_log;
 
     CallOutcome outcome;

@@ -26,7 +26,8 @@ struct YearsLookedAt {
 // as its scan indexed), its dates counted into their years, passed over
 // unless --month, --von and --bis select it, classified by `area_codes`,
 // its day found and charged by `tariffs`, and told to every output and the
-// tally. Each log gets the dates its calls were counted with.
+// tally. Each log gets the dates its calls were counted with. The calls of
+// a log marked skipped are read past.
 Status ChargeCalls(IndexFile& index, std::span<LogFacts> logs,
                    const Options& options, AreaCodeFile& area_codes,
                    TariffBook& tariffs, std::span<Output* const> outputs,

@@ -7,8 +7,10 @@
 #include "console/console.h"
 #include "console/tone.h"
 #include "driver/file_names.h"
+#include "driver/same_logs.h"
 #include "driver/scan_logs.h"
 #include "output/diagnostics.h"
+#include "output/log_overlaps.h"
 #include "output/summary.h"
 
 namespace durvo {
@@ -102,15 +104,18 @@ Status Run::Execute(Phase& phase) {
   environment_.tone_player.Play(kSignalTune);
 
   // The stages, each handed what it needs: the scan of every log into the
-  // index, the charge of each call, the finish of every output.
+  // index, the logs given twice found, the charge of each call, the finish
+  // of every output.
   Status status = StartUp();
   std::vector<LogFacts> scanned;
+  std::vector<LogContent> contents;
   Tally tally(NeedsDetails(options_), /*by_year=*/options_.year.has_value());
   YearsLookedAt years;
   bool refused = false;
   if (status.ok()) {
     phase = Phase::kScan;
-    status = ScanLogs(logs_, options_, index_, scanned);
+    status = ScanLogs(logs_, options_, index_, scanned, contents);
+    if (status.ok()) status = FindSameLogs(logs_, contents, scanned);
   }
   if (status.ok()) {
     phase = Phase::kCharge;
@@ -160,7 +165,11 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
                     const YearsLookedAt& years) const {
   RunFacts facts;
   facts.logs = std::move(logs);
-  for (const LogFacts& log : facts.logs) facts.scan += log.scan;
+  // What the scan saw of the calls the run counts: a log given twice is
+  // counted once.
+  for (const LogFacts& log : facts.logs) {
+    if (log.skipped == LogFacts::Skipped::kNo) facts.scan += log.scan;
+  }
   facts.current_year =
       YearOfTime(std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
@@ -168,6 +177,9 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
   if (options_.year) {
     facts.first_year = years.first.value_or(*options_.year);
     facts.last_year = years.last.value_or(*facts.first_year);
+    // Only the logs' own years tell whether their days overlap: without
+    // them, every date is one of 1996.
+    facts.overlaps = FindOverlaps(facts.logs);
   }
   // In German, as the tool's own texts name a month ("Dez", "Dezember
   // 1995"), not as the log writes it.

@@ -7,6 +7,8 @@
 #include "calendar/calendar_date.h"
 #include "driver/file_names.h"
 #include "driver/log_formats.h"
+#include "output/file_output.h"
+#include "platform/counting_source.h"
 #include "platform/line_reader.h"
 #include "platform/packed_file.h"
 
@@ -37,23 +39,53 @@ std::optional<int> YearOf(const std::optional<std::int64_t>& modified) {
   return YearOfTime(*modified);
 }
 
+// Whether an output of the run records every log by its digest.
+bool DigestsNeeded(const Options& options) {
+  for (const OutputRequest& request : options.outputs) {
+    if (request.kind->needs_digests) return true;
+  }
+  return false;
+}
+
+// What a log given is read from once more, should its content's digest be
+// needed after its scan.
+struct ReadAgain {
+  bool possible = false;
+  FileKey file;
+};
+
+ReadAgain ReadAgainOf(const LogSource& log) {
+  ReadAgain again;
+  const bool by_name = !log.standard_input() || log.copy != nullptr;
+  if (by_name && log.file.kind() == FileKind::kRegular) {
+    again.possible = log.file.Identify(again.file).ok();
+  }
+  return again;
+}
+
 // Scans each member of the packed log `log`, the `argument`-th given, a
 // log of its own, into `scanned`. `modified`: the archive's date, for a
-// member whose archive keeps none of its own.
+// member whose archive keeps none of its own. `digest`: each member kept
+// one by one is digested as it is read.
 Status ScanMembers(LogSource& log, std::size_t argument, std::string head,
                    std::optional<std::int64_t> modified, const Options& options,
-                   IndexFile& index, std::vector<LogFacts>& scanned) {
+                   const ReadAgain& again, bool digest, IndexFile& index,
+                   std::vector<LogFacts>& scanned,
+                   std::vector<LogContent>& contents) {
   PackedFile packed(log.file, std::move(head));
   bool first = true;
   // The members beyond the logs kept one by one, taken together. Their
   // calls follow each other in the index as the members do, so the entry
   // still knows its calls by their count.
   std::optional<std::size_t> together;
-  while (true) {
+  for (std::size_t place = 0;; ++place) {
     bool found = false;
     DURVO_RETURN_IF_ERROR(packed.NextMember(found));
     if (!found) break;
-    LineReader lines(packed);
+    // Members taken together are no one log, and have no digest.
+    CountingSource counted(packed,
+                           digest && scanned.size() < kLogsKeptOneByOne);
+    LineReader lines(counted);
     const std::size_t format = LogFormatOf(lines.Head());
     const RunLogFormat& reader = *LogFormats()[format];
     if (scanned.size() >= kLogsKeptOneByOne &&
@@ -64,6 +96,7 @@ Status ScanMembers(LogSource& log, std::size_t argument, std::string head,
       rest.first_of_argument = first;
       rest.after_listed_members = !first;
       rest.format = format;
+      contents.emplace_back();
       together = scanned.size() - 1;
     }
     if (together) {
@@ -86,6 +119,9 @@ Status ScanMembers(LogSource& log, std::size_t argument, std::string head,
     first = false;
     DURVO_RETURN_IF_ERROR(reader.Scan(lines, index, member.scan));
     DURVO_RETURN_IF_ERROR(lines.status());
+    DURVO_RETURN_IF_ERROR(counted.ReadToEnd());
+    member.digest = counted.HexDigest();
+    contents.push_back({counted.size(), again.possible, place, again.file});
   }
   return Status::Ok();
 }
@@ -94,7 +130,9 @@ Status ScanMembers(LogSource& log, std::size_t argument, std::string head,
 
 Status ScanLogs(std::span<const std::unique_ptr<LogSource>> logs,
                 const Options& options, IndexFile& index,
-                std::vector<LogFacts>& scanned) {
+                std::vector<LogFacts>& scanned,
+                std::vector<LogContent>& contents) {
+  const bool digests_needed = DigestsNeeded(options);
   // Emptied first, so that nothing of an earlier run remains.
   DURVO_RETURN_IF_ERROR(index.Empty());
   for (std::size_t argument = 0; argument < logs.size(); ++argument) {
@@ -118,9 +156,15 @@ Status ScanLogs(std::span<const std::unique_ptr<LogSource>> logs,
     if (!log.copy) modified = log.file.ModifiedTime();
     const std::size_t members_before = scanned.size();
     const bool packed = LooksPacked(head);
+    const ReadAgain again = ReadAgainOf(log);
+    // A log that cannot be read again is digested now, unless nothing
+    // could share its content: the run's only log, and not an archive.
+    const bool digest =
+        digests_needed || (!again.possible && (logs.size() > 1 || packed));
     if (packed) {
       DURVO_RETURN_IF_ERROR(ScanMembers(log, argument, std::move(head),
-                                        modified, options, index, scanned));
+                                        modified, options, again, digest,
+                                        index, scanned, contents));
     }
     // A plain log, or an archive without a file in it, stands in the
     // outputs as itself.
@@ -128,17 +172,23 @@ Status ScanLogs(std::span<const std::unique_ptr<LogSource>> logs,
       LogFacts& plain =
           scanned.emplace_back(Described(log.name, argument, options));
       plain.modified_year = YearOf(modified);
+      LogContent& content = contents.emplace_back();
       if (!packed) {
-        LineReader lines(log.file);
+        FileSource file(log.file);
+        CountingSource counted(file, digest);
+        counted.CountBefore(head);
+        LineReader lines(counted);
         lines.Preload(head);
         plain.format = LogFormatOf(lines.Head());
         DURVO_RETURN_IF_ERROR(
             LogFormats()[plain.format]->Scan(lines, index, plain.scan));
         DURVO_RETURN_IF_ERROR(lines.status());
+        DURVO_RETURN_IF_ERROR(counted.ReadToEnd());
+        plain.digest = counted.HexDigest();
+        content = {counted.size(), again.possible, std::nullopt, again.file};
       }
     }
     DURVO_RETURN_IF_ERROR(log.file.Close());
-    log.copy.reset();
   }
   return index.StartReading();
 }

@@ -19,6 +19,8 @@ constexpr std::string_view kPrefix = "durvo2: ";
 constexpr std::string_view kWarning = "durvo2: Warnung: ";
 // Area codes named in the warning; the rest are counted.
 constexpr std::size_t kCodesNamed = 10;
+// Logs given twice named one by one; the rest are counted.
+constexpr std::size_t kSameLogsNamed = 10;
 
 // The reason as a user reads it; a file that is no regular file says what
 // it is instead.
@@ -423,11 +425,70 @@ void ReportYearHints(Messages& errors, const LogFacts& log,
                        (member ? "im Archiv." : "darin.")));
 }
 
+// The logs whose content an earlier log of the run has: their calls are
+// counted once, and the earlier log says what its scan saw.
+void ReportSameLogs(Messages& errors, const RunFacts& run) {
+  std::size_t named = 0;
+  std::int64_t more = 0;
+  for (const LogFacts& log : run.logs) {
+    if (log.skipped != LogFacts::Skipped::kSameAsEarlier) continue;
+    if (named == kSameLogsNamed) {
+      ++more;
+      continue;
+    }
+    ++named;
+    errors.Line(Line(kWarning, Quoted(log.name) + " hat denselben Inhalt wie " +
+                                   Quoted(run.logs[log.same_as].name) +
+                                   "; die Anrufe darin werden nur einmal "
+                                   "gezählt."));
+  }
+  if (more > 0) {
+    errors.Line(Line(
+        kWarning, (more == 1 ? std::string("1 weiteres Log hat")
+                             : std::to_string(more) + " weitere Logs haben") +
+                      " denselben Inhalt wie ein Log davor; auch " +
+                      (more == 1 ? "seine" : "ihre") +
+                      " Anrufe werden nur einmal gezählt."));
+  }
+}
+
+// "15.03.1995 bis 31.03.1995", or one day alone.
+std::string Days(const CalendarDate& from, const CalendarDate& to) {
+  if (from == to) return GermanDate(from);
+  return GermanDate(from) + " bis " + GermanDate(to);
+}
+
+// Logs whose days overlap: two mailers may have run side by side, so
+// nothing is dropped, but a log given twice under other bytes (cut
+// elsewhere, or with a line more) shows here.
+void ReportOverlaps(Messages& errors, const RunFacts& run) {
+  for (const LogOverlap& overlap : run.overlaps.named) {
+    const LogFacts& first = run.logs[overlap.first];
+    const LogFacts& second = run.logs[overlap.second];
+    errors.Line(Line(kWarning, "die Tage von " + Dative(first) + " (" +
+                                   first.Dates() + ") und " + Dative(second) +
+                                   " (" + second.Dates() +
+                                   ") überschneiden sich (" +
+                                   Days(overlap.from, overlap.to) +
+                                   "); beide werden gezählt."));
+  }
+  if (const std::int64_t more = run.overlaps.more; more > 0) {
+    errors.Line(Line(kWarning, "auch bei " + std::to_string(more) +
+                                   (more == 1 ? " weiteren Paar"
+                                              : " weiteren Paaren") +
+                                   " von Logs überschneiden sich die Tage; "
+                                   "alle werden gezählt."));
+  }
+}
+
 }  // namespace
 
 void ReportWarnings(Messages& errors, const RunFacts& run) {
   const Tally& tally = *run.tally;
+  // A log whose calls are not counted says nothing of them: the log with
+  // its content does.
   for (const LogFacts& log : run.logs) {
+    if (log.skipped != LogFacts::Skipped::kNo) continue;
     ReportScanWarnings(errors, log);
     ReportYearHints(errors, log, run);
     if (log.skipped == LogFacts::Skipped::kInDatabase) {
@@ -437,6 +498,8 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
                                     "eingetragen."));
     }
   }
+  ReportSameLogs(errors, run);
+  ReportOverlaps(errors, run);
   ReportTableLineFaults(errors, run.table_faults);
   if (tally.missing_area_code_calls() > 0) {
     const std::vector<Tally::Keyed> codes = tally.MissingCodes();

@@ -79,13 +79,14 @@ std::string InStandardOutput();
 // A listing that could not be written, before exit status 216.
 void ReportListingLost(Messages& errors, int error);
 
-// What deserves attention after a complete run, each log for itself: a
-// log without a single connected call; connected calls dropped as
-// incomplete; durations that could not be read; dates that run backwards;
-// a log whose file is of another year than its calls were counted in. Then
-// lines of durvo.cfg that match no area code as they stand, calls not
-// charged for an area code that durvo.cfg lacks, and a selection that holds
-// no call.
+// What deserves attention after a complete run, each log whose calls were
+// counted for itself: a log without a single connected call; connected
+// calls dropped as incomplete; durations that could not be read; dates
+// that run backwards; a log whose file is of another year than its calls
+// were counted in. Then the logs with the content of an earlier one, which
+// were counted once, and the logs whose days overlap. Then lines of
+// durvo.cfg that match no area code as they stand, calls not charged for an
+// area code that durvo.cfg lacks, and a selection that holds no call.
 void ReportWarnings(Messages& errors, const RunFacts& run);
 
 }  // namespace durvo

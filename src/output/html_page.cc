@@ -129,7 +129,12 @@ std::string Header(const RunFacts& facts) {
   for (std::size_t i = 0; i < facts.logs.size(); ++i) {
     const LogFacts& log = facts.logs[i];
     html += (i > 0 ? "<br>" : "") + ForeignText(log.name) + log.Together();
-    if (log.first_day && log.last_day) {
+    if (log.skipped == LogFacts::Skipped::kSameAsEarlier) {
+      html += ": &#252;bersprungen, derselbe Inhalt wie " +
+              ForeignText(facts.logs[log.same_as].name);
+    } else if (log.skipped == LogFacts::Skipped::kInDatabase) {
+      html += ": &#252;bersprungen, schon in der Datenbank";
+    } else if (log.first_day && log.last_day) {
       html += ": " + Date(*log.first_day) + " bis " + Date(*log.last_day);
     }
   }
@@ -360,7 +365,7 @@ std::string DamagedDurations(const RunFacts& facts) {
   std::string html;
   for (const LogFacts& log : facts.logs) {
     const LineList& damaged = log.scan.damaged_durations;
-    if (damaged.count == 0) continue;
+    if (damaged.count == 0 || log.skipped != LogFacts::Skipped::kNo) continue;
     html += "<p class=\"note\">" + ForeignText(log.Dative()) + ": " +
             Count(damaged.count) +
             (damaged.count == 1 ? " Anruf mit unlesbarer Dauer, mit 0 s"

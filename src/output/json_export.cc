@@ -75,6 +75,20 @@ std::string OptionalDate(const std::optional<CalendarDate>& date) {
   return date ? Date(*date) : "null";
 }
 
+// Why the log's calls were not counted, or null.
+std::string Skipped(const RunFacts& run, const LogFacts& log) {
+  switch (log.skipped) {
+    case LogFacts::Skipped::kSameAsEarlier:
+      return "{\"grund\": \"gleicher_inhalt\", \"wie\": " +
+             JsonString(run.logs[log.same_as].name) + "}";
+    case LogFacts::Skipped::kInDatabase:
+      return "{\"grund\": \"in_datenbank\"}";
+    case LogFacts::Skipped::kNo:
+      break;
+  }
+  return "null";
+}
+
 std::string Logs(const RunFacts& run) {
   std::vector<std::string> logs;
   for (const LogFacts& log : run.logs) {
@@ -91,7 +105,8 @@ std::string Logs(const RunFacts& run) {
         ", \"erster_tag\": " + OptionalDate(log.first_day) +
         ", \"letzter_tag\": " + OptionalDate(log.last_day) +
         ", \"dauer_unlesbar\": " + Lines(log.scan.damaged_durations) +
-        ", \"datum_rueckwaerts\": " + Lines(log.scan.backward_dates) + "}");
+        ", \"datum_rueckwaerts\": " + Lines(log.scan.backward_dates) +
+        ", \"uebersprungen\": " + Skipped(run, log) + "}");
   }
   return Array(logs, "  ");
 }

@@ -80,7 +80,16 @@ void Listing::ShowCalendarNote(int first_year, int last_year,
   // The dates each log was counted with, so that a year counted wrong
   // shows where it went wrong.
   for (const LogFacts& log : logs) {
-    if (const std::string dates = log.Dates(); !dates.empty()) {
+    if (log.skipped == LogFacts::Skipped::kSameAsEarlier) {
+      console_.WriteName(log.name);
+      console_.WriteOwn(": übersprungen, derselbe Inhalt wie ");
+      console_.WriteName(logs[log.same_as].name);
+      console_.EndLine();
+    } else if (log.skipped == LogFacts::Skipped::kInDatabase) {
+      console_.WriteName(log.name);
+      console_.WriteOwn(": übersprungen, schon in der Datenbank");
+      console_.EndLine();
+    } else if (const std::string dates = log.Dates(); !dates.empty()) {
       console_.WriteName(log.name);
       ShowNote(log.Together() + ": " + dates);
     }

@@ -28,9 +28,13 @@ struct LogFacts {
   std::string name;  // the path as given, or "die Standardeingabe"
   bool standard_input = false;
   ScanCounts scan;
-  // Its first and its last call's day, in the year each was counted into.
+  // Its first and its last call's day, in the year each was counted into,
+  // and the time of day each call's Mailing line shows, in seconds, where
+  // a clock shows one.
   std::optional<CalendarDate> first_day;
   std::optional<CalendarDate> last_day;
+  std::optional<std::uint32_t> first_time;
+  std::optional<std::uint32_t> last_time;
   // The year its last call was counted into, and how often its own dates
   // turn the year.
   std::optional<int> last_year;
@@ -89,10 +93,29 @@ struct LogFacts {
 // list holds more lines than it names.
 std::string LinesNamed(const LineList& lines, std::string_view more = ", …");
 
+// Two logs of the run whose calls span days in common: their places in
+// RunFacts::logs, the one given first first, and the days they share.
+struct LogOverlap {
+  std::size_t first = 0;
+  std::size_t second = 0;
+  CalendarDate from;
+  CalendarDate to;
+};
+
+// The pairs of logs whose days overlap: the first ones by the day their
+// overlap begins, and how many more there are.
+struct LogOverlaps {
+  std::vector<LogOverlap> named;
+  std::int64_t more = 0;
+};
+
 // What every output is told of the whole run once every call is in.
 struct RunFacts {
   std::vector<LogFacts> logs;  // in the order given
-  ScanCounts scan;             // all logs together
+  ScanCounts scan;             // all logs whose calls were counted
+  // With --jahr, where the years of the logs are known: the logs whose
+  // days overlap another's.
+  LogOverlaps overlaps;
   // With --jahr: the calendar years of the calls looked at.
   std::optional<int> first_year;
   std::optional<int> last_year;

@@ -121,6 +121,17 @@ class Table {
     console_.WriteOwn(after);
     console_.EndLine();
   }
+  // The same with a second name, after `between`.
+  void Line(std::string_view before, std::string_view name,
+            std::string_view between, std::string_view other,
+            std::string_view after) {
+    console_.WriteOwn(before);
+    console_.WriteName(InForm(name, console_.own_form()));
+    console_.WriteOwn(between);
+    console_.WriteName(InForm(other, console_.own_form()));
+    console_.WriteOwn(after);
+    console_.EndLine();
+  }
   void Heading(const std::string& text) {
     console_.SetColour(kWhite);
     Line(text);
@@ -278,7 +289,7 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   // looked at.
   for (const LogFacts& log : run.logs) {
     const LineList& damaged = log.scan.damaged_durations;
-    if (damaged.count == 0) continue;
+    if (damaged.count == 0 || log.skipped != LogFacts::Skipped::kNo) continue;
     // Lines of logs taken together are no one log's: their count instead.
     table.Line("Dauer unlesbar in ", log.Dative(),
                ": " + (log.members_together > 0
@@ -289,14 +300,28 @@ void ShowDialOuts(Table& table, const RunFacts& run) {
   table.Gap();
 }
 
-// The dates each log's calls were counted with, where they name any.
+// The dates each log's calls were counted with, where they name any, and
+// the logs whose calls were not counted.
 void ShowLogDates(Table& table, const RunFacts& run) {
-  const auto dated = [](const LogFacts& log) { return !log.Dates().empty(); };
-  if (std::none_of(run.logs.begin(), run.logs.end(), dated)) return;
+  const auto listed = [](const LogFacts& log) {
+    return !log.Dates().empty() || log.skipped != LogFacts::Skipped::kNo;
+  };
+  if (std::none_of(run.logs.begin(), run.logs.end(), listed)) return;
   table.Heading(run.logs.size() == 1 ? "Log" : "Logs");
   for (const LogFacts& log : run.logs) {
-    if (dated(log)) {
-      table.Line("", log.name, log.Together() + ": " + log.Dates());
+    switch (log.skipped) {
+      case LogFacts::Skipped::kSameAsEarlier:
+        table.Line("", log.name, ": übersprungen, derselbe Inhalt wie ",
+                   run.logs[log.same_as].name, "");
+        break;
+      case LogFacts::Skipped::kInDatabase:
+        table.Line("", log.name, ": übersprungen, schon in der Datenbank");
+        break;
+      case LogFacts::Skipped::kNo:
+        if (listed(log)) {
+          table.Line("", log.name, log.Together() + ": " + log.Dates());
+        }
+        break;
     }
   }
   table.Gap();

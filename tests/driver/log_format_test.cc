@@ -165,8 +165,12 @@ TEST_F(LogFormatTest, ALogOfAnotherFormatIsToldByItsHeadAndPricedTheSame) {
 // Each log of a run is read by its own format: the mailer's log and the
 // other one in one run give the calls of both, in the order given.
 TEST_F(LogFormatTest, EachLogOfARunIsReadByItsOwnFormat) {
+  // The same calls under other bytes (the name behind the number, which no
+  // output shows): a log of the same content would be counted once.
+  std::string other_bytes(kMailerLog);
+  other_bytes.replace(other_bytes.find("Koeln Nord"), 10, "Koeln-Nord");
   const Result twice = RunOn(dir_.path() / "twice",
-                             {{"a.log", kMailerLog}, {"b.log", kMailerLog}});
+                             {{"a.log", kMailerLog}, {"b.log", other_bytes}});
   const Result mixed = RunOn(dir_.path() / "mixed",
                              {{"a.log", kMailerLog}, {"b.txt", kOneLineLog}});
   ASSERT_EQ(twice.run.status, 0) << twice.run.errors;

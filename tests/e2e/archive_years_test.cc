@@ -144,6 +144,12 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
       "1997.log: 10.01.1997 bis 01.12.1997\n\n\n"))
       << per_log.out;
 
+  // Counted on, 1997.log's January lies before 1994.log's March: their
+  // days overlap, which says so too.
+  const std::string overlap =
+      "durvo2: Warnung: die Tage von 1994.log (20.09.1994 bis 15.03.1995) "
+      "und 1997.log (10.01.1995 bis 01.12.1995) ueberschneiden sich "
+      "(10.01.1995 bis 15.03.1995); beide werden gezaehlt.\n";
   const RunResult one = RunDurvo(dir.path(), {"--jahr", "1994", "1994.log",
                                               "1997.log", "--csv", "out.csv"});
   ASSERT_EQ(one.exit_status, 0) << one.err;
@@ -152,7 +158,7 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
             "gezaehlt, die Datei aber 1997 zuletzt geaendert. Fehlt ein Jahr? "
             "Dann setzt --jahr 1997 vor 1997.log das Jahr des ersten Anrufs "
             "darin.\n" +
-                estimated);
+                overlap + estimated);
   const std::vector<std::string> rows = CsvDatesAndWeekdays("out.csv");
   ASSERT_EQ(rows.size(), right.size());
   EXPECT_EQ(rows[4].substr(0, 10), "1995-01-10");
@@ -169,7 +175,7 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
   const RunResult today =
       RunDurvo(dir.path(),
                {"--jahr", "1994", "1994.log", "1997.log", "--csv", "out.csv"});
-  EXPECT_EQ(today.err, estimated);
+  EXPECT_EQ(today.err, overlap + estimated);
   EXPECT_EQ(ReadFile("kosten.txt"), report);
   EXPECT_EQ(ReadFile("out.csv"), csv);
 }

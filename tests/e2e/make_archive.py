@@ -8,7 +8,9 @@ usage: make_archive.py KIND OUT [NAME=FILE | NAME/ | NAME=]...
         bomb (a zip whose one member is OUT's size times many: 200 MB of
         the same log line),
         many (a .tar.gz of N members, N the one argument instead of the
-        members: each the same call of one minute, m0000001.log and on)
+        members: each the same call of one minute, m0000001.log and on,
+        mailing to a node of its own, so that no two members hold the
+        same bytes)
   NAME=FILE  a member NAME with FILE's bytes; NAME/ a directory entry;
   NAME=      an empty member
   NAME=FILE@YYYY-MM-DD  the member dated noon of that day (UTC in a tar,
@@ -43,7 +45,7 @@ def members(entries):
 
 def write_many(out, count):
     """Writes the tar blocks by hand: tarfile takes minutes for a million."""
-    log = (b"+ 02 Jan 09:15:00 XEN  Mailing to 2:2426/1010\r\n"
+    log = (b"+ 02 Jan 09:15:00 XEN  Mailing to 2:0000/0000\r\n"
            b"+ 02 Jan 09:15:01 XEN  Dialling 0221-4711 (Koeln)\r\n"
            b"+ 02 Jan 09:15:31 XEN  Connected at 28800/V.34\r\n"
            b"+ 02 Jan 09:16:31 XEN  Connection closed after 1:00 min\r\n")
@@ -51,13 +53,15 @@ def write_many(out, count):
     info.size = len(log)
     info.mtime = 0
     template = bytearray(info.tobuf(tarfile.USTAR_FORMAT))
-    data = log + b"\0" * (-len(log) % 512)
+    data = bytearray(log + b"\0" * (-len(log) % 512))
+    node = log.index(b"0000/0000")
     with gzip.open(out, "wb", compresslevel=6) as f:
         for i in range(1, count + 1):
             header = bytearray(template)
             header[0:12] = b"m%07d.log" % i
             header[148:156] = b" " * 8
             header[148:156] = b"%06o\0 " % sum(header)
+            data[node:node + 9] = b"%04d/%04d" % (i // 10000 % 10000, i % 10000)
             f.write(bytes(header) + data)
         f.write(b"\0" * 1024)
 

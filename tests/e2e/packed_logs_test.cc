@@ -34,6 +34,11 @@ class PackedLogsEndToEnd : public ::testing::Test {
     fs::copy_file(kExamples / "durvo.cfg", dir_.path() / "durvo.cfg");
     fs::copy_file(kExamples / "mailer.log", dir_.path() / "mailer.log");
     WriteFile("notes.txt", "Nothing of a mailer's here.\r\n");
+    // The example's calls under other bytes, of the same size: a second
+    // log of the same content would be counted once.
+    std::string other = ReadFile("mailer.log");
+    other.replace(other.rfind("v1.4 stopped"), 4, "v1.5");
+    WriteFile("other.log", other);
     // The report of the example read plain: what every packed form of it
     // must give.
     const RunResult plain = RunDurvo(dir_.path(), {"mailer.log"});
@@ -102,7 +107,7 @@ TEST_F(PackedLogsEndToEnd, EachFileOfAnArchiveIsALogOfItsOwn) {
   ASSERT_NO_FATAL_FAILURE(Pack("zip", "year.zip",
                                {"1996/", "1996/jan.log=mailer.log",
                                 "1996/empty.log=", "1996/notes.txt=notes.txt",
-                                "1996/feb.log=mailer.log"}));
+                                "1996/feb.log=other.log"}));
   const RunResult run = RunDurvo(dir_.path(), {"year.zip"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const auto total = ReportTotal(ReadFile("kosten.txt"));
@@ -186,7 +191,7 @@ TEST_F(PackedLogsEndToEnd, StandardInputIsNamedAsSuchEverywhere) {
   const std::string gz = ReadFile("mailer.log.gz");
   WriteFile("cut.gz", gz.substr(0, gz.size() / 2));
   ASSERT_NO_FATAL_FAILURE(
-      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=mailer.log"}));
+      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=other.log"}));
   const std::string zip = ReadFile("two.zip");
   WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
   const std::string damaged =
@@ -274,7 +279,7 @@ TEST_F(PackedLogsEndToEnd, ADamagedArchiveIsAnErrorNamingIt) {
 
   // A later member's damage is named with the member.
   ASSERT_NO_FATAL_FAILURE(
-      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=mailer.log"}));
+      Pack("zip", "two.zip", {"a.log=mailer.log", "b.log=other.log"}));
   const std::string zip = ReadFile("two.zip");
   WriteFile("cut.zip", zip.substr(0, zip.size() / 2));
   const RunResult later = RunDurvo(dir_.path(), {"cut.zip"});
@@ -297,7 +302,7 @@ TEST_F(PackedLogsEndToEnd, AnArchiveThatCannotBeReadSaysWhy) {
   ASSERT_NO_FATAL_FAILURE(Pack(
       "tar.gz", "nested.tgz", {"a.log=mailer.log", "b.log.gz=mailer.log.gz"}));
   ASSERT_NO_FATAL_FAILURE(
-      Pack("tar", "two.tar", {"a.log=mailer.log", "b.log=mailer.log"}));
+      Pack("tar", "two.tar", {"a.log=mailer.log", "b.log=other.log"}));
   // Python ends a tar with two blocks of zeros and pads it to 10 KiB:
   // everything after b.log's last block goes.
   const std::string tar = ReadFile("two.tar");

@@ -335,19 +335,27 @@ TEST(SeveralLogsEndToEnd, ACallIsNeverJoinedAcrossTwoLogs) {
 
 // Each log is warned of by its own name; standard input is named as such.
 TEST(SeveralLogsEndToEnd, WarningsNameEachLog) {
-  // Two dial-outs that never got a connection.
-  const std::string no_calls = CrLf({
-      "+ 17 Jun 14:00:00 XEN  Mailing to 2:240/1",
-      "+ 17 Jun 14:00:01 XEN  Dialling 0221-1234567",
-      "+ 17 Jun 14:00:40 XEN  No carrier",
-      "+ 17 Jun 14:10:00 XEN  Mailing to 2:240/1",
-      "+ 17 Jun 14:10:01 XEN  Dialling 0221-1234567",
-      "+ 17 Jun 14:10:30 XEN  Busy",
-  });
+  // Two dial-outs that never got a connection. The logs ".2" dial other
+  // numbers: a log of the same content would be counted once, and named
+  // as such (same_logs_test.cc).
+  const auto no_calls_to = [](const std::string& number) {
+    return CrLf({
+        "+ 17 Jun 14:00:00 XEN  Mailing to 2:240/1",
+        "+ 17 Jun 14:00:01 XEN  Dialling 0221-" + number,
+        "+ 17 Jun 14:00:40 XEN  No carrier",
+        "+ 17 Jun 14:10:00 XEN  Mailing to 2:240/1",
+        "+ 17 Jun 14:10:01 XEN  Dialling 0221-" + number,
+        "+ 17 Jun 14:10:30 XEN  Busy",
+    });
+  };
+  const std::string no_calls = no_calls_to("1234567");
   // A call, then a dial-out the log ends on: dropped at its own line 6.
-  const std::string cut_short = Joined(CityCall("09", "4711")) +
-                                CrLf({Line("10:15:00", "Mailing to 2:240/1"),
-                                      Line("10:15:01", "Dialling 0221-4712")});
+  const auto cut_short_at = [](const std::string& number) {
+    return Joined(CityCall("09", "4711")) +
+           CrLf({Line("10:15:00", "Mailing to 2:240/1"),
+                 Line("10:15:01", "Dialling 0221-" + number)});
+  };
+  const std::string cut_short = cut_short_at("4712");
   const auto none = [](std::string_view name, int dial_outs) {
     return "durvo2: Warnung: " + std::string(name) +
            " enthaelt keine einzige Anwahl mit Verbindung (" +
@@ -403,9 +411,9 @@ TEST(SeveralLogsEndToEnd, WarningsNameEachLog) {
     WriteFile("durvo.cfg", kTable);
     WriteFile("calls.log", Joined(CityCall("09", "4711")));
     WriteFile("empty.log", no_calls);
-    WriteFile("empty.log.2", no_calls);
+    WriteFile("empty.log.2", no_calls_to("7654321"));
     WriteFile("cut.log", cut_short);
-    WriteFile("cut.log.2", cut_short);
+    WriteFile("cut.log.2", cut_short_at("4713"));
     RunOptions options;
     if (c.stdin_file != nullptr) options.stdin_path = c.stdin_file;
     const RunResult run = RunDurvo(dir.path(), c.arguments, options);

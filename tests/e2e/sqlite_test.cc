@@ -65,7 +65,11 @@ class SqliteEndToEnd : public ::testing::Test {
     if (!Database::BuiltIn()) GTEST_SKIP() << "built without SQLite";
     fs::copy_file(kExamples / "durvo.cfg", "durvo.cfg");
     fs::copy_file(kExamples / "mailer.log", "mailer.log");
-    fs::copy_file(kExamples / "mailer.log", "copy.log");
+    // The example's calls under other bytes: a log of the same content as
+    // another of the run is counted once.
+    std::string copy = ReadFile(kExamples / "mailer.log");
+    copy.replace(copy.rfind("v1.4 stopped"), 4, "v1.5");
+    WriteFile("copy.log", copy);
     fs::create_directory("tmp");
   }
   RunOptions InOwnTemporaryDirectory() const {

@@ -23,6 +23,11 @@ TOTALS_KEYS = ["berechnet", "nach_zone", "nach_tarif", "nach_monat",
                "nach_nummer"]
 TARIFF_KEYS = ["tarif", "ab", "anrufe", "einheiten", "sekunden", "kosten_dm",
                "kosten_eur", "geschaetzt"]
+LOG_KEYS = ["name", "anwahlen", "mit_verbindung", "ohne_verbindung",
+            "unvollstaendig", "erster_tag", "letzter_tag", "dauer_unlesbar",
+            "datum_rueckwaerts", "uebersprungen"]
+# Members taken together say how many they are, after their name.
+TOGETHER_KEYS = LOG_KEYS[:1] + ["dateien"] + LOG_KEYS[1:]
 ESTIMATES = ["vor dem ersten Tarif", "nach dem letzten Tarif",
              "Zone fehlt im Tarif", "Datum unlesbar"]
 
@@ -95,6 +100,32 @@ def main():
         if call["schaetzung"] is not None and (
                 call["tarif_ab"] is None or call["schaetzung"] not in ESTIMATES):
             fail("call %d, schaetzung %r" % (number, call["schaetzung"]))
+
+    # Each log in its keys' order; one whose calls were not counted says
+    # why: its content is that of a log before it (named as that log is), or
+    # the database holds it. Such a log has no days of its own.
+    names = []
+    for pairs in top["logs"]:
+        keys = [key for key, _ in pairs]
+        if keys not in (LOG_KEYS, TOGETHER_KEYS):
+            fail("log keys %s" % keys)
+        log = as_dict(pairs)
+        skipped = log["uebersprungen"]
+        if skipped is not None:
+            if not isinstance(skipped, list):
+                fail("log %r: uebersprungen %r" % (log["name"], skipped))
+            reason = as_dict(skipped)
+            if reason.get("grund") == "gleicher_inhalt":
+                if [key for key, _ in skipped] != ["grund", "wie"] or (
+                        reason["wie"] not in names):
+                    fail("log %r: uebersprungen %r names no log before it"
+                         % (log["name"], reason))
+            elif [key for key, _ in skipped] != ["grund"] or (
+                    reason["grund"] != "in_datenbank"):
+                fail("log %r: uebersprungen %r" % (log["name"], reason))
+            if log["erster_tag"] is not None or log["letzter_tag"] is not None:
+                fail("log %r is skipped, yet has days" % log["name"])
+        names.append(log["name"])
 
     if [key for key, _ in top["summen"]] != TOTALS_KEYS:
         fail("summen keys %s" % [key for key, _ in top["summen"]])
