@@ -69,11 +69,13 @@ struct LogFacts {
   std::string digest;
   // A log whose calls are not counted again: its content is that of an
   // earlier log of the run (the one at `same_as` in RunFacts::logs), whose
-  // calls the run passes over; or the database of --sqlite holds it
-  // already, and the run counts it but the database takes none of it.
-  enum class Skipped : std::uint8_t { kNo, kSameAsEarlier, kInDatabase };
+  // calls the run passes over.
+  enum class Skipped : std::uint8_t { kNo, kSameAsEarlier };
   Skipped skipped = Skipped::kNo;
   std::size_t same_as = 0;
+  // The database of --sqlite holds it already: the run counts it as ever,
+  // and the database takes none of it.
+  bool in_database = false;
 
   // As the outputs show it: its name, or for members taken together the
   // archive's with how many ("logs.tgz (998000 weitere Dateien)").
@@ -149,7 +151,7 @@ class Output {
   virtual ~Output() = default;
   // Told of the run's logs once they are scanned, before the first call:
   // an output that keeps what earlier runs wrote marks those it holds
-  // already (LogFacts::Skipped::kInDatabase), which the run then names.
+  // already (LogFacts::in_database), which the run then names.
   virtual void Begin(std::span<LogFacts> logs) { static_cast<void>(logs); }
   virtual Status Add(const CallOutcome& outcome) = 0;
   virtual Status Finish(const RunFacts& run) = 0;

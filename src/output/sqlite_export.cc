@@ -342,7 +342,7 @@ void SqliteExport::Begin(std::span<LogFacts> logs) {
     LogFacts& log = logs[i];
     if (log.skipped == LogFacts::Skipped::kSameAsEarlier) continue;
     if (!log.digest.empty() && !known_digests_.insert(log.digest).second) {
-      log.skipped = LogFacts::Skipped::kInDatabase;
+      log.in_database = true;
       continue;
     }
     log_ids_[i] = next_log_id_++;

@@ -218,6 +218,7 @@ TEST_F(SqliteEndToEnd, ADatabaseIsKeptBetweenRuns) {
     next.replace(at, 5, " Jul ");
   }
   WriteFile("next.log", next);
+  fs::copy_file("mailer.log", "again.log");
   const auto total = [&] {
     return Output(shell->string() +
                   " -readonly kept.db \"SELECT printf('%d %.2f', anrufe, "
@@ -228,10 +229,12 @@ TEST_F(SqliteEndToEnd, ADatabaseIsKeptBetweenRuns) {
   const std::string first_total = total();
 
   // mailer.log again, under another name, beside a new log.
+  // Without -q, which silences the line as it does the warnings.
   const RunResult second =
-      Run({"--sqlite", "kept.db", "copy.log", "next.log"});
+      RunDurvo(dir_.path(), {"--sqlite", "kept.db", "again.log", "next.log"},
+               InOwnTemporaryDirectory());
   ASSERT_EQ(second.exit_status, 0) << second.err;
-  EXPECT_NE(second.err.find("durvo2: copy.log steht schon in der Datenbank; "
+  EXPECT_NE(second.err.find("durvo2: again.log steht schon in der Datenbank; "
                             "seine Anrufe werden dort nicht noch einmal "
                             "eingetragen.\n"),
             std::string::npos)
