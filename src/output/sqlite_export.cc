@@ -98,24 +98,20 @@ std::string TotalsView(std::string_view view, std::string_view key,
   return sql + ";\n";
 }
 
-// The years from the first to the last that a call was counted into or a
-// log's days touch, each with its totals (a year without a call with 0),
-// its estimated calls, the change in DM and per cent against the year
-// before (none for the first, and no per cent against 0 DM), and whether
-// any log's days touch it.
+// Every year from the first to the last a call was counted into, those
+// between without a call included, each with its totals, its estimated
+// calls and whether a call or a log's days cover it; the change against
+// the year before in DM as shown and in per cent, none for the first year
+// and none where either year is one no log covers (a cost not known is
+// not 0 DM), and no per cent after a year of 0 DM. As the tally's table of
+// years, which the other outputs show.
 constexpr std::string_view kYearView = R"sql(
 CREATE VIEW nach_jahr AS
 WITH RECURSIVE
-  jahre_der_daten(jahr) AS (
-    SELECT jahr FROM anrufe
-    UNION SELECT CAST(substr(erster_tag, 1, 4) AS INTEGER) FROM logs
-      WHERE erster_tag IS NOT NULL
-    UNION SELECT CAST(substr(letzter_tag, 1, 4) AS INTEGER) FROM logs
-      WHERE letzter_tag IS NOT NULL),
   jahre(jahr) AS (
-    SELECT MIN(jahr) FROM jahre_der_daten WHERE jahr IS NOT NULL
+    SELECT MIN(jahr) FROM anrufe
     UNION ALL SELECT jahre.jahr + 1 FROM jahre
-      WHERE jahre.jahr < (SELECT MAX(jahr) FROM jahre_der_daten)),
+      WHERE jahre.jahr < (SELECT MAX(jahr) FROM anrufe)),
   summen AS (
     SELECT jahr, COUNT(*) AS anrufe, SUM(einheiten) AS einheiten,
       SUM(sekunden) AS sekunden, SUM(kosten_zehntelpf) AS zehntel,
@@ -125,25 +121,30 @@ WITH RECURSIVE
     SELECT jahre.jahr AS jahr, COALESCE(anrufe, 0) AS anrufe,
       COALESCE(einheiten, 0) AS einheiten, COALESCE(sekunden, 0) AS sekunden,
       (COALESCE(zehntel, 0) + 5) / 10 AS kosten_pf,
-      COALESCE(zehntel, 0) AS zehntel, COALESCE(geschaetzt, 0) AS geschaetzt
+      COALESCE(zehntel, 0) AS zehntel, COALESCE(geschaetzt, 0) AS geschaetzt,
+      EXISTS (SELECT 1 FROM anrufe WHERE anrufe.jahr = jahre.jahr)
+        OR EXISTS (SELECT 1 FROM logs
+          WHERE CAST(substr(erster_tag, 1, 4) AS INTEGER) <= jahre.jahr
+            AND CAST(substr(letzter_tag, 1, 4) AS INTEGER) >= jahre.jahr)
+        AS von_log_abgedeckt
     FROM jahre LEFT JOIN summen ON summen.jahr = jahre.jahr
     WHERE jahre.jahr IS NOT NULL),
   mit_vorjahr AS (
-    SELECT *, LAG(kosten_pf) OVER (ORDER BY jahr) AS vorjahr_pf FROM zeilen)
+    SELECT *, LAG(kosten_pf) OVER (ORDER BY jahr) AS vorjahr_pf,
+      LAG(von_log_abgedeckt) OVER (ORDER BY jahr) AS vorjahr_abgedeckt
+    FROM zeilen)
 SELECT jahr, anrufe, einheiten, sekunden, kosten_pf,
   kosten_pf / 100.0 AS kosten_dm,
   zehntel / 1000.0 / )sql";
 
 constexpr std::string_view kYearViewEnd = R"sql( AS kosten_eur,
   geschaetzt,
-  (kosten_pf - vorjahr_pf) / 100.0 AS aenderung_dm,
-  CASE WHEN vorjahr_pf > 0
+  CASE WHEN von_log_abgedeckt AND vorjahr_abgedeckt
+    THEN (kosten_pf - vorjahr_pf) / 100.0 END AS aenderung_dm,
+  CASE WHEN von_log_abgedeckt AND vorjahr_abgedeckt AND vorjahr_pf > 0
     THEN 100.0 * (kosten_pf - vorjahr_pf) / vorjahr_pf END
     AS aenderung_prozent,
-  EXISTS (SELECT 1 FROM logs
-    WHERE CAST(substr(erster_tag, 1, 4) AS INTEGER) <= mit_vorjahr.jahr
-      AND CAST(substr(letzter_tag, 1, 4) AS INTEGER) >= mit_vorjahr.jahr)
-    AS von_log_abgedeckt
+  von_log_abgedeckt
 FROM mit_vorjahr ORDER BY jahr;
 )sql";
 

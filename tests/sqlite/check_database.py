@@ -127,12 +127,19 @@ def main(database_path, csv_path, json_path, report_path):
                             "anrufe WHERE status = 'berechnet'").fetchone()[0])
     for before, year in zip(years, years[1:]):
         expect("years in a row", year["jahr"], before["jahr"] + 1)
-        expect("change of %d" % year["jahr"], year["aenderung_dm"],
-               (year["kosten_pf"] - before["kosten_pf"]) / 100.0)
+        if year["von_log_abgedeckt"] and before["von_log_abgedeckt"]:
+            expect("change of %d" % year["jahr"], year["aenderung_dm"],
+                   (year["kosten_pf"] - before["kosten_pf"]) / 100.0)
+        else:
+            expect("change of %d" % year["jahr"], year["aenderung_dm"], None)
     if "nach_jahr" in summen:
-        expect("by year", [(year["jahr"], year["anrufe"], year["kosten_dm"])
-                           for year in years],
-               [(item["jahr"], item["anrufe"], item["kosten_dm"])
+        expect("by year",
+               [(year["jahr"], year["anrufe"], year["kosten_dm"],
+                 year["geschaetzt"], year["aenderung_dm"],
+                 bool(year["von_log_abgedeckt"])) for year in years],
+               [(item["jahr"], item["anrufe"], item["kosten_dm"],
+                 item["geschaetzt"], item["aenderung_dm"],
+                 item["von_log_abgedeckt"])
                 for item in summen["nach_jahr"]])
     tariffs = {(row["name"], row["tarif_ab"]): (row["anrufe"],
                                                 row["geschaetzt"])
