@@ -214,7 +214,7 @@ void ShowYears(Table& table, const RunFacts& run) {
   std::vector<Cells> rows;
   for (const Tally::YearTotals& year : years) {
     std::vector<std::string> cells = {
-        year.year ? std::to_string(*year.year) : "weitere",
+        year.year ? std::to_string(*year.year) : "weitere Jahre",
         Count(year.totals.calls),
         Count(year.totals.units),
         Amount(year.totals.cost.dm()),
