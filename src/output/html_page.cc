@@ -186,7 +186,8 @@ std::string MonthsNamed(std::int64_t first, std::int64_t last, bool years) {
     return std::to_string(month / 12);
   };
   const auto name = [](std::int64_t month) {
-    return std::string(kGermanMonthAbbreviations[month % 12]);
+    return std::string(
+        kGermanMonthAbbreviations[static_cast<std::size_t>(month % 12)]);
   };
   if (years && first % 12 == 0 && last % 12 == 11) {
     const std::int64_t from = first / 12;

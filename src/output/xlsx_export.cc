@@ -156,8 +156,11 @@ void MonthSheet(Workbook& workbook, const Tally& tally) {
 
 // "D3" of column `column` (0 = A), row `row` counted from 0.
 std::string CellName(std::uint16_t column, std::uint32_t row) {
-  return std::string(1, static_cast<char>('A' + column)) +
-         std::to_string(row + 1);
+  // Appended piece by piece: GCC 12 at -O3 takes a one-character string
+  // before a temporary one for an overlap (-Wrestrict).
+  std::string name(1, static_cast<char>('A' + column));
+  name += std::to_string(row + 1);
+  return name;
 }
 
 // Every year of the run's span, with the change against the year before

@@ -180,7 +180,9 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
 // The lines of `text` from the one that begins with `first` to the next
 // empty one; empty when no line begins so.
 std::string Paragraph(const std::string& text, std::string_view first) {
-  const std::size_t begin = text.find("\n" + std::string(first));
+  std::string line_start(1, '\n');
+  line_start += first;
+  const std::size_t begin = text.find(line_start);
   if (begin == std::string::npos) return "";
   const std::size_t end = text.find("\n\n", begin + 1);
   return text.substr(begin + 1, end - begin);
