@@ -235,7 +235,8 @@ constexpr OptionRow kRowsBeforeOutputs[] = {
 constexpr OptionRow kRowsAfterOutputs[] = {
     {.long_name = "--summary",
      .help = "nach der Summe eine Übersicht: Zonen, Monate,\n"
-             "teuerste Nummern und Anrufe, fehlende Vorwahlen\n",
+             "Jahre, teuerste Nummern und Anrufe, fehlende\n"
+             "Vorwahlen\n",
      .flag = &Options::summary},
     {.long_name = "--color",
      .argument = "WANN",

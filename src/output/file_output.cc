@@ -40,7 +40,7 @@ const FileOutputKind kFileOutputKinds[] = {
     {.option = "--json",
      .argument = "DATEI",
      .help = "alles als ein JSON-Dokument für Skripte: Anrufe,\n"
-             "Summen nach Zone, Monat und Nummer\n",
+             "Summen nach Zone, Monat, Jahr und Nummer\n",
      .role = "die JSON-Datei",
      .recognises = RecognisesHead<JsonExport::Recognises>,
      .needs_details = true,
@@ -49,7 +49,7 @@ const FileOutputKind kFileOutputKinds[] = {
      .argument = "DATEI",
      .help = "eine Arbeitsmappe für die Tabellenkalkulation:\n"
              "Anrufe mit Datum, Zeit und Beträgen als Zahlen,\n"
-             "Summen nach Zone, Monat, Nummer und Tarif\n",
+             "Summen nach Zone, Monat, Jahr, Nummer und Tarif\n",
      .role = "die Arbeitsmappe",
      .recognises = XlsxExport::Recognises,
      .needs_details = true,

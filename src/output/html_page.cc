@@ -1,7 +1,9 @@
 #include "output/html_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -47,6 +49,8 @@ svg.chart .bars rect { fill: #2f6fb0; }
 svg.chart .cells .count { font-size: 10px; }
 svg.chart .cells .dark { fill: #ffffff; }
 svg.chart .windows line { stroke: #c0392b; stroke-width: 2; }
+svg.chart .gaps rect { fill: #f0f2f5; }
+svg.chart .gaps text { fill: #52606d; font-style: italic; }
 table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { padding: 0.2em 0.7em; border-bottom: 1px solid #e4e7eb; text-align: left; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
@@ -172,17 +176,83 @@ std::string Header(const RunFacts& facts) {
   return html;
 }
 
-std::string MonthSection(const Tally& tally) {
+// A month as a count from year 0, so that months of different years follow
+// each other.
+std::int64_t MonthNumber(std::int64_t year, unsigned month) {
+  return year * 12 + month - 1;
+}
+
+// "Aug", "Aug 1996", "1996", "1995 und 1996", "Mai 1995 bis Dez 1996": the
+// months from `first` to `last`, with their years where the run has them.
+std::string MonthsNamed(std::int64_t first, std::int64_t last, bool years) {
+  const auto year = [](std::int64_t month) {
+    return std::to_string(month / 12);
+  };
+  const auto name = [](std::int64_t month) {
+    return std::string(
+        kGermanMonthAbbreviations[static_cast<std::size_t>(month % 12)]);
+  };
+  if (years && first % 12 == 0 && last % 12 == 11) {
+    const std::int64_t from = first / 12;
+    const std::int64_t to = last / 12;
+    if (from == to) return year(first);
+    return year(first) + (to == from + 1 ? " und " : " bis ") + year(last);
+  }
+  std::string text = name(first);
+  if (years && first / 12 != last / 12) text += ' ' + year(first);
+  if (last != first) text += " bis " + name(last);
+  if (years) text += ' ' + year(last);
+  return text;
+}
+
+// The months between two months with calls, as breaks of the chart: the
+// years no log covers ("1996: kein Log") apart from the months without a
+// call in years a log covers. A log's calls never go back a year, so its
+// first and last day tell its years; not its months, where its dates
+// step back.
+void AddGaps(std::vector<Bar>& bars, std::int64_t after, std::int64_t before,
+             bool years, const std::set<std::int64_t>& uncovered_years) {
+  const auto covered = [&](std::int64_t month) {
+    return !uncovered_years.contains(month / 12);
+  };
+  std::int64_t first = after + 1;
+  while (first < before) {
+    const bool in_covered = covered(first);
+    std::int64_t last = first;
+    while (last + 1 < before && covered(last + 1) == in_covered) ++last;
+    Bar gap;
+    gap.label = Escaped(MonthsNamed(first, last, years) +
+                        (in_covered ? ": keine Anrufe" : ": kein Log"));
+    gap.gap = true;
+    bars.push_back(std::move(gap));
+    first = last + 1;
+  }
+}
+
+std::string MonthSection(const Tally& tally, const RunFacts& facts) {
   std::string html = "<section>\n<h2>Kosten nach Monat</h2>\n";
   const std::vector<Tally::MonthTotals> months = tally.Months();
   if (months.empty())
     return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  std::set<std::int64_t> uncovered_years;
+  for (const Tally::YearTotals& year : tally.Years(facts.logs)) {
+    if (!year.covered && year.year) uncovered_years.insert(*year.year);
+  }
   std::vector<Bar> bars;
+  std::optional<std::int64_t> month_before;
   for (const Tally::MonthTotals& month : months) {
     std::string name = "???";  // a month the log garbled
     if (month.month != 0) {
       name = kGermanMonthAbbreviations[month.month - 1];
       if (month.year) name += ' ' + std::to_string(*month.year);
+      // Without calendar years every date is one of 1996.
+      const std::int64_t number =
+          MonthNumber(month.year.value_or(kCalendarYear), month.month);
+      if (month_before) {
+        AddGaps(bars, *month_before, number, month.year.has_value(),
+                uncovered_years);
+      }
+      month_before = number;
     }
     bars.push_back({Escaped(name), month.totals.cost.dm(),
                     GermanAmount(month.totals.cost.dm()) + " DM (" +
@@ -191,6 +261,81 @@ std::string MonthSection(const Tally& tally) {
   html += HorizontalBars({"monate", "Kosten nach Monat",
                           "Kosten in DM (in Klammern: Anrufe)", "Monat"},
                          bars);
+  return html + "</section>\n";
+}
+
+// A change with its sign, with a decimal comma: "+12,30", "-3,05"; one
+// that rounds to nothing has none.
+std::string Signed(double value, int decimals) {
+  std::string text(NumberText(value, 0, decimals).view());
+  if (text.find_first_of("123456789") == std::string::npos) {
+    text = NumberText(0, 0, decimals).view();
+  } else if (value > 0) {
+    text.insert(text.begin(), '+');
+  }
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text[point] = ',';
+  }
+  return text;
+}
+
+// Every year of the run's span, those without a call too; with more than
+// one, the change against the year before.
+std::string YearSection(const RunFacts& facts) {
+  std::string html = "<section>\n<h2>Kosten nach Jahr</h2>\n";
+  const std::vector<Tally::YearTotals> years = facts.tally->Years(facts.logs);
+  if (years.empty()) {
+    return html + "<p>Keine Anrufe berechnet.</p>\n</section>\n";
+  }
+  const bool changes = years.size() > 1;
+  html +=
+      "<table>\n<tr><th>Jahr</th><th class=\"n\">Anrufe</th><th "
+      "class=\"n\">Einheiten</th><th class=\"n\">DM</th><th "
+      "class=\"n\">EUR</th><th class=\"n\">gesch&#228;tzt</th>";
+  if (changes) {
+    html +=
+        "<th class=\"n\">&#196;nderung DM</th><th "
+        "class=\"n\">&#196;nderung %</th>";
+  }
+  html += "</tr>\n";
+  for (const Tally::YearTotals& year : years) {
+    std::string row =
+        "<tr><td>" +
+        (year.year ? std::to_string(*year.year) : "weitere Jahre") +
+        "</td><td class=\"n\">" + Count(year.totals.calls) +
+        "</td><td class=\"n\">" + Count(year.totals.units) +
+        "</td><td class=\"n\">" + GermanAmount(year.totals.cost.dm()) +
+        "</td><td class=\"n\">" + Euro(year.totals.cost) +
+        "</td><td class=\"n\">" + Count(year.estimated_calls) + "</td>";
+    if (changes) {
+      if (!year.covered) {
+        // In place of a change, which a year without a log has not.
+        row += "<td class=\"n\" colspan=\"2\">kein Log</td>";
+      } else {
+        row += "<td class=\"n\">" +
+               (year.change ? Signed(year.change->dm(), 2) : std::string()) +
+               "</td><td class=\"n\">" +
+               (year.change_percent ? Signed(*year.change_percent, 1) + " %"
+                                    : std::string()) +
+               "</td>";
+      }
+    }
+    html += row + "</tr>\n";
+  }
+  html += "</table>\n";
+  if (changes) {
+    std::string note =
+        "&#196;nderung: gegen&#252;ber dem Jahr davor, in Prozent von "
+        "dessen DM.";
+    if (const std::string uncovered = UncoveredYearsText(years);
+        !uncovered.empty()) {
+      note = Escaped(uncovered) +
+             " Gegen&#252;ber einem Jahr ohne Log ist keine &#196;nderung "
+             "angegeben: seine Kosten sind nicht bekannt. " +
+             note;
+    }
+    html += "<p class=\"note\">" + note + "</p>\n";
+  }
   return html + "</section>\n";
 }
 
@@ -412,7 +557,8 @@ std::string PageText(const RunFacts& facts) {
   html += "</style>\n</head>\n<body>\n";
   html += Header(facts);
   html += "<main>\n";
-  html += MonthSection(tally);
+  html += YearSection(facts);
+  html += MonthSection(tally, facts);
   html += ZoneSection(tally);
   html += TariffSection(tally);
   html += NumberSection(tally);

@@ -122,7 +122,8 @@ std::string DearestCalls(const Tally& tally) {
   return Array(calls, "  ");
 }
 
-std::string Totals(const Tally& tally) {
+std::string Totals(const RunFacts& run) {
+  const Tally& tally = *run.tally;
   std::vector<std::string> zones;
   for (const TariffZone& zone : kTariffZones) {
     if (tally.zone(zone).calls == 0) continue;
@@ -137,6 +138,18 @@ std::string Totals(const Tally& tally) {
     const std::string number = month.month == 0 ? "null" : Whole(month.month);
     months.push_back("{\"jahr\": " + year + ", \"monat\": " + number + ", " +
                      TotalsFields(month.totals, /*with_units=*/true) + "}");
+  }
+  std::vector<std::string> years;
+  for (const Tally::YearTotals& year : tally.Years(run.logs)) {
+    years.push_back(
+        "{\"jahr\": " + (year.year ? Whole(*year.year) : "null") + ", " +
+        TotalsFields(year.totals, /*with_units=*/true) + ", \"geschaetzt\": " +
+        Whole(year.estimated_calls) + ", \"aenderung_dm\": " +
+        (year.change ? Amount(year.change->dm()) : "null") +
+        ", \"aenderung_prozent\": " +
+        (year.change_percent ? FormatNumber(*year.change_percent, 0, 1)
+                             : "null") +
+        ", \"von_log_abgedeckt\": " + (year.covered ? "true" : "false") + "}");
   }
   std::string numbers = "null";  // more than the tally could keep
   if (tally.numbers_complete()) {
@@ -161,6 +174,7 @@ std::string Totals(const Tally& tally) {
          "},\n    \"nach_zone\": " + Array(zones, "    ") +
          ",\n    \"nach_tarif\": " + Array(tariffs, "    ") +
          ",\n    \"nach_monat\": " + Array(months, "    ") +
+         ",\n    \"nach_jahr\": " + Array(years, "    ") +
          ",\n    \"nach_nummer\": " + numbers + "\n  },\n";
 }
 
@@ -276,7 +290,7 @@ Status JsonExport::Finish(const RunFacts& run) {
           (run.selection.empty() ? std::string("null")
                                  : JsonString(run.selection)) +
           ",\n";
-  text += Totals(tally);
+  text += Totals(run);
   text += "  \"teuerste_anrufe\": " + DearestCalls(tally) + ",\n";
   std::vector<std::string> estimates;
   for (const std::string& estimate : EstimateTexts(tally)) {

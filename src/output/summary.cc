@@ -207,6 +207,53 @@ void ShowMonths(Table& table, const Tally& tally) {
   table.Gap();
 }
 
+// A change with its sign: "+12.30", "-3.05"; one that rounds to nothing
+// has none.
+std::string Signed(double value, int decimals) {
+  const std::string text = FormatNumber(value, 0, decimals);
+  if (text.find_first_of("123456789") == std::string::npos) {
+    return FormatNumber(0, 0, decimals);
+  }
+  return value > 0 ? '+' + text : text;
+}
+
+// Every year of the run's span, those without a call too, with the change
+// against the year before where a run has more than one.
+void ShowYears(Table& table, const RunFacts& run) {
+  const std::vector<Tally::YearTotals> years = run.tally->Years(run.logs);
+  const bool changes = years.size() > 1;
+  std::vector<Cells> rows;
+  for (const Tally::YearTotals& year : years) {
+    std::vector<std::string> cells = {
+        year.year ? std::to_string(*year.year) : "weitere Jahre",
+        Count(year.totals.calls),
+        Count(year.totals.units),
+        Amount(year.totals.cost.dm()),
+        Amount(ToEuro(year.totals.cost)),
+        Count(year.estimated_calls)};
+    if (year.change) {
+      cells.push_back(Signed(year.change->dm(), 2));
+      if (year.change_percent) cells.push_back(Signed(*year.change_percent, 1));
+    } else if (!year.covered) {
+      cells.push_back("kein Log");  // in place of a change, which it has not
+    }
+    rows.push_back(Cells(std::move(cells), /*log_text=*/false));
+  }
+  Cells heading = {"Jahr", "Anrufe", "Einheiten", "DM", "EUR*", "geschätzt"};
+  std::vector<std::size_t> widths = {6, 8, 11, 12, 12, 12};
+  if (changes) {
+    heading.texts.insert(heading.texts.end(), {"+/- DM", "+/- %"});
+    widths.insert(widths.end(), {11, 8});
+  }
+  table.Columns(widths, heading, std::move(rows));
+  if (changes) table.Line("+/- = Änderung gegenüber dem Jahr davor");
+  if (const std::string uncovered = UncoveredYearsText(years);
+      !uncovered.empty()) {
+    table.Line(uncovered);
+  }
+  table.Gap();
+}
+
 void ShowDearestNumbers(Table& table, const Tally& tally) {
   std::vector<Cells> rows;
   for (const Tally::Keyed& number : tally.DearestNumbers(kDearestNumbers)) {
@@ -334,6 +381,7 @@ void ShowSummary(Console& console, const RunFacts& run) {
   ShowZones(table, tally);
   ShowTariffs(table, tally);
   ShowMonths(table, tally);
+  ShowYears(table, run);
   ShowDearestNumbers(table, tally);
   ShowDearestCalls(table, tally);
   ShowMissingCodes(table, tally);

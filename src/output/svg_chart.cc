@@ -73,7 +73,8 @@ std::string HorizontalBars(const ChartText& text, std::span<const Bar> bars) {
   svg += "<desc id=\"" + text.id + "-desc\">" + text.label_axis + ", " +
          text.value_axis + ": ";
   for (std::size_t i = 0; i < bars.size(); ++i) {
-    svg += (i > 0 ? "; " : "") + bars[i].label + " " + bars[i].value_text;
+    svg += (i > 0 ? "; " : "") + bars[i].label;
+    if (!bars[i].gap) svg += " " + bars[i].value_text;
   }
   svg += ".</desc>\n";
 
@@ -86,9 +87,26 @@ std::string HorizontalBars(const ChartText& text, std::span<const Bar> bars) {
     svg += "<text class=\"tick\" x=\"" + N(x) + "\" y=\"" + N(axis_y + 18) +
            "\" text-anchor=\"middle\">" + TickText(tick) + "</text>\n";
   }
-  svg += "</g>\n<g class=\"bars\">\n";
+  svg += "</g>\n";
+  // A break lies over the grid, so that the bars before and after it do
+  // not read as neighbours.
+  if (std::any_of(bars.begin(), bars.end(),
+                  [](const Bar& bar) { return bar.gap; })) {
+    svg += "<g class=\"gaps\">\n";
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (!bars[i].gap) continue;
+      const double y = kTop + kRow * static_cast<double>(i);
+      svg += "<rect x=\"" + N(kLabels) + "\" y=\"" + N(y + 2) + "\" width=\"" +
+             N(plot + kValues) + "\" height=\"" + N(kRow - 4) + "\"/>\n";
+      svg += "<text x=\"" + N(kLabels + 8) + "\" y=\"" + N(y + 16) + "\">" +
+             bars[i].label + "</text>\n";
+    }
+    svg += "</g>\n";
+  }
+  svg += "<g class=\"bars\">\n";
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
+    if (bar.gap) continue;
     const double y = kTop + kRow * static_cast<double>(i);
     // A cost beside the largest can map to nothing; any cost shows a bar.
     constexpr double kThinnest = 1.5;

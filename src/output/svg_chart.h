@@ -38,6 +38,9 @@ struct Bar {
   std::string label;       // escaped
   double value = 0;        // what the bar's length shows
   std::string value_text;  // escaped, beside the bar
+  // A row that marks a break between the bars around it (months without a
+  // call): no bar, `label` written across the row instead.
+  bool gap = false;
 };
 
 struct ChartText {

@@ -5,6 +5,7 @@
 
 #include "charging/charge_call.h"
 #include "output/call_outcome.h"
+#include "output/output.h"
 
 namespace durvo {
 namespace {
@@ -16,11 +17,22 @@ void AddCall(Tally::Totals& totals, const CallOutcome& outcome) {
   totals.cost += outcome.charge->cost;
 }
 
+// Whether a log the run counts has its first to last day in `year`, or
+// on both sides of it.
+bool LogCovers(const std::vector<LogFacts>& logs, std::int64_t year) {
+  return std::any_of(logs.begin(), logs.end(), [&](const LogFacts& log) {
+    return log.skipped == LogFacts::Skipped::kNo && log.first_day &&
+           log.last_day && log.first_day->year <= year &&
+           year <= log.last_day->year;
+  });
+}
+
 }  // namespace
 
 void Tally::Add(const CallOutcome& outcome) {
   ++calls_;
   if (detailed_) AddDate(outcome);
+  YearTable& year = YearOf(outcome);
   const Destination& destination = outcome.destination;
   switch (destination.kind) {
     case Destination::Kind::kAreaCodeMissing:
@@ -42,7 +54,12 @@ void Tally::Add(const CallOutcome& outcome) {
   }
   AddCall(charged_, outcome);
   AddCall(by_zone_[TariffZoneIndex(*destination.tariff_zone)], outcome);
-  AddCall(MonthOf(outcome), outcome);
+  AddCall(year.totals, outcome);
+  const std::optional<std::uint8_t> month = outcome.mailing_day.written.month;
+  AddCall(month && &year != &further_years_ ? year.months[*month - 1]
+                                            : garbled_month_,
+          outcome);
+  if (outcome.charge->estimate != Estimate::kNone) ++year.estimated_calls;
   AddTariff(outcome);
   if (const std::optional<std::uint8_t> hour = outcome.record.hour) {
     // Day types count from Tuesday; the week here from Monday.
@@ -127,30 +144,86 @@ void Tally::AddDate(const CallOutcome& outcome) {
   if (!last_date_ || key(*last_date_) < key(*date)) last_date_ = date;
 }
 
-Tally::Totals& Tally::MonthOf(const CallOutcome& outcome) {
-  const std::optional<std::uint8_t> month = outcome.mailing_day.written.month;
-  if (!month) return garbled_month_;
+Tally::YearTable& Tally::YearOf(const CallOutcome& outcome) {
   const int counted_year = outcome.mailing_day.year;
-  auto year = by_month_.find(counted_year);
-  if (year == by_month_.end()) {
-    if (by_month_.size() >= kMaxYears) return garbled_month_;
-    year = by_month_.emplace(counted_year, std::array<Totals, 12>{}).first;
+  auto year = years_.find(counted_year);
+  if (year == years_.end()) {
+    if (years_.size() >= kMaxYears) {
+      further_years_seen_ = true;
+      return further_years_;
+    }
+    year = years_.emplace(counted_year, YearTable{}).first;
   }
-  return year->second[*month - 1];
+  return year->second;
 }
 
 std::vector<Tally::MonthTotals> Tally::Months() const {
   std::vector<MonthTotals> months;
-  for (const auto& [year, totals] : by_month_) {
+  for (const auto& [year, table] : years_) {
     for (unsigned month = 1; month <= 12; ++month) {
-      if (totals[month - 1].calls == 0) continue;
+      if (table.months[month - 1].calls == 0) continue;
       months.push_back({by_year_ ? std::optional<int>(year) : std::nullopt,
-                        month, totals[month - 1]});
+                        month, table.months[month - 1]});
     }
   }
   if (garbled_month_.calls > 0)
     months.push_back({std::nullopt, 0, garbled_month_});
   return months;
+}
+
+std::vector<Tally::YearTotals> Tally::Years(
+    const std::vector<LogFacts>& logs) const {
+  std::vector<YearTotals> years;
+  if (!years_.empty()) {
+    // The years counted lie within kMaxYears after a --jahr (1970 to
+    // 2099), or are all 1996: a few hundred rows at most.
+    const std::int64_t first = years_.begin()->first;
+    const std::int64_t last = years_.rbegin()->first;
+    for (std::int64_t number = first; number <= last; ++number) {
+      const int year = static_cast<int>(number);
+      YearTotals& row = years.emplace_back();
+      row.year = year;
+      if (const auto kept = years_.find(year); kept != years_.end()) {
+        row.totals = kept->second.totals;
+        row.estimated_calls = kept->second.estimated_calls;
+      } else {
+        row.covered = LogCovers(logs, number);
+      }
+    }
+  }
+  for (std::size_t i = 1; i < years.size(); ++i) {
+    const YearTotals& before = years[i - 1];
+    YearTotals& row = years[i];
+    if (!before.covered || !row.covered) continue;
+    const std::int64_t was = before.totals.cost.pfennigs();
+    const std::int64_t change = row.totals.cost.pfennigs() - was;
+    row.change = Money::TenthPfennigs(change * 10);
+    if (was != 0) {
+      row.change_percent =
+          static_cast<double>(change) * 100 / static_cast<double>(was);
+    }
+  }
+  if (further_years_seen_) {
+    years.push_back({std::nullopt, further_years_.totals,
+                     further_years_.estimated_calls, true, std::nullopt,
+                     std::nullopt});
+  }
+  return years;
+}
+
+std::string UncoveredYearsText(std::span<const Tally::YearTotals> years) {
+  std::vector<int> uncovered;
+  for (const Tally::YearTotals& year : years) {
+    if (!year.covered && year.year) uncovered.push_back(*year.year);
+  }
+  if (uncovered.empty()) return "";
+  std::string text = uncovered.size() == 1 ? "Kein Log deckt das Jahr "
+                                           : "Kein Log deckt die Jahre ";
+  for (std::size_t i = 0; i < uncovered.size(); ++i) {
+    if (i > 0) text += i + 1 == uncovered.size() ? " und " : ", ";
+    text += std::to_string(uncovered[i]);
+  }
+  return text + " ab.";
 }
 
 std::vector<Tally::Keyed> Tally::MissingCodes() const {

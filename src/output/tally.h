@@ -22,6 +22,7 @@
 namespace durvo {
 
 struct CallOutcome;
+struct LogFacts;
 
 // The fixed rate at which the mark became the euro.
 inline constexpr double kDmPerEuro = 1.95583;
@@ -32,8 +33,8 @@ inline double ToEuro(Money dm) {
 }
 
 // Running totals of a run's calls, for the summary and the warnings: the
-// charged calls by zone, by month and by number, and the calls not charged
-// by reason, with the area codes durvo.cfg lacks.
+// charged calls by zone, by month, by year and by number, and the calls not
+// charged by reason, with the area codes durvo.cfg lacks.
 class Tally {
  public:
   struct Totals {
@@ -60,8 +61,27 @@ class Tally {
   };
 
   // A log whose months keep turning back would count a new year each time:
-  // beyond this many years, the months of further years count as garbled.
+  // beyond this many years, the calls of further years count together in
+  // one row of the years, and their months as garbled.
   static constexpr std::size_t kMaxYears = 256;
+
+  // The charged calls of a calendar year, the year a call was counted into
+  // (1996 for every call of a run without calendar years).
+  struct YearTotals {
+    std::optional<int> year;  // none: the years beyond kMaxYears, together
+    Totals totals;
+    std::int64_t estimated_calls = 0;
+    // A call of the run was counted into the year, or a log's first to
+    // last day touch it. A year no log covers has no cost the run knows.
+    bool covered = true;
+    // Against the year before in the table, in DM as shown (this year's
+    // minus that one's); none for the first year, and none where either
+    // of the two is a year no log covers: a cost not known is not 0 DM.
+    std::optional<Money> change;
+    // The change in per cent of the year before's DM as shown; none where
+    // there is no change, or the year before cost 0 DM.
+    std::optional<double> change_percent;
+  };
 
   // `detailed`: keep what only the summary and the page show, the totals
   // by dialled number and the span of the call dates; a run without them
@@ -96,6 +116,12 @@ class Tally {
 
   // Every month with a charged call, in calendar order, a garbled one last.
   std::vector<MonthTotals> Months() const;
+
+  // Every year from the first to the last a call looked at was counted
+  // into, in order, those between without a call included, and last the
+  // years beyond kMaxYears together where a run had more. They sum to
+  // charged(). `logs` tell which of the years without a call a log covers.
+  std::vector<YearTotals> Years(const std::vector<LogFacts>& logs) const;
 
   // Charged calls by the weekday of their date (Monday first) and the hour
   // their connection began in (a call at hour 24 counts at 0; one whose
@@ -144,10 +170,17 @@ class Tally {
   }
 
  private:
+  // What the tally keeps of a calendar year.
+  struct YearTable {
+    std::array<Totals, 12> months{};
+    Totals totals;
+    std::int64_t estimated_calls = 0;
+  };
+
   // Widens the span of the call dates by the call's date.
   void AddDate(const CallOutcome& outcome);
-  // The month totals the call counts in.
-  Totals& MonthOf(const CallOutcome& outcome);
+  // The year the call counts in, or the years beyond kMaxYears.
+  YearTable& YearOf(const CallOutcome& outcome);
   void AddDearCall(const CallOutcome& outcome);
 
   bool detailed_;
@@ -158,8 +191,12 @@ class Tally {
   // A run prices with a handful of tariffs: a list, the last one first.
   std::vector<TariffTotals> by_tariff_;
   std::int64_t estimated_calls_ = 0;
-  // By year (kCalendarYear when the run has no calendar years), then month.
-  std::map<int, std::array<Totals, 12>> by_month_;
+  // By the year a call was counted into (kCalendarYear when the run has no
+  // calendar years), and in it by month; a year is kept from its first
+  // call looked at, charged or not.
+  std::map<int, YearTable> years_;
+  YearTable further_years_;
+  bool further_years_seen_ = false;
   Totals garbled_month_;
   WeekHours week_hours_{};
   std::optional<CalendarDate> first_date_;
@@ -176,6 +213,11 @@ class Tally {
   std::array<DearCall, kDearestCalls> dearest_calls_{};
   std::size_t dearest_count_ = 0;
 };
+
+// "Kein Log deckt das Jahr 1996 ab." or "Kein Log deckt die Jahre 1996 und
+// 1998 ab.": the years of `years` that no log covers; empty where every
+// year is covered.
+std::string UncoveredYearsText(std::span<const Tally::YearTotals> years);
 
 }  // namespace durvo
 

@@ -154,6 +154,60 @@ void MonthSheet(Workbook& workbook, const Tally& tally) {
   sheet.Sums(tally.charged());
 }
 
+// "D3" of column `column` (0 = A), row `row` counted from 0.
+std::string CellName(std::uint16_t column, std::uint32_t row) {
+  // Appended piece by piece: GCC 12 at -O3 takes a one-character string
+  // before a temporary one for an overlap (-Wrestrict).
+  std::string name(1, static_cast<char>('A' + column));
+  name += std::to_string(row + 1);
+  return name;
+}
+
+// Every year of the run's span, with the change against the year before
+// as formulas over the DM column, which a spreadsheet computes again when
+// a figure is changed.
+void YearSheet(Workbook& workbook, const RunFacts& run) {
+  const Tally& tally = *run.tally;
+  constexpr std::uint16_t kDmColumn = 3;
+  constexpr std::uint16_t kChange = 6;
+  TotalsSheet sheet(workbook, "Jahre",
+                    {{"Jahr", Figure::kKey},
+                     {"Anrufe", Figure::kCalls},
+                     {"Einheiten", Figure::kUnits},
+                     {"DM", Figure::kDm},
+                     {"EUR", Figure::kEuro},
+                     {"geschätzt", Figure::kEstimated},
+                     {"Änderung DM", Figure::kKey},
+                     {"Änderung %", Figure::kKey},
+                     {"Log", Figure::kKey}});
+  for (const Tally::YearTotals& year : tally.Years(run.logs)) {
+    const std::uint32_t row = sheet.NextRow();
+    if (year.year) {
+      workbook.Number(row, 0, *year.year, CellStyle::kWhole);
+    } else {
+      workbook.Text(row, 0, "weitere Jahre");
+    }
+    sheet.Figures(year.totals, year.estimated_calls);
+    if (year.change) {
+      const std::string now = CellName(kDmColumn, row);
+      const std::string before = CellName(kDmColumn, row - 1);
+      workbook.Formula(row, kChange, "=" + now + "-" + before,
+                       year.change->dm(), CellStyle::kDm);
+      const std::string percent = "=IF(" + before + "=0,\"\",(" + now + "-" +
+                                  before + ")/" + before + ")";
+      if (year.change_percent) {
+        workbook.Formula(row, kChange + 1, percent, *year.change_percent / 100,
+                         CellStyle::kPercent);
+      } else {
+        workbook.TextFormula(row, kChange + 1, percent, "",
+                             CellStyle::kPercent);
+      }
+    }
+    if (!year.covered) workbook.Text(row, kChange + 2, "kein Log");
+  }
+  sheet.Sums(tally.charged(), tally.estimated_calls());
+}
+
 void NumberSheet(Workbook& workbook, const Tally& tally, std::string& utf8) {
   TotalsSheet sheet(workbook, "Teuerste Nummern",
                     {{"Nummer", Figure::kKey},
@@ -268,6 +322,7 @@ Status XlsxExport::Finish(const RunFacts& run) {
   if (call_sheets_ == 0) StartCallSheet();
   ZoneSheet(workbook_, *run.tally);
   MonthSheet(workbook_, *run.tally);
+  YearSheet(workbook_, run);
   NumberSheet(workbook_, *run.tally, utf8_);
   TariffSheet(workbook_, *run.tally);
   DURVO_RETURN_IF_ERROR(workbook_.WriteTo(file_));

@@ -68,6 +68,7 @@ const char* NumberFormat(CellStyle style) {
     case CellStyle::kTime: return "hh:mm:ss";
     case CellStyle::kDuration: return "[h]:mm:ss";
     case CellStyle::kMonth: return "mmmm yyyy";
+    case CellStyle::kPercent: return "0.0 %";
   }
   return nullptr;
 }
@@ -92,6 +93,7 @@ double WidthOf(double value, CellStyle style) {
     case CellStyle::kTime: return 8;
     case CellStyle::kDuration: return Digits(value * 24) + 6;
     case CellStyle::kMonth: return 14;  // "September 1996"
+    case CellStyle::kPercent: return Digits(value * 100) + sign + 4;
   }
   return digits;
 }
@@ -329,6 +331,19 @@ void Workbook::Formula(std::uint32_t row, std::uint16_t column,
                                           book_->Format(style, bold), value));
 }
 
+void Workbook::TextFormula(std::uint32_t row, std::uint16_t column,
+                           std::string_view formula, std::string_view utf8,
+                           CellStyle style) {
+  if (!book_) return;
+  lxw_worksheet* sheet = book_->Cell(row, column, CodePoints(utf8));
+  if (sheet == nullptr) return;
+  book_->text.assign(formula);
+  const std::string value(utf8);
+  book_->Note(
+      worksheet_write_formula_str(sheet, row, column, book_->text.c_str(),
+                                  book_->Format(style, false), value.c_str()));
+}
+
 void Workbook::FreezeHeader(bool filter) {
   if (!book_ || book_->sheets.empty()) return;
   book_->sheets.back().frozen = true;
@@ -445,6 +460,8 @@ void Workbook::Date(std::uint32_t, std::uint16_t, int, unsigned, unsigned,
                     CellStyle, bool) {}
 void Workbook::Formula(std::uint32_t, std::uint16_t, std::string_view, double,
                        CellStyle, bool) {}
+void Workbook::TextFormula(std::uint32_t, std::uint16_t, std::string_view,
+                           std::string_view, CellStyle) {}
 void Workbook::FreezeHeader(bool) {}
 Status Workbook::WriteTo(AtomicFile& file) {
   return Status::Io(file.shown_path(), ENOSYS);

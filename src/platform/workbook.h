@@ -25,8 +25,9 @@ enum class CellStyle {
   kTime,      // 09:15:00
   kDuration,  // hours beyond a day: 27:45:00
   kMonth,     // the first of a month, shown as "Januar 1996"
+  kPercent,   // a share with one decimal: 0.125 as 12,5 %
 };
-inline constexpr int kCellStyles = 9;
+inline constexpr int kCellStyles = 10;
 
 // A spreadsheet workbook (.xlsx) of typed cells, written through
 // libxlsxwriter one row after the other, so that its memory stays flat
@@ -65,6 +66,10 @@ class Workbook {
   void Formula(std::uint32_t row, std::uint16_t column,
                std::string_view formula, double value, CellStyle style,
                bool bold = false);
+  // The same for a formula that gives a text ("" where it has no figure).
+  void TextFormula(std::uint32_t row, std::uint16_t column,
+                   std::string_view formula, std::string_view utf8,
+                   CellStyle style);
   // The current sheet's first row stays in view; with `filter`, it gets a
   // filter over its columns down to the last row written.
   void FreezeHeader(bool filter);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "e2e/run_binary.h"
 #include "e2e/shared_checks.h"
 #include "platform/packed_file.h"
+#include "platform/workbook.h"
 #include "support/csv_reader.h"
 #include "support/report_pieces.h"
 #include "support/temp_dir.h"
@@ -58,11 +60,12 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A local call at noon on `date`, connected for `duration`.
-std::string Call(const year_month_day& date,
-                 std::string_view duration = "2:00") {
+// A call at noon on `date` to `number`, a local one by default, connected
+// for `duration`.
+std::string Call(const year_month_day& date, std::string_view duration = "2:00",
+                 std::string_view number = "0221-4711") {
   return Joined({LineOn(date, "Mailing to 2:240/1"),
-                 LineOn(date, "Dialling 0221-4711"),
+                 LineOn(date, "Dialling " + std::string(number)),
                  LineOn(date, "Connected at 28800/V.34"),
                  LineOn(date, "Connection closed after " +
                                   std::string(duration) + " min")});
@@ -178,6 +181,149 @@ TEST(ArchiveEndToEnd, AYearPerLogDatesEveryCallOfAnArchiveWithAGap) {
   EXPECT_EQ(today.err, overlap + estimated);
   EXPECT_EQ(ReadFile("kosten.txt"), report);
   EXPECT_EQ(ReadFile("out.csv"), csv);
+}
+
+// The lines of `text` from the one that begins with `first` to the next
+// empty one; empty when no line begins so.
+std::string Paragraph(const std::string& text, std::string_view first) {
+  std::string line_start(1, '\n');
+  line_start += first;
+  const std::size_t begin = text.find(line_start);
+  if (begin == std::string::npos) return "";
+  const std::size_t end = text.find("\n\n", begin + 1);
+  return text.substr(begin + 1, end - begin);
+}
+
+// A checker's exit status on the files of the current directory, run by
+// `python` ("/usr/bin/python3", which loads Debian's openpyxl and
+// html5lib): 77 where it has not what it needs.
+int RunChecker(const fs::path& python, const std::string& arguments) {
+  const std::string command =
+      python.string() + " " + arguments + " > checker.txt 2>&1 </dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The years of an archive with a gap: 1994 and 1995 in one log, whose
+// calls of 1995 are not charged (durvo.cfg lacks their area code), no log
+// of 1996, then 1997 and 1998 in another. Every year of the span stands in
+// the summary, the JSON document, the workbook and the page, 1996 as one
+// no log covers: no change is given against it, where 1995, which a log
+// covers, cost 0 DM.
+TEST(ArchiveEndToEnd, EveryYearOfTheSpanStandsWithItsChange) {
+  TempDir dir;
+  WriteFile("durvo.cfg", kTable);
+  WriteFile("1994.log", Call(year{1994} / 9 / 20) +
+                            Call(year{1994} / 12 / 24, "10:00") +
+                            Call(year{1995} / 1 / 2, "2:00", "0441-1") +
+                            Call(year{1995} / 3 / 15, "2:00", "0441-2"));
+  WriteFile("1997.log",
+            Call(year{1997} / 1 / 10) + Call(year{1997} / 8 / 5, "10:00") +
+                Call(year{1997} / 12 / 1) + Call(year{1998} / 1 / 15, "25:00"));
+  std::vector<std::string> arguments = {
+      "--summary", "--csv",     "out.csv", "--json", "out.json",
+      "--html",    "page.html", "--jahr",  "1994",   "1994.log",
+      "--jahr",    "1997",      "1997.log"};
+  if (Workbook::BuiltIn()) {
+    arguments.insert(arguments.end(), {"--xlsx", "out.xlsx"});
+  }
+  const RunResult run = RunDurvo(dir.path(), arguments);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+
+  // 1994: 23 Pf a unit, one each; 1997 and 1998: 12 Pf, CITY by day 90 s.
+  EXPECT_EQ(
+      Paragraph(run.out, "Jahr "),
+      "Jahr    Anrufe  Einheiten          DM        EUR*  geschaetzt     "
+      "+/- DM   +/- %\n"
+      "1994         2          2        0.46        0.24           0\n"
+      "1995         0          0        0.00        0.00           0      "
+      "-0.46  -100.0\n"
+      "1996         0          0        0.00        0.00           0   "
+      "kein Log\n"
+      "1997         3         11        1.32        0.67           0\n"
+      "1998         1         17        2.04        1.04           0      "
+      "+0.72   +54.5\n"
+      "+/- = Aenderung gegenueber dem Jahr davor\n"
+      "Kein Log deckt das Jahr 1996 ab.\n")
+      << run.out;
+
+  const std::string json = ReadFile("out.json");
+  const std::size_t years = json.find("\"nach_jahr\": [\n");
+  ASSERT_NE(years, std::string::npos) << json;
+  EXPECT_EQ(
+      json.substr(years, json.find("]", years) + 1 - years),
+      "\"nach_jahr\": [\n"
+      "      {\"jahr\": 1994, \"anrufe\": 2, \"einheiten\": 2, \"sekunden\": "
+      "720, \"kosten_dm\": 0.46, \"kosten_eur\": 0.24, \"geschaetzt\": 0, "
+      "\"aenderung_dm\": null, \"aenderung_prozent\": null, "
+      "\"von_log_abgedeckt\": true},\n"
+      "      {\"jahr\": 1995, \"anrufe\": 0, \"einheiten\": 0, \"sekunden\": "
+      "0, \"kosten_dm\": 0.00, \"kosten_eur\": 0.00, \"geschaetzt\": 0, "
+      "\"aenderung_dm\": -0.46, \"aenderung_prozent\": -100.0, "
+      "\"von_log_abgedeckt\": true},\n"
+      "      {\"jahr\": 1996, \"anrufe\": 0, \"einheiten\": 0, \"sekunden\": "
+      "0, \"kosten_dm\": 0.00, \"kosten_eur\": 0.00, \"geschaetzt\": 0, "
+      "\"aenderung_dm\": null, \"aenderung_prozent\": null, "
+      "\"von_log_abgedeckt\": false},\n"
+      "      {\"jahr\": 1997, \"anrufe\": 3, \"einheiten\": 11, \"sekunden\": "
+      "840, \"kosten_dm\": 1.32, \"kosten_eur\": 0.67, \"geschaetzt\": 0, "
+      "\"aenderung_dm\": null, \"aenderung_prozent\": null, "
+      "\"von_log_abgedeckt\": true},\n"
+      "      {\"jahr\": 1998, \"anrufe\": 1, \"einheiten\": 17, \"sekunden\": "
+      "1500, \"kosten_dm\": 2.04, \"kosten_eur\": 1.04, \"geschaetzt\": 0, "
+      "\"aenderung_dm\": 0.72, \"aenderung_prozent\": 54.5, "
+      "\"von_log_abgedeckt\": true}\n"
+      "    ]");
+
+  // The page: the same table, and the months without a call as breaks of
+  // the chart, the year without a log as such.
+  const std::string page = ReadFile("page.html");
+  for (const std::string row :
+       {"<tr><td>1995</td><td class=\"n\">0</td><td class=\"n\">0</td><td "
+        "class=\"n\">0,00</td><td class=\"n\">0,00</td><td "
+        "class=\"n\">0</td><td class=\"n\">-0,46</td><td "
+        "class=\"n\">-100,0 %</td></tr>",
+        "<tr><td>1996</td><td class=\"n\">0</td><td class=\"n\">0</td><td "
+        "class=\"n\">0,00</td><td class=\"n\">0,00</td><td "
+        "class=\"n\">0</td><td class=\"n\" colspan=\"2\">kein Log</td></tr>",
+        "<tr><td>1998</td><td class=\"n\">1</td><td class=\"n\">17</td><td "
+        "class=\"n\">2,04</td><td class=\"n\">1,04</td><td "
+        "class=\"n\">0</td><td class=\"n\">+0,72</td><td "
+        "class=\"n\">+54,5 %</td></tr>"}) {
+    EXPECT_NE(page.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(page.find("Dez 1994 0,23 DM (1); 1995: keine Anrufe; 1996: kein "
+                      "Log; Jan 1997 0,24 DM (1); Feb bis Jul 1997: keine "
+                      "Anrufe; Aug 1997"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<text x=\"118\" y=\"120\">1996: kein Log</text>"),
+            std::string::npos)
+      << page;
+
+  // The checkers: the JSON document's years sum to the total and are
+  // those of the CSV's dates; the workbook's changes are formulas that
+  // compute what they show; the page passes a strict parser and a browser.
+  if (const auto python = FindOnPath("python3")) {
+    EXPECT_EQ(RunChecker(*python, std::string(DURVO_JSON_CHECKER) +
+                                      " out.json out.csv kosten.txt"),
+              0)
+        << ReadFile("checker.txt");
+  }
+  const fs::path debian_python = "/usr/bin/python3";
+  if (!fs::exists(debian_python)) return;
+  if (Workbook::BuiltIn()) {
+    // LibreOffice takes its profile's folder as a URL: a whole path.
+    const int checked =
+        RunChecker(debian_python, std::string(DURVO_XLSX_CHECKER) +
+                                      " out.xlsx out.csv kosten.txt " +
+                                      (dir.path() / "check").string());
+    EXPECT_TRUE(checked == 0 || checked == 77) << ReadFile("checker.txt");
+  }
+  const int checked =
+      RunChecker(debian_python, std::string(DURVO_PAGE_CHECKER) +
+                                    " page.html " + dir.path().string());
+  EXPECT_TRUE(checked == 0 || checked == 77) << ReadFile("checker.txt");
 }
 
 // Without --jahr every date is one of 1996; a file last written in another

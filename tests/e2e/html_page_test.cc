@@ -140,15 +140,26 @@ std::optional<std::string> HeaderField(const std::string& page,
   return PlainText(page.substr(from, end - from));
 }
 
-// The items of a chart's description: the text after its last ": ", the
-// final period dropped, split at "; ". Empty when the section has no chart.
+// The items of a chart's description: the text after its first ": "
+// outside parentheses (the axes' names end there; an item may hold one),
+// the final period dropped, split at "; ". Empty when the section has no
+// chart.
 std::vector<std::string> DescItems(const std::string& section) {
   const std::size_t open = section.find("<desc");
   if (open == std::string::npos) return {};
   const std::size_t from = section.find('>', open) + 1;
   const std::size_t end = section.find("</desc>", from);
   std::string text = PlainText(section.substr(from, end - from));
-  text = text.substr(text.rfind(": ") + 2);
+  int depth = 0;
+  std::size_t items_from = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+    if (depth == 0 && text[i] == ':' && text[i + 1] == ' ') {
+      items_from = i + 2;
+      break;
+    }
+  }
+  text = text.substr(items_from);
   if (text.ends_with(".")) text.pop_back();
   std::vector<std::string> items;
   std::size_t begin = 0;
@@ -292,7 +303,8 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
   // What the CSV says of the calls, by what the page shows them by.
   std::int64_t charged = 0;
   std::int64_t not_charged = dropped;
-  std::map<std::string, Totals> months, zones, numbers;
+  std::map<std::string, Totals> months, zones, numbers, csv_years;
+  std::set<int> month_numbers;  // year * 12 + month - 1
   std::map<std::string, std::int64_t> weekdays, missing_codes;
   std::map<std::string, std::int64_t> zone_seconds, zone_units, number_seconds;
   // By the first day of the tariff that priced the call, as the page's
@@ -320,6 +332,8 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     const int month = std::stoi(row[kDatum].substr(5, 2));
     add(months[std::string(kMonths[month - 1]) +
                (calendar_years ? ' ' + row[kDatum].substr(0, 4) : "")]);
+    month_numbers.insert(std::stoi(row[kDatum].substr(0, 4)) * 12 + month - 1);
+    add(csv_years[row[kDatum].substr(0, 4)]);
     add(zones[row[kZone]]);
     add(numbers[row[kNummer]]);
     zone_seconds[row[kZone]] += Number(row[kSekunden]);
@@ -356,17 +370,76 @@ void ExpectPageAgreesWithTheRun(const std::string& page,
     EXPECT_EQ(HeaderField(page, "Kalenderjahr"), std::nullopt);
   }
 
-  // Cost per month: "Jan 16,08 DM (10)".
+  // Cost per month: "Jan 16,08 DM (10)", and between two months with
+  // calls the months without one, as a break ("Aug bis Nov: keine
+  // Anrufe"). The runs here keep to one year, which a log covers.
   std::map<std::string, Totals> page_months;
+  std::vector<std::string> page_gaps;
   static const std::regex kMonthItem(
       "(.+) ([0-9]+,[0-9]{2}) DM \\(([0-9]+)\\)");
+  static const std::regex kGapItem("(.+): keine Anrufe");
   for (const std::string& item :
        DescItems(Section(page, "Kosten nach Monat"))) {
     std::smatch match;
+    if (std::regex_match(item, match, kGapItem)) {
+      page_gaps.push_back(match[1]);
+      continue;
+    }
     ASSERT_TRUE(std::regex_match(item, match, kMonthItem)) << item;
     page_months[match[1]] = {Number(match[3]), PageCents(match[2])};
   }
   EXPECT_EQ(page_months, months);
+  std::vector<std::string> gaps;
+  for (auto month = month_numbers.begin();
+       month != month_numbers.end() && std::next(month) != month_numbers.end();
+       ++month) {
+    const int first = *month + 1;
+    const int last = *std::next(month) - 1;
+    if (first > last) continue;
+    ASSERT_EQ(first / 12, last / 12) << "a run of one year";
+    std::string gap(kMonths[first % 12]);
+    if (last != first) gap += " bis " + std::string(kMonths[last % 12]);
+    if (calendar_years) gap += ' ' + std::to_string(first / 12);
+    gaps.push_back(gap);
+  }
+  EXPECT_EQ(page_gaps, gaps);
+
+  // Cost per year, as the CSV's dates count them; with more than one year,
+  // the change against the year before, in DM and per cent of its DM.
+  std::map<std::string, Totals> page_years;
+  std::optional<std::int64_t> cents_before;
+  std::int64_t year_estimates = 0;
+  for (const auto& row : TableRows(Section(page, "Kosten nach Jahr"))) {
+    // year, calls, units, DM, EUR, estimated, and the two changes
+    ASSERT_TRUE(row.size() == 6u || row.size() == 8u) << row.size();
+    const Totals totals{Number(row[1]), PageCents(row[3])};
+    if (totals.calls > 0) page_years[row[0]] = totals;
+    EXPECT_EQ(PageCents(row[4]), EuroCents(totals.cents)) << row[0];
+    year_estimates += Number(row[5]);
+    if (row.size() == 8u && !cents_before) {
+      EXPECT_EQ(row[6] + row[7], "") << row[0];
+    } else if (row.size() == 8u) {
+      const std::int64_t change = totals.cents - *cents_before;
+      const std::string sign = change > 0 ? "+" : change < 0 ? "-" : "";
+      EXPECT_EQ(row[6], sign + GermanCents(std::abs(change))) << row[0];
+      if (*cents_before == 0) {
+        EXPECT_EQ(row[7], "") << row[0];
+      } else {
+        static const std::regex kPercent("([+-]?)([0-9]+),([0-9]) %");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(row[7], match, kPercent)) << row[7];
+        // In tenths of a per cent, to the nearest.
+        const std::int64_t shown = (match[1] == "-" ? -1 : 1) *
+                                   (Number(match[2]) * 10 + Number(match[3]));
+        EXPECT_LE(std::abs(shown * *cents_before - change * 1000),
+                  std::abs(*cents_before) / 2)
+            << row[0] << ": " << row[7];
+      }
+    }
+    cents_before = totals.cents;
+  }
+  EXPECT_EQ(page_years, csv_years);
+  EXPECT_EQ(year_estimates, estimates);
 
   // Cost per zone, in the chart ("CITY 2,88 DM") and in the table.
   const std::string zone_section = Section(page, "Kosten nach Zone");

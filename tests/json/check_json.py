@@ -20,7 +20,10 @@ CALL_KEYS = ["datum", "uhrzeit", "wochentag", "nummer", "vorwahl", "zone",
              "tarif", "sekunden", "einheiten", "kosten_dm", "status",
              "kosten_eur", "tarif_ab", "schaetzung"]
 TOTALS_KEYS = ["berechnet", "nach_zone", "nach_tarif", "nach_monat",
-               "nach_nummer"]
+               "nach_jahr", "nach_nummer"]
+YEAR_KEYS = ["jahr", "anrufe", "einheiten", "sekunden", "kosten_dm",
+             "kosten_eur", "geschaetzt", "aenderung_dm", "aenderung_prozent",
+             "von_log_abgedeckt"]
 TARIFF_KEYS = ["tarif", "ab", "anrufe", "einheiten", "sekunden", "kosten_dm",
                "kosten_eur", "geschaetzt"]
 LOG_KEYS = ["name", "anwahlen", "mit_verbindung", "ohne_verbindung",
@@ -52,6 +55,68 @@ def as_dict(pairs):
 def cents(value):
     """An amount (a JSON number or the CSV's text) in whole cents."""
     return round(float(value) * 100)
+
+
+def check_years(top, totals, charged_calls):
+    """Every year of the span once, in order, those without a call too; the
+    figures those of the calls dated in it; each change against the year
+    before, none across a year no log covers."""
+    years = []
+    for pairs in totals["nach_jahr"]:
+        if [key for key, _ in pairs] != YEAR_KEYS:
+            fail("nach_jahr keys %s" % [key for key, _ in pairs])
+        years.append(as_dict(pairs))
+    # The years beyond those the tally keeps stand together, last.
+    numbered = [y for y in years if y["jahr"] is not None]
+    if years[len(numbered):] != [y for y in years if y["jahr"] is None] \
+            or len(years) - len(numbered) > 1:
+        fail("nach_jahr: the row without a year is not one and last")
+    numbers = [y["jahr"] for y in numbered]
+    if numbers and numbers != list(range(numbers[0], numbers[-1] + 1)):
+        fail("nach_jahr: years %s are not every year of their span" % numbers)
+    if top["kalenderjahre"] is None and numbers not in ([], [1996]):
+        fail("nach_jahr: years %s without calendar years" % numbers)
+    previous = None
+    for year in numbered:
+        if not year["von_log_abgedeckt"] and year["anrufe"] != 0:
+            fail("nach_jahr: %d has calls but no log" % year["jahr"])
+        change, percent = year["aenderung_dm"], year["aenderung_prozent"]
+        comparable = (previous is not None and previous["von_log_abgedeckt"]
+                      and year["von_log_abgedeckt"])
+        if not comparable:
+            if change is not None or percent is not None:
+                fail("nach_jahr: %d has a change against nothing known"
+                     % year["jahr"])
+        else:
+            was = cents(previous["kosten_dm"])
+            if change is None or cents(change) != cents(year["kosten_dm"]) - was:
+                fail("nach_jahr: %d changes by %r against %r"
+                     % (year["jahr"], change, previous["kosten_dm"]))
+            if was == 0:
+                if percent is not None:
+                    fail("nach_jahr: %d has a per cent of 0 DM" % year["jahr"])
+            elif percent is None or \
+                    abs(percent - cents(change) * 100 / was) > 0.05 + 1e-9:
+                fail("nach_jahr: %d changes by %r %%, its DM by %r"
+                     % (year["jahr"], percent, change))
+        previous = year
+    # Where every charged call has a date, the years are those of the dates.
+    if years and all(c["datum"] is not None for c in charged_calls) and \
+            all(y["jahr"] is not None for y in years):
+        by_year = {}
+        for call in charged_calls:
+            year = by_year.setdefault(int(call["datum"][:4]),
+                                      {"anrufe": 0, "einheiten": 0,
+                                       "geschaetzt": 0})
+            year["anrufe"] += 1
+            year["einheiten"] += call["einheiten"]
+            year["geschaetzt"] += call["schaetzung"] is not None
+        listed = {y["jahr"]: {"anrufe": y["anrufe"],
+                              "einheiten": y["einheiten"],
+                              "geschaetzt": y["geschaetzt"]}
+                  for y in years if y["anrufe"] > 0}
+        if listed != by_year:
+            fail("nach_jahr %s, the calls' dates give %s" % (listed, by_year))
 
 
 def main():
@@ -146,7 +211,7 @@ def main():
         if value != report_cents:
             fail("%s is %d cents, the report's total %d"
                  % (name, value, report_cents))
-    for part in ("nach_zone", "nach_tarif", "nach_monat"):
+    for part in ("nach_zone", "nach_tarif", "nach_monat", "nach_jahr"):
         parts = [as_dict(p) for p in totals[part]]
         if sum(cents(p["kosten_dm"]) for p in parts) != report_cents:
             fail("%s does not add up to the total" % part)
@@ -195,6 +260,7 @@ def main():
     if counted != len(estimated):
         fail("schaetzungen count %d calls, %d are estimates"
              % (counted, len(estimated)))
+    check_years(top, totals, charged_calls)
     if totals["nach_nummer"] is not None:
         numbers = [as_dict(n) for n in totals["nach_nummer"]]
         if sum(cents(n["kosten_dm"]) for n in numbers) != report_cents:

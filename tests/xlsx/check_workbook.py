@@ -25,7 +25,9 @@ except ImportError:
     print("check_workbook: openpyxl missing (Debian: python3-openpyxl)")
     sys.exit(77)
 
-SHEETS = ["Zonen", "Monate", "Teuerste Nummern", "Tarife"]
+SHEETS = ["Zonen", "Monate", "Jahre", "Teuerste Nummern", "Tarife"]
+YEAR_HEADER = ["Jahr", "Anrufe", "Einheiten", "DM", "EUR", "geschätzt",
+               "Änderung DM", "Änderung %", "Log"]
 DATE_COLUMNS = {"datum", "tarif_ab"}
 WHOLE_COLUMNS = {"sekunden", "einheiten"}
 AMOUNT_COLUMNS = {"kosten_dm": "DM", "kosten_eur": "€"}
@@ -163,13 +165,76 @@ def check_totals(path, book, charged_dm, calls):
             fail("%s: %r calls, the CSV charged %d" % (name, counted, calls))
 
 
+def year_changes(book):
+    """The sheet Jahre as (year, row, has a change) for each row of a year,
+    after checking its formulas: every year of the span once, in order; the
+    change against the year before as =D3-D2 and its per cent guarded for
+    0 DM, in every row but the first and those next to a year no log
+    covers."""
+    if "Jahre" not in book.sheetnames:
+        fail("no sheet Jahre: %s" % book.sheetnames)
+    rows = list(book["Jahre"].iter_rows())
+    if [c.value for c in rows[0]] != YEAR_HEADER:
+        fail("Jahre: header %s" % [c.value for c in rows[0]])
+    years = []
+    for number, row in enumerate(rows[1:-1], 2):
+        year, logless = row[0].value, row[8].value == "kein Log"
+        if year == "weitere Jahre" and number == len(rows) - 1:
+            break
+        if not isinstance(year, int) or \
+                (years and year != years[-1][0] + 1):
+            fail("Jahre: row %d is %r after %s" % (number, year,
+                                                   years[-1:] or "none"))
+        if logless and row[1].value != 0:
+            fail("Jahre: %d has calls but no log" % year)
+        before_logless = years and years[-1][2]
+        changes = bool(years) and not logless and not before_logless
+        dm_change, percent = row[6].value, row[7].value
+        if not changes:
+            if dm_change is not None or percent is not None:
+                fail("Jahre: %d has a change against nothing known" % year)
+        else:
+            now, before = "D%d" % number, "D%d" % (number - 1)
+            if dm_change != "=%s-%s" % (now, before):
+                fail("Jahre: %d changes by %r" % (year, dm_change))
+            if percent != '=IF(%s=0,"",(%s-%s)/%s)' % (before, now, before,
+                                                       before):
+                fail("Jahre: %d changes by %r in per cent" % (year, percent))
+            if "DM" not in row[6].number_format or \
+                    "%" not in row[7].number_format:
+                fail("Jahre: %d shows its change as %s and %s"
+                     % (year, row[6].number_format, row[7].number_format))
+        years.append((year, number, logless, changes))
+    return years
+
+
+def check_year_values(path, years):
+    """The values the change formulas carry are those they compute."""
+    sheet = openpyxl.load_workbook(path, data_only=True)["Jahre"]
+    for year, number, _, changes in years:
+        if not changes:
+            continue
+        now = sheet.cell(row=number, column=4).value
+        before = sheet.cell(row=number - 1, column=4).value
+        change = sheet.cell(row=number, column=7).value
+        percent = sheet.cell(row=number, column=8).value
+        if change is None or round(change - (now - before), 2) != 0:
+            fail("Jahre: %d carries the change %r for %r - %r"
+                 % (year, change, now, before))
+        expected = "" if before == 0 else (now - before) / before
+        if (percent == "") != (expected == "") or \
+                (expected != "" and abs(percent - expected) > 1e-9):
+            fail("Jahre: %d carries the per cent %r, not %r"
+                 % (year, percent, expected))
+
+
 def plain_amount(shown, currency):
     """"1,234.50 DM" as LibreOffice shows it (its own locale's separators;
     English here) -> "1234.50"."""
     return shown.replace(" " + currency, "").replace(",", "")
 
 
-def check_in_libreoffice(path, rows, charged_dm, scratch):
+def check_in_libreoffice(path, rows, charged_dm, years, scratch):
     soffice = shutil.which("soffice") or shutil.which("libreoffice")
     if not soffice:
         print("check_workbook: no LibreOffice here; its check is skipped")
@@ -214,6 +279,21 @@ def check_in_libreoffice(path, rows, charged_dm, scratch):
             if cell != text:
                 fail("LibreOffice shows call %d, %s as %r, CSV %r"
                      % (number, name, cell, text))
+    # The changes as LibreOffice computes them, from the DM it shows.
+    table = read("Jahre")
+    for year, number, _, changes in years:
+        if not changes:
+            continue
+        shown = table[number - 1]
+        now = float(plain_amount(shown[3], "DM"))
+        before = float(plain_amount(table[number - 2][3], "DM"))
+        if abs(float(plain_amount(shown[6], "DM")) - (now - before)) > 0.001:
+            fail("LibreOffice computes %d's change as %r" % (year, shown[6]))
+        expected = "" if before == 0 else \
+            "%.1f %%" % ((now - before) / before * 100)
+        if shown[7].replace("\u2212", "-") != expected:
+            fail("LibreOffice computes %d's change as %r, not %r"
+                 % (year, shown[7], expected))
     for name in SHEETS:
         table = read(name)
         if table[-1][0].startswith("Mehr als"):
@@ -235,8 +315,10 @@ def main():
     check_calls(book, rows)
     charged = [r for r in rows[1:] if r[rows[0].index("status")] == "berechnet"]
     charged_dm = report_total(report_path)
+    years = year_changes(book)
     check_totals(path, book, charged_dm, len(charged))
-    check_in_libreoffice(path, rows, charged_dm, scratch)
+    check_year_values(path, years)
+    check_in_libreoffice(path, rows, charged_dm, years, scratch)
 
 
 if __name__ == "__main__":

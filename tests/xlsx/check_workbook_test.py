@@ -61,9 +61,18 @@ def currency_lost(book):
     book["Anrufe"]["L2"].number_format = "0.00"
 
 
+def year_sheet_missing(book):
+    del book["Jahre"]
+
+
+def change_of_the_first_year(book):
+    book["Jahre"]["G2"].value = 0
+
+
 CASES = [amount_as_text, number_as_integer, date_as_text, time_lost,
          header_not_frozen, column_too_narrow, sum_as_value, call_missing,
-         sheet_missing, currency_lost]
+         sheet_missing, currency_lost, year_sheet_missing,
+         change_of_the_first_year]
 
 
 def run_checker(workbook, csv_path, report, scratch):
