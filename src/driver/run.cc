@@ -119,6 +119,7 @@ Status Run::Execute(Phase& phase) {
   }
   if (status.ok()) {
     phase = Phase::kCharge;
+    for (Output* output : outputs_.all) output->Begin(scanned);
     status = ChargeCalls(index_, scanned, options_, area_codes_, tariffs_,
                          outputs_.all, tally, years);
   }

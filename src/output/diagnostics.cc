@@ -491,6 +491,12 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
     if (log.skipped != LogFacts::Skipped::kNo) continue;
     ReportScanWarnings(errors, log);
     ReportYearHints(errors, log, run);
+    if (log.in_database) {
+      errors.Line(Line(kPrefix, Quoted(log.name) + log.Together() +
+                                    " steht schon in der Datenbank; seine "
+                                    "Anrufe werden dort nicht noch einmal "
+                                    "eingetragen."));
+    }
   }
   ReportSameLogs(errors, run);
   ReportOverlaps(errors, run);

@@ -62,7 +62,9 @@ const FileOutputKind kFileOutputKinds[] = {
      .argument = "DATEI",
      .help = "eine SQLite-Datenbank für Abfragen: Anrufe, Logs und\n"
              "Tarife als Tabellen, Summen nach Zone, Monat, Jahr\n"
-             "und Nummer als Sichten\n",
+             "und Nummer als Sichten; eine Datenbank von durvo2\n"
+             "wird ergänzt, Logs darin werden nicht doppelt\n"
+             "eingetragen\n",
      .role = "die Datenbank",
      .recognises = SqliteExport::Recognises,
      .needs_details = false,
@@ -70,7 +72,8 @@ const FileOutputKind kFileOutputKinds[] = {
      .built_in = Database::BuiltIn,
      .not_written = "Datenbanken",
      .library = "SQLite",
-     .binary = true},
+     .binary = true,
+     .needs_digests = true},
 };
 
 }  // namespace

@@ -136,8 +136,6 @@ std::string Header(const RunFacts& facts) {
     if (log.skipped == LogFacts::Skipped::kSameAsEarlier) {
       html += ": &#252;bersprungen, derselbe Inhalt wie " +
               ForeignText(facts.logs[log.same_as].name);
-    } else if (log.skipped == LogFacts::Skipped::kInDatabase) {
-      html += ": &#252;bersprungen, schon in der Datenbank";
     } else if (log.first_day && log.last_day) {
       html += ": " + Date(*log.first_day) + " bis " + Date(*log.last_day);
     }

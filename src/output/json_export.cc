@@ -81,8 +81,6 @@ std::string Skipped(const RunFacts& run, const LogFacts& log) {
     case LogFacts::Skipped::kSameAsEarlier:
       return "{\"grund\": \"gleicher_inhalt\", \"wie\": " +
              JsonString(run.logs[log.same_as].name) + "}";
-    case LogFacts::Skipped::kInDatabase:
-      return "{\"grund\": \"in_datenbank\"}";
     case LogFacts::Skipped::kNo:
       break;
   }

@@ -85,10 +85,6 @@ void Listing::ShowCalendarNote(int first_year, int last_year,
       console_.WriteOwn(": übersprungen, derselbe Inhalt wie ");
       console_.WriteName(logs[log.same_as].name);
       console_.EndLine();
-    } else if (log.skipped == LogFacts::Skipped::kInDatabase) {
-      console_.WriteName(log.name);
-      console_.WriteOwn(": übersprungen, schon in der Datenbank");
-      console_.EndLine();
     } else if (const std::string dates = log.Dates(); !dates.empty()) {
       console_.WriteName(log.name);
       ShowNote(log.Together() + ": " + dates);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,12 +67,15 @@ struct LogFacts {
   // The SHA-256 of its content as read (a packed log's unpacked bytes), 64
   // hexadecimal digits; empty where the run had no need to know it.
   std::string digest;
-  // A log whose calls the run does not count: its content is that of an
-  // earlier log of the run (the one at `same_as` in RunFacts::logs), or of
-  // one the database of --sqlite holds already.
-  enum class Skipped : std::uint8_t { kNo, kSameAsEarlier, kInDatabase };
+  // A log whose calls are not counted again: its content is that of an
+  // earlier log of the run (the one at `same_as` in RunFacts::logs), whose
+  // calls the run passes over.
+  enum class Skipped : std::uint8_t { kNo, kSameAsEarlier };
   Skipped skipped = Skipped::kNo;
   std::size_t same_as = 0;
+  // The database of --sqlite holds it already: the run counts it as ever,
+  // and the database takes none of it.
+  bool in_database = false;
 
   // As the outputs show it: its name, or for members taken together the
   // archive's with how many ("logs.tgz (998000 weitere Dateien)").
@@ -145,6 +149,10 @@ struct RunFacts {
 class Output {
  public:
   virtual ~Output() = default;
+  // Told of the run's logs once they are scanned, before the first call:
+  // an output that keeps what earlier runs wrote marks those it holds
+  // already (LogFacts::in_database), which the run then names.
+  virtual void Begin(std::span<LogFacts> logs) { static_cast<void>(logs); }
   virtual Status Add(const CallOutcome& outcome) = 0;
   virtual Status Finish(const RunFacts& run) = 0;
 };

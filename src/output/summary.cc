@@ -361,9 +361,6 @@ void ShowLogDates(Table& table, const RunFacts& run) {
         table.Line("", log.name, ": übersprungen, derselbe Inhalt wie ",
                    run.logs[log.same_as].name, "");
         break;
-      case LogFacts::Skipped::kInDatabase:
-        table.Line("", log.name, ": übersprungen, schon in der Datenbank");
-        break;
       case LogFacts::Skipped::kNo:
         if (listed(log)) {
           table.Line("", log.name, log.Together() + ": " + log.Dates());

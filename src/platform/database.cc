@@ -51,6 +51,7 @@ struct Database::Connection {
     first_error =
         ErrorNumber(code, database != nullptr ? sqlite3_system_errno(database)
                                               : 0);
+    damaged = (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB;
   }
   Status Failed(int error) const {
     return Status::IoInTemporaryDirectory(shown_path, directory.path(), error);
@@ -60,6 +61,7 @@ struct Database::Connection {
   std::string shown_path;
   sqlite3* database = nullptr;
   int first_error = 0;
+  bool damaged = false;  // the first failure: SQLite could not read its file
 };
 
 struct Database::Statement::Handle {
@@ -80,6 +82,56 @@ Database::~Database() {
 }
 
 Status Database::Create(std::string shown_path) {
+  DURVO_RETURN_IF_ERROR(MakeDirectory(std::move(shown_path)));
+  return Open();
+}
+
+Status Database::CreateFrom(std::string shown_path,
+                            const std::string& earlier) {
+  DURVO_RETURN_IF_ERROR(MakeDirectory(std::move(shown_path)));
+  Connection& connection = *connection_;
+  FileHandle source(file_system_);
+  if (const Status opened =
+          source.Open(earlier, FileSystem::Access::kReadRegular);
+      !opened.ok()) {
+    return Status::Io(connection.shown_path, opened.error());
+  }
+  FileHandle copy(file_system_);
+  if (const Status made = copy.Open(connection.directory.file_path(),
+                                    FileSystem::Access::kCreateNew);
+      !made.ok()) {
+    return connection.Failed(made.error());
+  }
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    std::size_t done = 0;
+    if (const int error =
+            file_system_.Read(source.fd(), block.data(), block.size(), done);
+        error != 0) {
+      return Status::Io(connection.shown_path, error);
+    }
+    if (done == 0) break;
+    for (std::size_t at = 0; at < done;) {
+      std::size_t written = 0;
+      const int error = file_system_.Write(copy.fd(), block.data() + at,
+                                           done - at, written);
+      // A write that takes nothing, and says nothing, is a full disk.
+      if (error != 0 || written == 0) {
+        return connection.Failed(error != 0 ? error : ENOSPC);
+      }
+      at += written;
+    }
+  }
+  if (const Status closed = copy.Close(); !closed.ok()) {
+    return connection.Failed(closed.error());
+  }
+  if (const Status closed = source.Close(); !closed.ok()) {
+    return Status::Io(connection.shown_path, closed.error());
+  }
+  return Open();
+}
+
+Status Database::MakeDirectory(std::string shown_path) {
   connection_ = std::make_unique<Connection>(file_system_);
   Connection& connection = *connection_;
   connection.shown_path = std::move(shown_path);
@@ -87,6 +139,11 @@ Status Database::Create(std::string shown_path) {
     return Status::IoInTemporaryDirectory(connection.shown_path, made.file(),
                                           made.error());
   }
+  return Status::Ok();
+}
+
+Status Database::Open() {
+  Connection& connection = *connection_;
   // A file of its own, made new: no other process touches it, so no
   // locks, no journal and no syncs until it is copied whole.
   const int opened = sqlite3_open_v2(
@@ -94,6 +151,8 @@ Status Database::Create(std::string shown_path) {
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
       nullptr);
   if (opened != SQLITE_OK) {
+    connection.damaged =
+        (opened & 0xFF) == SQLITE_CORRUPT || (opened & 0xFF) == SQLITE_NOTADB;
     const int error = ErrorNumber(
         opened, connection.database != nullptr
                     ? sqlite3_system_errno(connection.database)
@@ -162,6 +221,33 @@ void Database::Statement::Step() {
   sqlite3_clear_bindings(handle_->statement);
 }
 
+bool Database::Statement::NextRow() {
+  const int stepped = sqlite3_step(handle_->statement);
+  if (stepped == SQLITE_ROW) return true;
+  handle_->Note(stepped);
+  return false;
+}
+
+std::int64_t Database::Statement::IntegerAt(int column) const {
+  return sqlite3_column_int64(handle_->statement, column);
+}
+
+std::string_view Database::Statement::TextAt(int column) const {
+  const auto* text = reinterpret_cast<const char*>(
+      sqlite3_column_text(handle_->statement, column));
+  if (text == nullptr) return {};
+  return std::string_view(
+      text, static_cast<std::size_t>(
+                sqlite3_column_bytes(handle_->statement, column)));
+}
+
+Status Database::status() const {
+  if (!connection_ || connection_->first_error == 0) return Status::Ok();
+  return connection_->Failed(connection_->first_error);
+}
+
+bool Database::damaged() const { return connection_ && connection_->damaged; }
+
 Status Database::WriteTo(AtomicFile& file) {
   if (!connection_ || connection_->database == nullptr) {
     return Status::Io(file.shown_path(), EIO);
@@ -209,6 +295,9 @@ Database::~Database() = default;
 Status Database::Create(std::string shown_path) {
   return Status::Io(std::move(shown_path), ENOSYS);
 }
+Status Database::CreateFrom(std::string shown_path, const std::string&) {
+  return Status::Io(std::move(shown_path), ENOSYS);
+}
 void Database::Execute(std::string_view) {}
 std::unique_ptr<Database::Statement> Database::Prepare(std::string_view) {
   return nullptr;
@@ -221,6 +310,11 @@ void Database::Statement::Integer(int, std::int64_t) {}
 void Database::Statement::Real(int, double) {}
 void Database::Statement::Null(int) {}
 void Database::Statement::Step() {}
+bool Database::Statement::NextRow() { return false; }
+std::int64_t Database::Statement::IntegerAt(int) const { return 0; }
+std::string_view Database::Statement::TextAt(int) const { return {}; }
+Status Database::status() const { return Status::Ok(); }
+bool Database::damaged() const { return false; }
 Status Database::WriteTo(AtomicFile& file) {
   return Status::Io(file.shown_path(), ENOSYS);
 }

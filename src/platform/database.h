@@ -32,6 +32,10 @@ class Database {
   // Makes the directory of the run's own and the database in it.
   // `shown_path` names the database in every message.
   Status Create(std::string shown_path);
+  // The same, the database in it a copy of the file at `earlier` (read
+  // through the file system, as the user's file), to which the run adds.
+  // An empty file gives an empty database.
+  Status CreateFrom(std::string shown_path, const std::string& earlier);
 
   // Runs `sql`, one statement or more, none of which gives rows.
   void Execute(std::string_view sql);
@@ -51,6 +55,13 @@ class Database {
     // Runs it, and clears its values for the next row.
     void Step();
 
+    // For a query: the next row of its result, whose columns (from 0) are
+    // then read; false after the last (or a failure, which is kept).
+    bool NextRow();
+    std::int64_t IntegerAt(int column) const;
+    // Valid until the next row.
+    std::string_view TextAt(int column) const;
+
    private:
     friend class Database;
     struct Handle;
@@ -60,11 +71,19 @@ class Database {
   // Nothing where the statement could not be made (the failure is kept).
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
+  // The first failure so far, if any, and whether it was SQLite finding
+  // its file damaged or no database.
+  Status status() const;
+  bool damaged() const;
+
   // Closes the database and copies it into `file`.
   Status WriteTo(AtomicFile& file);
 
  private:
   struct Connection;
+  Status MakeDirectory(std::string shown_path);
+  Status Open();
+
   std::unique_ptr<Connection> connection_;
   FileSystem& file_system_;
 };

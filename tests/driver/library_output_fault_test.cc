@@ -158,11 +158,16 @@ class LibraryOutputFaultTest
     }
   }
 
-  fs::path PrepareRun(const std::string& name, const std::string& earlier) {
+  // `other_log`: the example's calls under other bytes, so that a later
+  // run's log is a new one to a database this run writes.
+  fs::path PrepareRun(const std::string& name, const std::string& earlier,
+                      bool other_log = false) {
     const fs::path run_dir = dir_.path() / name;
     fs::create_directory(run_dir);
     fs::copy_file(kExamples / "durvo.cfg", run_dir / "durvo.cfg");
-    fs::copy_file(kExamples / "mailer.log", run_dir / "mailer.log");
+    std::string log = ReadFile(kExamples / "mailer.log");
+    if (other_log) log += "\r\n";
+    WriteFile(run_dir / "mailer.log", log);
     if (!earlier.empty()) WriteFile(run_dir / GetParam().target, earlier);
     return run_dir;
   }
@@ -184,7 +189,7 @@ TEST_P(LibraryOutputFaultTest, EachFailingCallLeavesTheEarlierOrAWholeFile) {
   const LibraryOutput& output = GetParam();
   const fs::path target(output.target);
   FaultInjectingFileSystem watched;
-  const fs::path first = PrepareRun("first", "");
+  const fs::path first = PrepareRun("first", "", /*other_log=*/true);
   ASSERT_EQ(Run(first, watched).status, 0);
   ASSERT_TRUE(output.whole(first / target));
   const std::string earlier = ReadFile(first / target);

@@ -68,6 +68,13 @@ std::string GermanCents(std::int64_t cents) {
          fraction;
 }
 
+std::optional<std::filesystem::path> DebianPython() {
+  if (std::filesystem::exists("/usr/bin/python3")) {
+    return std::filesystem::path("/usr/bin/python3");
+  }
+  return FindOnPath("python3");
+}
+
 std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return std::nullopt;

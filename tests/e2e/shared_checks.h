@@ -49,6 +49,11 @@ std::vector<std::string> TemporaryFilesIn(const std::filesystem::path& directory
 // tool (strace, say) skips where it is missing.
 std::optional<std::filesystem::path> FindOnPath(const std::string& program);
 
+// Debian's python3, in which the modules of its packages load (openpyxl,
+// sqlite3): /usr/bin/python3, which need not be the python3 first on the
+// PATH; that one where there is none.
+std::optional<std::filesystem::path> DebianPython();
+
 }  // namespace durvo::testing
 
 #endif  // DURVO_TESTS_E2E_SHARED_CHECKS_H_

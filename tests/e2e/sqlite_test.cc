@@ -33,13 +33,6 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 const fs::path kChecker = DURVO_SQLITE_CHECKER;
 const std::string kYearLog = DURVO_YEAR_LOG;
 
-// Python's sqlite3 of Debian's python3, which need not be the python3
-// first on the PATH.
-std::optional<fs::path> Python() {
-  if (fs::exists("/usr/bin/python3")) return fs::path("/usr/bin/python3");
-  return FindOnPath("python3");
-}
-
 // Standard output of a command run by the shell, standard input closed.
 std::string Output(const std::string& command) {
   std::string output;
@@ -92,7 +85,7 @@ class SqliteEndToEnd : public ::testing::Test {
 };
 
 TEST_F(SqliteEndToEnd, TheDatabaseAgreesWithTheCsvTheJsonAndTheReport) {
-  const auto python = Python();
+  const auto python = DebianPython();
   const std::optional<fs::path> shell = FindOnPath("sqlite3");
   if (!python || !shell) GTEST_SKIP() << "no python3 or sqlite3 to read it";
   struct Case {
@@ -111,6 +104,8 @@ TEST_F(SqliteEndToEnd, TheDatabaseAgreesWithTheCsvTheJsonAndTheReport) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case a database of its own: a database given again is added to.
+    fs::remove("out.db");
     std::vector<std::string> arguments = {"--sqlite", "out.db", "--csv",
                                           "out.csv", "--json", "out.json"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -146,24 +141,44 @@ TEST_F(SqliteEndToEnd, TheSameLogsGiveTheSameBytes) {
   EXPECT_EQ(first, ReadFile("second.db"));
 }
 
-// A database is replaced when the tool wrote it, or when the file is
-// empty; any other file stays as it was and the run is refused.
-TEST_F(SqliteEndToEnd, OnlyADatabaseOfTheToolsIsReplaced) {
-  ASSERT_EQ(Run({"--sqlite", "own.db", "copy.log"}).exit_status, 0);
+// A database the tool wrote is added to, an empty file is made one; any
+// other file, and a database of another layout, stays as it was and the
+// run is refused with the reason.
+TEST_F(SqliteEndToEnd, OnlyADatabaseOfTheToolsOwnLayoutIsWrittenTo) {
+  const std::optional<fs::path> shell = FindOnPath("sqlite3");
+  ASSERT_EQ(Run({"--sqlite", "own.db", "--month", "Jan", "copy.log"})
+                .exit_status,
+            0);
   const std::string own = ReadFile("own.db");
-  // SQLite's header with another application's id.
+  // SQLite's header with another application's id, and one of the tool's
+  // with another layout's version (the user_version at offset 60).
   std::string foreign = own;
   foreign[68] = 'x';
+  std::string other_layout = own;
+  other_layout[63] = 2;
+  const std::string not_ours =
+      "durvo2: die Datenbank out.db ist nicht von durvo2 geschrieben und "
+      "wird nicht ersetzt. Bitte einen anderen Namen angeben oder die Datei "
+      "selbst entfernen.\n";
   struct Case {
     const char* name;
     std::string earlier;
     int exit_status;
+    std::string err;
   };
   const Case cases[] = {
-      {"a database of the tool's", own, 0},
-      {"an empty file", "", 0},
-      {"a text", "Notizen\n", 2},
-      {"another application's database", foreign, 2},
+      {"a database of the tool's", own, 0, ""},
+      {"an empty file", "", 0, ""},
+      {"a text", "Notizen\n", 2, not_ours},
+      {"another application's database", foreign, 2, not_ours},
+      {"another layout", other_layout, 2,
+       "durvo2: die Datenbank out.db hat den Aufbau 2; diese Ausgabe von "
+       "durvo2 schreibt den Aufbau 1 und laesst sie, wie sie ist. Bitte "
+       "einen anderen Namen angeben.\n"},
+      // Its header whole, its pages cut off.
+      {"a database cut short", own.substr(0, 6000), 2,
+       "durvo2: die Datenbank out.db laesst sich nicht lesen (beschaedigt?) "
+       "und bleibt, wie sie ist. Bitte einen anderen Namen angeben.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,17 +186,83 @@ TEST_F(SqliteEndToEnd, OnlyADatabaseOfTheToolsIsReplaced) {
     const RunResult run = Run({"--sqlite", "out.db", "--month", "Jun",
                                "mailer.log"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
-    if (c.exit_status == 0) {
-      EXPECT_NE(ReadFile("out.db"), c.earlier);
-      EXPECT_TRUE(SqliteExport::Recognises({ReadFile("out.db"), {}}));
-    } else {
+    EXPECT_EQ(run.err, c.err);
+    if (c.exit_status != 0) {
       EXPECT_EQ(ReadFile("out.db"), c.earlier);
-      EXPECT_EQ(run.err,
-                "durvo2: die Datenbank out.db ist nicht von durvo2 "
-                "geschrieben und wird nicht ersetzt. Bitte einen anderen "
-                "Namen angeben oder die Datei selbst entfernen.\n");
+      continue;
+    }
+    EXPECT_TRUE(SqliteExport::Recognises({ReadFile("out.db"), {}}));
+    if (shell) {
+      // January's calls of the earlier database stay beside June's.
+      EXPECT_EQ(Output(shell->string() +
+                       " -readonly out.db \"SELECT group_concat(DISTINCT "
+                       "substr(datum, 6, 2)) FROM anrufe\""),
+                c.earlier.empty() ? "06\n" : "01,06\n");
     }
   }
+  EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty("tmp"));
+}
+
+// A database given again is added to: the logs it holds (by their
+// content, whatever their names) are named and left out, the others'
+// calls go in, and the views cover them all; a run with nothing new leaves
+// its bytes as they were.
+TEST_F(SqliteEndToEnd, ADatabaseIsKeptBetweenRuns) {
+  const std::optional<fs::path> shell = FindOnPath("sqlite3");
+  if (!shell) GTEST_SKIP() << "no sqlite3 to read it";
+  // A second log: the example's calls a year on.
+  std::string next = ReadFile("mailer.log");
+  for (std::size_t at = next.find(" Jun "); at != std::string::npos;
+       at = next.find(" Jun ", at + 1)) {
+    next.replace(at, 5, " Jul ");
+  }
+  WriteFile("next.log", next);
+  fs::copy_file("mailer.log", "again.log");
+  const auto total = [&] {
+    return Output(shell->string() +
+                  " -readonly kept.db \"SELECT printf('%d %.2f', anrufe, "
+                  "kosten_dm) FROM gesamt\"");
+  };
+
+  ASSERT_EQ(Run({"--sqlite", "kept.db", "mailer.log"}).exit_status, 0);
+  const std::string first_total = total();
+
+  // mailer.log again, under another name, beside a new log.
+  // Without -q, which silences the line as it does the warnings.
+  const RunResult second =
+      RunDurvo(dir_.path(), {"--sqlite", "kept.db", "again.log", "next.log"},
+               InOwnTemporaryDirectory());
+  ASSERT_EQ(second.exit_status, 0) << second.err;
+  EXPECT_NE(second.err.find("durvo2: again.log steht schon in der Datenbank; "
+                            "seine Anrufe werden dort nicht noch einmal "
+                            "eingetragen.\n"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.err.find("next.log steht schon"), std::string::npos);
+  // The report is this run's: both logs.
+  const std::string report_total = ReportTotal();
+  // The database holds the two logs once each: what a run over mailer.log
+  // and next.log together reports.
+  ASSERT_EQ(Run({"--sqlite", "both.db", "mailer.log", "next.log"}).exit_status,
+            0);
+  EXPECT_EQ(ReportTotal(), report_total);
+  EXPECT_EQ(total(), Output(shell->string() +
+                            " -readonly both.db \"SELECT printf('%d %.2f', "
+                            "anrufe, kosten_dm) FROM gesamt\""));
+  EXPECT_NE(total(), first_total);
+  EXPECT_EQ(Output(shell->string() +
+                   " -readonly kept.db \"SELECT group_concat(name) FROM "
+                   "logs\""),
+            "mailer.log,next.log\n");
+
+  // Nothing new: the database keeps its bytes.
+  const std::string kept = ReadFile("kept.db");
+  const RunResult third = Run({"--sqlite", "kept.db", "next.log", "mailer.log"});
+  ASSERT_EQ(third.exit_status, 0) << third.err;
+  EXPECT_TRUE(ReadFile("kept.db") == kept) << "the database was written";
+  EXPECT_EQ(TemporaryFilesIn("."), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty("tmp"));
 }
 
 // "-": the database's bytes on standard output, for a script that keeps

@@ -29,17 +29,10 @@ const fs::path kChecker = DURVO_XLSX_CHECKER;
 const fs::path kCheckerTest = DURVO_XLSX_CHECKER_TEST;
 const std::string kYearLog = DURVO_YEAR_LOG;
 
-// Debian's python3-openpyxl loads in /usr/bin/python3, which need not be
-// the python3 first on the PATH.
-std::optional<fs::path> Python() {
-  if (fs::exists("/usr/bin/python3")) return fs::path("/usr/bin/python3");
-  return FindOnPath("python3");
-}
-
 // Runs a checker on the run directory's workbook, CSV and report: its exit
 // status, 77 where it cannot load openpyxl.
 int RunChecker(const fs::path& checker, const fs::path& dir) {
-  const auto python = Python();
+  const auto python = DebianPython();
   if (!python) return 77;
   const std::string command =
       python->string() + " " + checker.string() + " " +

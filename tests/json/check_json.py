@@ -180,14 +180,11 @@ def main():
             if not isinstance(skipped, list):
                 fail("log %r: uebersprungen %r" % (log["name"], skipped))
             reason = as_dict(skipped)
-            if reason.get("grund") == "gleicher_inhalt":
-                if [key for key, _ in skipped] != ["grund", "wie"] or (
-                        reason["wie"] not in names):
-                    fail("log %r: uebersprungen %r names no log before it"
-                         % (log["name"], reason))
-            elif [key for key, _ in skipped] != ["grund"] or (
-                    reason["grund"] != "in_datenbank"):
-                fail("log %r: uebersprungen %r" % (log["name"], reason))
+            if [key for key, _ in skipped] != ["grund", "wie"] or (
+                    reason["grund"] != "gleicher_inhalt") or (
+                    reason["wie"] not in names):
+                fail("log %r: uebersprungen %r names no log before it"
+                     % (log["name"], reason))
             if log["erster_tag"] is not None or log["letzter_tag"] is not None:
                 fail("log %r is skipped, yet has days" % log["name"])
         names.append(log["name"])

@@ -118,12 +118,32 @@ def main(database_path, csv_path, json_path, report_path):
         expect("by number", totals("nach_nummer", "nummer"),
                of_document(summen["nach_nummer"],
                            lambda item: item["nummer"]))
-    years = totals("nach_jahr", "jahr")
-    expect("calls of the years", sum(year[0] for year in years.values()),
+    years = database.execute("SELECT * FROM nach_jahr").fetchall()
+    expect("calls of the years", sum(year["anrufe"] for year in years),
            total["anrufe"])
+    expect("tenths of the years", sum(round(year["kosten_eur"] * 1.95583 *
+                                            1000) for year in years),
+           database.execute("SELECT COALESCE(SUM(kosten_zehntelpf), 0) FROM "
+                            "anrufe WHERE status = 'berechnet'").fetchone()[0])
+    for before, year in zip(years, years[1:]):
+        expect("years in a row", year["jahr"], before["jahr"] + 1)
+        if year["von_log_abgedeckt"] and before["von_log_abgedeckt"]:
+            expect("change of %d" % year["jahr"], year["aenderung_dm"],
+                   (year["kosten_pf"] - before["kosten_pf"]) / 100.0)
+        else:
+            expect("change of %d" % year["jahr"], year["aenderung_dm"], None)
+    if "nach_jahr" in summen:
+        expect("by year",
+               [(year["jahr"], year["anrufe"], year["kosten_dm"],
+                 year["geschaetzt"], year["aenderung_dm"],
+                 bool(year["von_log_abgedeckt"])) for year in years],
+               [(item["jahr"], item["anrufe"], item["kosten_dm"],
+                 item["geschaetzt"], item["aenderung_dm"],
+                 item["von_log_abgedeckt"])
+                for item in summen["nach_jahr"]])
     tariffs = {(row["name"], row["tarif_ab"]): (row["anrufe"],
                                                 row["geschaetzt"])
-               for row in database.execute("SELECT * FROM tarife")}
+               for row in database.execute("SELECT * FROM nach_tarif")}
     expect("tariffs", tariffs,
            {(item["tarif"], item["ab"]): (item["anrufe"], item["geschaetzt"])
             for item in summen["nach_tarif"]})
