@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     std::printf("durvo2 %s\n", DURVO_VERSION);
     return durvo::kExitOk;
   }
+  if (!options.zone_draft_code.empty()) {
+    return durvo::ShowZoneDraft(file_system, options);
+  }
   if (options.list_tariffs || !options.shown_tariff.empty()) {
     return durvo::ShowTariffs(options);
   }

@@ -18,8 +18,13 @@ struct NetworkCentre {
   std::int32_t north = 0;
 };
 
-// The shipped table, data/ortsnetze.txt, as its text.
+// The shipped table, data/ortsnetze.txt, as its text, and whose data it
+// holds as of which day, as its header says: what a text made from it
+// names as its source.
 std::string_view ShippedNetworkCentres();
+inline constexpr std::string_view kNetworkCentresPublisher =
+    "Bundesnetzagentur";
+inline constexpr std::string_view kNetworkCentresDate = "16.07.2024";
 
 // The lines of a table in that form ("221 3355804 5651826"; '#' begins a
 // comment line), sorted by code; a line that is none of them is left out.
