@@ -15,6 +15,7 @@
 #include "platform/file_handle.h"
 #include "platform/line_reader.h"
 #include "platform/packed_file.h"
+#include "platform/process.h"
 
 namespace durvo {
 namespace {
@@ -61,6 +62,7 @@ Status ScanLog(FileSystem& file_system, const std::string& name,
                CodeIndex& codes) {
   FileHandle file(file_system);
   if (name == kStandardInputName) {
+    if (StandardInputWasClosed()) return Status::NotFound(name, kClosedAtStart);
     if (const Status opened = file.OpenStandardInput(name); !opened.ok()) {
       return Status::NotFound(name, opened.error());
     }

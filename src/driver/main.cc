@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     return durvo::kExitOk;
   }
   if (!options.zone_draft_code.empty()) {
+    // Read as a run reads its logs: standard input closed at start is no
+    // log, and a reader that goes away (`| head`) is no failure.
+    durvo::PrepareProcess();
     return durvo::ShowZoneDraft(file_system, options);
   }
   if (options.list_tariffs || !options.shown_tariff.empty()) {

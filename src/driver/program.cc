@@ -276,6 +276,8 @@ int ShowZoneDraft(FileSystem& file_system, const Options& options) {
       ZoneDraft(*own, centres, options.logs.empty() ? nullptr : &dialled);
   if (std::fwrite(draft.data(), 1, draft.size(), stdout) != draft.size() ||
       std::fflush(stdout) != 0) {
+    // A reader that went away on purpose (`| head`) is no failure.
+    if (errno == EPIPE) return kExitOk;
     ReportListingLost(errors, errno);
     errors.Flush();
     return ExitStatus(Status::Kind::kIo, Phase::kFinish);

@@ -107,12 +107,16 @@ std::string ZoneDraft(const NetworkCentre& own,
             });
   std::sort(unknown.begin(), unknown.end());
 
+  const std::string source = std::string(kNetworkCentresPublisher) +
+                             " (Stand " + std::string(kNetworkCentresDate) +
+                             ")";
   std::string text =
-      "Vorwahlen fuer durvo2, Entwurf von durvo2 --zonen " + own_code + "\n"
-      "Die Zonen folgen der Entfernung zwischen den Mitten der Ortsnetze,\n"
-      "von " + own_code + " aus, nach den Ortsnetzbereichen der\n" +
-      std::string(kNetworkCentresPublisher) + " (Stand " +
-      std::string(kNetworkCentresDate) + "): R50 bis 50 km, R200 bis\n"
+      "Vorwahlen fuer durvo2, Entwurf von durvo2 --zonen " + own_code + "\n";
+  text +=
+      "Die Zonen folgen der Entfernung zwischen den Mitten der Ortsnetze,\n";
+  text += "von " + own_code + " aus, nach den Ortsnetzbereichen der\n";
+  text += source + ": R50 bis 50 km, R200 bis\n";
+  text +=
       "200 km, FERN darueber. Die Mitten sind auf etwa 3 km genau: die\n"
       "Vorwahlen weniger als 5 km von 50 km oder 200 km stehen zum\n"
       "Pruefen hinter ENDE.\n"
@@ -138,10 +142,9 @@ std::string ZoneDraft(const NetworkCentre& own,
     if (NearZoneLimit(code.km)) near.push_back(&code);
   }
   // By distance, so that the limit falls between two lines.
-  std::stable_sort(near.begin(), near.end(),
-                   [](const DraftCode* a, const DraftCode* b) {
-                     return a->km < b->km;
-                   });
+  std::stable_sort(
+      near.begin(), near.end(),
+      [](const DraftCode* a, const DraftCode* b) { return a->km < b->km; });
   if (!near.empty()) {
     text +=
         "\nZum Pruefen: diese Vorwahlen liegen weniger als 5 km von einer\n"

@@ -42,17 +42,17 @@ TEST(ZoneDraftEndToEnd, TheDraftIsATableTheRunReads) {
   EXPECT_EQ(from_log.err, "");
   // Nothing of a run: no index, no report, no lock.
   EXPECT_EQ(FilesIn("run"), std::vector<std::string>{"mailer.log"});
-  const RunResult every = RunDurvo(dir.path() / "run", {"--zonen", "221"},
-                                   elsewhere);
+  const RunResult every =
+      RunDurvo(dir.path() / "run", {"--zonen", "221"}, elsewhere);
   ASSERT_EQ(every.exit_status, 0) << every.err;
   EXPECT_EQ(FilesIn("run"), std::vector<std::string>{"mailer.log"});
 
   // The example's connected calls: Koeln, Bonn, Bruehl and Duesseldorf
   // within 50 km; Berlin, Oldenburg and Muenchen beyond 200 km. 02214711
   // (no '-') is no network's, and stays missing.
-  WriteFile("run/durvo.cfg", CrLf({"Von Hand", "CITY", "0221", "R50", "0211",
-                                   "02232", "0228", "R200", "FERN", "030",
-                                   "0441", "089", "ENDE"}));
+  WriteFile("run/durvo.cfg",
+            CrLf({"Von Hand", "CITY", "0221", "R50", "0211", "02232", "0228",
+                  "R200", "FERN", "030", "0441", "089", "ENDE"}));
   const RunResult by_hand =
       RunDurvo(dir.path() / "run", {"--color=never", "mailer.log"}, elsewhere);
   ASSERT_EQ(by_hand.exit_status, 0) << by_hand.err;
@@ -69,8 +69,7 @@ TEST(ZoneDraftEndToEnd, TheDraftIsATableTheRunReads) {
   EXPECT_NE(from_log.out.find("\nENDE\n"), std::string::npos);
   EXPECT_NE(from_log.out.find("\nunbekannt 02214711 1 Anruf\n"),
             std::string::npos);
-  EXPECT_NE(every.out.find("\npruefen 0201 53,0 km R200\n"),
-            std::string::npos);
+  EXPECT_NE(every.out.find("\npruefen 0201 53,0 km R200\n"), std::string::npos);
 }
 
 // Logs given by name, on standard input, or several: the codes they dial,
@@ -83,14 +82,15 @@ TEST(ZoneDraftEndToEnd, TheLogsCodesHoweverTheLogsCome) {
   WriteFile("mailer.log", log);
   WriteFile("first.log", log.substr(0, cut));
   WriteFile("second.log", log.substr(cut));
-  const RunResult plain = RunDurvo(dir.path(), {"--zonen", "0221", "mailer.log"});
+  const RunResult plain =
+      RunDurvo(dir.path(), {"--zonen", "0221", "mailer.log"});
   ASSERT_EQ(plain.exit_status, 0) << plain.err;
   const RunResult piped = RunDurvo(dir.path(), {"--zonen", "0221", "-"},
                                    {.stdin_path = "mailer.log"});
   EXPECT_EQ(piped.exit_status, 0) << piped.err;
   EXPECT_EQ(piped.out, plain.out);
-  const RunResult halves = RunDurvo(
-      dir.path(), {"first.log", "--zonen", "0221", "second.log"});
+  const RunResult halves =
+      RunDurvo(dir.path(), {"first.log", "--zonen", "0221", "second.log"});
   EXPECT_EQ(halves.exit_status, 0) << halves.err;
   EXPECT_EQ(halves.out, plain.out);
 }
@@ -112,18 +112,25 @@ TEST(ZoneDraftEndToEnd, RefusalsSayWhy) {
        2,
        "durvo2: ungueltige Vorwahl 'Koeln' fuer --zonen (die eigene Vorwahl, "
        "etwa 0221)\n"},
-      {{"--zonen"}, 2, "durvo2: --zonen braucht einen Wert (Hilfe: durvo2 --help)\n"},
+      {{"--zonen"},
+       2,
+       "durvo2: --zonen braucht einen Wert (Hilfe: durvo2 --help)\n"},
       {{"--zonen", "0221", "fehlt.log"},
        1,
        "durvo2: die Logdatei fehlt.log laesst sich nicht lesen: Datei oder "
        "Verzeichnis nicht gefunden.\n"},
+      // Standard input closed at start is no log.
+      {{"--zonen", "0221", "-"},
+       1,
+       "durvo2: die Standardeingabe laesst sich nicht als Logdatei lesen: "
+       "Beim Start geschlossen.\n"},
   };
   TempDir dir;
   fs::create_directory("run");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const RunResult run = RunDurvo(dir.path() / "run", c.arguments,
-                                   {.output_dir = dir.path()});
+    const RunResult run =
+        RunDurvo(dir.path() / "run", c.arguments, {.output_dir = dir.path()});
     EXPECT_EQ(run.exit_status, c.exit_status);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);

@@ -67,12 +67,12 @@ TEST(ZoneDraftTest, ZonesByDistanceAndTheMarginAroundTheirLimits) {
     bool near_limit;
   };
   const Case cases[] = {
-      {0, DistanceZone::kR50, false},      {44.9, DistanceZone::kR50, false},
-      {45, DistanceZone::kR50, true},      {50, DistanceZone::kR50, true},
-      {50.01, DistanceZone::kR200, true},  {55, DistanceZone::kR200, true},
-      {55.1, DistanceZone::kR200, false},  {194.9, DistanceZone::kR200, false},
-      {200, DistanceZone::kR200, true},    {200.01, DistanceZone::kFern, true},
-      {205, DistanceZone::kFern, true},    {205.1, DistanceZone::kFern, false},
+      {0, DistanceZone::kR50, false},     {44.9, DistanceZone::kR50, false},
+      {45, DistanceZone::kR50, true},     {50, DistanceZone::kR50, true},
+      {50.01, DistanceZone::kR200, true}, {55, DistanceZone::kR200, true},
+      {55.1, DistanceZone::kR200, false}, {194.9, DistanceZone::kR200, false},
+      {200, DistanceZone::kR200, true},   {200.01, DistanceZone::kFern, true},
+      {205, DistanceZone::kFern, true},   {205.1, DistanceZone::kFern, false},
       {800, DistanceZone::kFern, false},
   };
   for (const Case& c : cases) {
@@ -86,11 +86,12 @@ TEST(ZoneDraftTest, ZonesByDistanceAndTheMarginAroundTheirLimits) {
 // real pair near one (Koeln-Essen, 53 km) listed to be checked, and every
 // network of the table once.
 TEST(ZoneDraftTest, EveryCodeUnderTheZoneOfItsDistance) {
-  const ReadDraft draft = Read(ZoneDraft(Own("221"), NetworkCentres(), nullptr));
+  const ReadDraft draft =
+      Read(ZoneDraft(Own("221"), NetworkCentres(), nullptr));
   const std::map<std::string, std::string> expected = {
-      {"0221", "CITY"}, {"0228", "R50"},   {"0211", "R50"},
-      {"0201", "R200"}, {"069", "R200"},   {"0231", "R200"},
-      {"030", "FERN"},  {"089", "FERN"},   {"0441", "FERN"},
+      {"0221", "CITY"}, {"0228", "R50"}, {"0211", "R50"},
+      {"0201", "R200"}, {"069", "R200"}, {"0231", "R200"},
+      {"030", "FERN"},  {"089", "FERN"}, {"0441", "FERN"},
   };
   for (const auto& [code, zone] : expected) {
     SCOPED_TRACE(code);
@@ -107,9 +108,8 @@ TEST(ZoneDraftTest, EveryCodeUnderTheZoneOfItsDistance) {
   // Where the figures come from, and what is left to the user.
   std::string before;
   for (const std::string& line : draft.before) before += line + ' ';
-  for (const char* part :
-       {"Bundesnetzagentur (Stand 16.07.2024)", "Nahbereich", "von Hand",
-        "--zonen 0221"}) {
+  for (const char* part : {"Bundesnetzagentur (Stand 16.07.2024)", "Nahbereich",
+                           "von Hand", "--zonen 0221"}) {
     EXPECT_NE(before.find(part), std::string::npos) << part;
   }
   for (const std::string& line : draft.before) {
@@ -121,13 +121,15 @@ TEST(ZoneDraftTest, EveryCodeUnderTheZoneOfItsDistance) {
 // whether dialled or not, and the codes of no network after ENDE.
 TEST(ZoneDraftTest, OnlyTheDialledCodes) {
   DialledCodes dialled;
-  dialled.codes = {{"069", 2},      {"0228", 3},   {"02214711", 1},
-                   {"221", 4},      {"", 1},       {"0\x1b]0;x\a", 1},
-                   {"0201", 1},     {"0999999", 2}};
+  dialled.codes = {{"069", 2},  {"0228", 3},   {"02214711", 1},
+                   {"221", 4},  {"", 1},       {"0\x1b]0;x\a", 1},
+                   {"0201", 1}, {"0999999", 2}};
   const std::string text = ZoneDraft(Own("0221"), NetworkCentres(), &dialled);
   const ReadDraft draft = Read(text);
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"0221", {"CITY"}}, {"0228", {"R50"}}, {"0201", {"R200"}},
+      {"0221", {"CITY"}},
+      {"0228", {"R50"}},
+      {"0201", {"R200"}},
       {"069", {"R200"}}};
   EXPECT_EQ(draft.under, expected);
   for (const char* line :
