@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
     std::printf("durvo2 %s\n", DURVO_VERSION);
     return durvo::kExitOk;
   }
+  if (!options.zone_draft_code.empty()) {
+    // Read as a run reads its logs: standard input closed at start is no
+    // log, and a reader that goes away (`| head`) is no failure.
+    durvo::PrepareProcess();
+    return durvo::ShowZoneDraft(file_system, options);
+  }
   if (options.list_tariffs || !options.shown_tariff.empty()) {
     return durvo::ShowTariffs(options);
   }

@@ -152,6 +152,19 @@ Status TakeLineKind(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
+// The own area code for --zonen, as a user writes it: "0221" or "221".
+// Whether a network has it is the draft's to say, with the table's source.
+Status TakeOwnCode(std::string_view name, const std::string& value,
+                   Options& options) {
+  if (value.empty() || value.size() > 6 || !IsDigits(value)) {
+    return Status::BadUsage("ungültige Vorwahl '" + Quoted(value) + "' für " +
+                            std::string(name) +
+                            " (die eigene Vorwahl, etwa 0221)");
+  }
+  options.zone_draft_code = value;
+  return Status::Ok();
+}
+
 // --month, --von and --bis are read once --jahr is known, wherever it
 // stands.
 struct DateTexts {
@@ -231,6 +244,13 @@ constexpr OptionRow kRowsBeforeOutputs[] = {
      .argument = "NAME",
      .help = "einen Tarif als Tarifdatei zeigen, als Vorlage\n",
      .take_value = TakeTariff},
+    {.long_name = "--zonen",
+     .argument = "VORWAHL",
+     .help = "einen Entwurf von durvo.cfg zeigen: die Zonen nach\n"
+             "der Entfernung vom Ortsnetz VORWAHL; mit LOGDATEI...\n"
+             "nur deren Vorwahlen\n"
+             "(durvo2 --zonen 0221 meine.log > durvo.cfg)\n",
+     .take_value = TakeOwnCode},
 };
 constexpr OptionRow kRowsAfterOutputs[] = {
     {.long_name = "--summary",

@@ -82,6 +82,9 @@ struct Options {
   LineKind line_kind = LineKind::kAnalog;
   bool list_tariffs = false;  // --tarife
   std::string shown_tariff;   // --tarif-zeigen NAME
+  // --zonen VORWAHL: the own area code, digits with or without the 0, for
+  // a draft of durvo.cfg instead of a run.
+  std::string zone_draft_code;
   ColourChoice colour = ColourChoice::kAuto;
   bool quiet = false;  // no warnings on standard error
   // In the order given; "-" is standard input.

@@ -13,6 +13,7 @@
 #include "console/messages.h"
 #include "console/open_console.h"
 #include "console/text_form.h"
+#include "driver/dialled_codes.h"
 #include "driver/file_names.h"
 #include "driver/own_files.h"
 #include "driver/run.h"
@@ -21,6 +22,8 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/run_lock.h"
+#include "zones/network_centres.h"
+#include "zones/zone_draft.h"
 
 namespace durvo {
 namespace {
@@ -223,6 +226,63 @@ int ShowTariffs(const Options& options) {
   return std::fflush(stdout) == 0
              ? kExitOk
              : ExitStatus(Status::Kind::kIo, Phase::kFinish);
+}
+
+int ShowZoneDraft(FileSystem& file_system, const Options& options) {
+  Messages errors(std::cerr, /*utf8=*/false, StandardErrorForm());
+  const std::span<const NetworkCentre> centres = NetworkCentres();
+  const NetworkCentre* own =
+      FindNetworkCentre(centres, options.zone_draft_code);
+  if (own == nullptr) {
+    const std::string& code = options.zone_draft_code;
+    ReportRefused(errors, "die Vorwahl " +
+                              (code.starts_with('0') ? code : "0" + code) +
+                              " steht in keinem Ortsnetz der Tabelle (" +
+                              std::string(kNetworkCentresPublisher) +
+                              ", Stand " + std::string(kNetworkCentresDate) +
+                              "); --zonen braucht die eigene Vorwahl, etwa "
+                              "0221");
+    errors.Flush();
+    return ExitStatus(Status::Kind::kBadUsage, Phase::kCommandLine);
+  }
+  DialledCodes dialled;
+  if (!options.logs.empty()) {
+    const Status read =
+        CollectDialledCodes(file_system, options.logs, dialled);
+    if (!read.ok()) {
+      // As a run's start-up says it of a log it cannot open or unpack; a
+      // read that fails is a failed file operation.
+      const bool standard_input =
+          read.file() == kStandardInputName ||
+          (MemberOfStandardInput(read.file()).has_value() &&
+           std::find(options.logs.begin(), options.logs.end(),
+                     read.file()) == options.logs.end());
+      if (read.kind() == Status::Kind::kIo) {
+        ReportFileError(errors, read, FailurePlace(options, read));
+        return ExitStatus(read.kind(), Phase::kScan);
+      }
+      if (standard_input) {
+        ReportStandardInputUnreadable(
+            errors, read.error(),
+            MemberOfStandardInput(read.file()).value_or(""));
+      } else {
+        ReportLogUnreadable(errors, read.file(), read.error());
+      }
+      errors.Flush();
+      return ExitStatus(Status::Kind::kNotFound, Phase::kStartUp);
+    }
+  }
+  const std::string draft =
+      ZoneDraft(*own, centres, options.logs.empty() ? nullptr : &dialled);
+  if (std::fwrite(draft.data(), 1, draft.size(), stdout) != draft.size() ||
+      std::fflush(stdout) != 0) {
+    // A reader that went away on purpose (`| head`) is no failure.
+    if (errno == EPIPE) return kExitOk;
+    ReportListingLost(errors, errno);
+    errors.Flush();
+    return ExitStatus(Status::Kind::kIo, Phase::kFinish);
+  }
+  return kExitOk;
 }
 
 }  // namespace durvo

@@ -54,6 +54,11 @@ int RunProgram(const RunEnvironment& environment, const Options& options);
 // --tarife and --tarif-zeigen: the built-in tariffs on standard output.
 int ShowTariffs(const Options& options);
 
+// --zonen VORWAHL: a draft of durvo.cfg on standard output, its zones by
+// distance from the own network, for the area codes the logs given dial or
+// for every code. No run: nothing in the directory is touched.
+int ShowZoneDraft(FileSystem& file_system, const Options& options);
+
 }  // namespace durvo
 
 #endif  // DURVO_DRIVER_PROGRAM_H_

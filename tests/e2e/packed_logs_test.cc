@@ -419,5 +419,36 @@ TEST_F(PackedLogsEndToEnd, AZipBombIsReadInBoundedMemory) {
   EXPECT_NE(run.err.find("bomb.zip:bomb.log"), std::string::npos) << run.err;
 }
 
+// The draft of durvo.cfg from packed logs: the codes of their members, read
+// as the run reads them, by name and on standard input; a damaged one is
+// named as a run names it.
+TEST_F(PackedLogsEndToEnd, TheZoneDraftReadsPackedLogs) {
+  ASSERT_NO_FATAL_FAILURE(
+      Pack("gz", "mailer.log.gz", {"mailer.log=mailer.log"}));
+  ASSERT_NO_FATAL_FAILURE(Pack("zip", "two.zip",
+                               {"a.log=mailer.log", "notes.txt=notes.txt"}));
+  const RunResult plain = RunDurvo(dir_.path(), {"--zonen", "0221", "mailer.log"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  ASSERT_NE(plain.out.find("\n0228\n"), std::string::npos);
+  for (const char* packed : {"mailer.log.gz", "two.zip"}) {
+    SCOPED_TRACE(packed);
+    const RunResult by_name = RunDurvo(dir_.path(), {"--zonen", "0221", packed});
+    EXPECT_EQ(by_name.exit_status, 0) << by_name.err;
+    EXPECT_EQ(by_name.out, plain.out);
+    const RunResult piped =
+        RunDurvo(dir_.path(), {"--zonen", "0221", "-"}, {.stdin_path = packed});
+    EXPECT_EQ(piped.exit_status, 0) << piped.err;
+    EXPECT_EQ(piped.out, plain.out);
+  }
+  const std::string gz = ReadFile("mailer.log.gz");
+  WriteFile("cut.gz", gz.substr(0, gz.size() / 2));
+  const RunResult cut = RunDurvo(dir_.path(), {"--zonen", "0221", "cut.gz"});
+  EXPECT_EQ(cut.exit_status, 1);
+  EXPECT_EQ(cut.out, "");
+  EXPECT_EQ(cut.err,
+            "durvo2: die Logdatei cut.gz laesst sich nicht lesen: Beschaedigt: "
+            "laesst sich nicht entpacken.\n");
+}
+
 }  // namespace
 }  // namespace durvo::testing
