@@ -18,6 +18,7 @@
 #include "output/file_output.h"
 #include "platform/packed_file.h"
 #include "platform/workbook.h"
+#include "zones/network_centres.h"
 
 namespace durvo {
 namespace {
@@ -165,6 +166,24 @@ Status TakeOwnCode(std::string_view name, const std::string& value,
   return Status::Ok();
 }
 
+// The caller's own area code, which the warning of missing codes measures
+// from: a local network's, or the warning would measure from nowhere.
+Status TakeOwnAreaCode(std::string_view name, const std::string& value,
+                       Options& options) {
+  if (value.empty() || value.size() > 6 || !IsDigits(value) ||
+      value.starts_with("00")) {
+    return Status::BadUsage("ungültige Vorwahl '" + Quoted(value) + "' für " +
+                            std::string(name) + " (Ziffern, etwa 0221)");
+  }
+  if (FindNetworkCentre(NetworkCentres(), value) == nullptr) {
+    return Status::BadUsage("unbekannte Vorwahl '" + Quoted(value) + "' für " +
+                            std::string(name) +
+                            " (kein Ortsnetz in Deutschland hat sie)");
+  }
+  options.own_area_code = value;
+  return Status::Ok();
+}
+
 // --month, --von and --bis are read once --jahr is known, wherever it
 // stands.
 struct DateTexts {
@@ -236,6 +255,13 @@ constexpr OptionRow kRowsBeforeOutputs[] = {
      .help = "analog (Normalfall) oder isdn: wo die Quellen die\n"
              "Tarife beider trennen, gilt der des Anschlusses\n",
      .take_value = TakeLineKind},
+    {.long_name = "--standort",
+     .argument = "VORWAHL",
+     .help = "die eigene Vorwahl (etwa 0221): die Warnung zu\n"
+             "fehlenden Vorwahlen nennt ihre Entfernung und\n"
+             "ihre wahrscheinliche Zone; ohne: die Vorwahl unter\n"
+             "CITY, die den anderen dort am nächsten liegt\n",
+     .take_value = TakeOwnAreaCode},
     {.long_name = "--tarife",
      .help = "die bekannten Tarife zeigen (Name, Zeitraum, Preis\n"
              "einer Einheit, Anschluss, Zonen, Quelle)\n",

@@ -87,6 +87,9 @@ struct Options {
   std::string zone_draft_code;
   ColourChoice colour = ColourChoice::kAuto;
   bool quiet = false;  // no warnings on standard error
+  // --standort: the area code the calls were made from, with or without
+  // its 0, one the table of local networks has; empty without.
+  std::string own_area_code;
   // In the order given; "-" is standard input.
   std::vector<std::string> logs;
 };

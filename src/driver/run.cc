@@ -12,6 +12,8 @@
 #include "output/diagnostics.h"
 #include "output/log_overlaps.h"
 #include "output/summary.h"
+#include "zones/likely_zone.h"
+#include "zones/network_centres.h"
 
 namespace durvo {
 namespace {
@@ -196,6 +198,10 @@ RunFacts Run::Facts(std::vector<LogFacts> logs, const Tally& tally,
     facts.selection_options += options_.range.AsOptions();
   }
   facts.table_faults = area_codes_.index().faults();
+  facts.own_network =
+      options_.own_area_code.empty()
+          ? OwnNetwork(area_codes_.index().city_codes(), NetworkCentres())
+          : FindNetworkCentre(NetworkCentres(), options_.own_area_code);
   facts.tally = &tally;
   facts.tariffs_in_force.assign(tariffs_.in_force().begin(),
                                 tariffs_.in_force().end());

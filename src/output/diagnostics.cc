@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <vector>
 
 #include "calendar/calendar_date.h"
@@ -11,6 +12,8 @@
 #include "output/tally.h"
 #include "output/tariff_notes.h"
 #include "platform/file_error.h"
+#include "zones/likely_zone.h"
+#include "zones/network_centres.h"
 
 namespace durvo {
 namespace {
@@ -481,6 +484,41 @@ void ReportOverlaps(Messages& errors, const RunFacts& run) {
   }
 }
 
+std::string_view ZoneName(ZoneCode zone) {
+  return zone == kR50 ? "R50" : zone == kR200 ? "R200" : "FERN";
+}
+
+// " (34 km von 0221, wohl R50)" behind a missing area code: how far it is
+// from where the calls were made, and the zone that distance likely gave
+// it. The own code is named with the first distance (`own_named`), once.
+// Nothing without an own code, or for a code no local network has (a
+// number typed without its dash, a code of abroad).
+std::string DistanceNote(std::string_view code, const NetworkCentre* own,
+                         bool& own_named) {
+  if (own == nullptr || !code.starts_with('0') || code.starts_with("00")) {
+    return {};
+  }
+  const NetworkCentre* centre = FindNetworkCentre(NetworkCentres(), code);
+  if (centre == nullptr) return {};
+  if (centre->code == own->code) return " (das eigene Ortsnetz, CITY)";
+  const double km = DistanceKm(*own, *centre);
+  std::string note = " (" + std::to_string(std::lround(km)) + " km";
+  if (!own_named) {
+    note += " von 0" + own->code;
+    own_named = true;
+  }
+  const LikelyZone likely = ZoneAtDistance(km);
+  if (likely.across != kNoZone) {
+    // Which side of the limit is the centres' guess: both zones are named.
+    note += ", " + std::string(ZoneName(std::min(likely.zone, likely.across))) +
+            " oder " +
+            std::string(ZoneName(std::max(likely.zone, likely.across)));
+  } else {
+    note += ", wohl " + std::string(ZoneName(likely.zone));
+  }
+  return note + ")";
+}
+
 }  // namespace
 
 void ReportWarnings(Messages& errors, const RunFacts& run) {
@@ -509,8 +547,10 @@ void ReportWarnings(Messages& errors, const RunFacts& run) {
                                               : " Anrufe wurden") +
         " nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: ";
     const std::size_t named = std::min(codes.size(), kCodesNamed);
+    bool own_named = false;
     for (std::size_t i = 0; i < named; ++i) {
-      text += (i > 0 ? ", " : "") + errors.LogText(codes[i].key);
+      text += (i > 0 ? ", " : "") + errors.LogText(codes[i].key) +
+              DistanceNote(codes[i].key, run.own_network, own_named);
     }
     if (codes.size() > named) {
       text += " und " +

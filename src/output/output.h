@@ -14,6 +14,7 @@
 #include "charging/tariff.h"
 #include "log/scan_counts.h"
 #include "zones/area_code_index.h"
+#include "zones/network_centres.h"
 
 namespace durvo {
 
@@ -135,6 +136,10 @@ struct RunFacts {
   // The lines of durvo.cfg, as last read, that match no area code as
   // they stand.
   TableLineFaults table_faults;
+  // Where the calls were made from, by which a missing area code is told
+  // its distance: --standort, or the code under CITY nearest to the others
+  // there; nullptr where neither is known.
+  const NetworkCentre* own_network = nullptr;
   // Every call looked at, by zone, month and number, and the total: the
   // one sum of the run.
   const Tally* tally = nullptr;

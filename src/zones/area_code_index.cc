@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/bounded_string.h"
+#include "base/digits.h"
 
 namespace durvo {
 namespace {
@@ -134,7 +135,15 @@ bool AreaCodeIndexBuilder::Add(std::string_view whole_line) {
   // Free text in front of CITY is the user's to write as they like; from
   // there on every line is an area code, or the keyword looked for.
   const std::optional<TableLineFault> fault = FaultOfLine(ConfigLine, line_no_);
-  if (!fault) return false;
+  if (!fault) {
+    // A line under CITY of digits alone is one of the caller's own codes.
+    if (next_keyword_ == 1 && !ConfigLine.empty() && ConfigLine.size() <= 8 &&
+        IsDigits(ConfigLine) &&
+        index_.city_codes_named_ < AreaCodeIndex::kCityCodesKept) {
+      index_.city_codes_[index_.city_codes_named_++] = ConfigLine;
+    }
+    return false;
+  }
   if (next_keyword_ > 0) index_.faults_.Add(*fault);
   if (!near_miss_ &&
       (fault->keyword.empty() ? fault->word.view() : fault->keyword) ==

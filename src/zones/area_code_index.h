@@ -102,6 +102,13 @@ class AreaCodeIndex {
   const KeywordLines& keyword_lines() const { return keyword_lines_; }
   // The lines among the area codes that match nothing as they stand.
   const TableLineFaults& faults() const { return faults_; }
+  // The area codes under CITY, as written, the first kCityCodesKept of
+  // them: the caller's own network and its neighbours. Kept whether or not
+  // the rest is copied, so that a run can tell where its calls come from.
+  static constexpr std::size_t kCityCodesKept = 64;
+  std::span<const BoundedString<8>> city_codes() const {
+    return std::span(city_codes_).first(city_codes_named_);
+  }
 
  private:
   // Looked up by string_view, so that a lookup copies nothing.
@@ -114,6 +121,8 @@ class AreaCodeIndex {
 
   KeywordLines keyword_lines_;
   TableLineFaults faults_;
+  std::array<BoundedString<8>, kCityCodesKept> city_codes_{};
+  std::size_t city_codes_named_ = 0;
   friend class AreaCodeIndexBuilder;
 
   std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>

@@ -510,7 +510,7 @@ TEST(DateRangeEndToEnd, OnlyTheCallsOfTheDaysInTheRange) {
       {{"--bis", "09.01."},
        "Nur die Anrufe bis zum 09.01. (--bis).\n",
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-       missing + "0441.\n"},
+       missing + "0441 (256 km von 0221, wohl FERN).\n"},
       {{"--jahr", "1996", "--von", "1996-04-09", "--bis", "20.06.1996"},
        "Nur die Anrufe vom 09.04.1996 bis zum 20.06.1996 (--von, --bis).\n",
        {14, 15, 16, 17, 18, 19, 20, 21, 22},

@@ -75,6 +75,16 @@ TEST(CommandLineEndToEnd, AnswersWithoutTouchingAFile) {
        "durvo2: ein Datum mit Jahr braucht --jahr (--von 01.02.1999)\n"},
       {{"--von", "15.02.", "mailer.log", "--bis", "01.02."}, 2, "",
        "durvo2: --bis 01.02. liegt vor --von 15.02.\n"},
+      // An own area code no local network has would measure from nowhere.
+      {{"--standort", "0999", "mailer.log"}, 2, "",
+       "durvo2: unbekannte Vorwahl '0999' fuer --standort (kein Ortsnetz in "
+       "Deutschland hat sie)\n"},
+      {{"--standort", "0221-4711", "mailer.log"}, 2, "",
+       "durvo2: ungueltige Vorwahl '0221-4711' fuer --standort (Ziffern, "
+       "etwa 0221)\n"},
+      {{"--standort", "00221", "mailer.log"}, 2, "",
+       "durvo2: ungueltige Vorwahl '00221' fuer --standort (Ziffern, etwa "
+       "0221)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

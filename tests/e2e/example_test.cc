@@ -42,6 +42,65 @@ TEST_F(ExampleRun, MatchesTheExpectedOutputByteForByte) {
   EXPECT_EQ(fs::file_size(dir_.path() / "delme.txt"), 0u);
 }
 
+// The warning of missing area codes measures from the own network: the
+// code under CITY nearest to the others there, or --standort, with or
+// without its 0. Only standard error changes.
+TEST(ExampleOwnNetwork, TheMissingCodesAreMeasuredFromIt) {
+  const std::string table = ReadFile(kExamples / "durvo.cfg");
+  // The example's table with other codes under CITY, in its line ends.
+  const auto city = [&](std::string_view codes) {
+    const std::string_view example_city = "CITY\r\n0221\r\n";
+    std::string changed = table;
+    const std::size_t at = changed.find(example_city);
+    EXPECT_NE(at, std::string::npos);
+    return changed.replace(at, example_city.size(),
+                           "CITY\r\n" + std::string(codes));
+  };
+  const std::string two = "2 Anrufe wurden nicht berechnet, weil die Vorwahl "
+                          "in durvo.cfg fehlt: 02214711, 0441";
+  const struct {
+    const char* name;
+    std::string table;
+    std::vector<std::string> options;
+    std::string missing;
+  } cases[] = {
+      {"the example's", table, {}, two + " (256 km von 0221, wohl FERN)."},
+      {"--standort", table, {"--standort", "0228"},
+       two + " (284 km von 0228, wohl FERN)."},
+      {"--standort without its 0", table, {"--standort", "228"},
+       two + " (284 km von 0228, wohl FERN)."},
+      // Pulheim lies north-west of Koeln, Porz south-east.
+      {"the CITY code between its neighbours",
+       city("02238\r\n02203\r\n0221\r\n"), {},
+       two + " (256 km von 0221, wohl FERN)."},
+      {"--standort before the CITY codes",
+       city("02238\r\n02203\r\n0221\r\n"), {"--standort", "02238"},
+       two + " (259 km von 02238, wohl FERN)."},
+      // The calls to Koeln now miss their code too, with no own network to
+      // measure from.
+      {"no CITY code of a local network", city("0999\r\n"), {},
+       "9 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: "
+       "0221, 02214711, 0441."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("durvo.cfg", c.table);
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back((kExamples / "mailer.log").string());
+    const RunResult run = RunDurvo(dir.path(), arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err,
+              ExampleBackwardDates((kExamples / "mailer.log").string()) +
+                  "durvo2: Warnung: " + c.missing + "\n");
+    if (c.table == table) {
+      EXPECT_EQ(ReadFile("kosten.txt"),
+                ReadFile(kExamples / "expected" / "kosten.txt"));
+      EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));
+    }
+  }
+}
+
 // Every file output of one run, and the summary on the console, against
 // examples/expected/. The summary goes between the total's empty line and
 // the listing's closing one.

@@ -23,7 +23,7 @@ const fs::path kExamples = DURVO_EXAMPLES_DIR;
 // times over: the warning of a run that got to its end.
 const std::string kMissingCodes =
     "durvo2: Warnung: 200 Anrufe wurden nicht berechnet, weil die Vorwahl in "
-    "durvo.cfg fehlt: 02214711, 0441.\n";
+    "durvo.cfg fehlt: 02214711, 0441 (256 km von 0221, wohl FERN).\n";
 
 // The example a hundred times over: each copy's dates run backwards three
 // times (its year turns between the copies).

@@ -182,8 +182,8 @@ TEST(MessagesEndToEnd, WarningsOfACompleteRun) {
        "Verbindung (0 Anwahlen gelesen). Ist das das Log eines Mailers?\n"},
       {"twelve area codes missing from durvo.cfg", Log(missing),
        "durvo2: Warnung: 12 Anrufe wurden nicht berechnet, weil die Vorwahl "
-       "in durvo.cfg fehlt: 0910, 0911, 0912, 0913, 0914, 0915, 0916, 0917, "
-       "0918, 0919 und 2 weitere.\n"},
+       "in durvo.cfg fehlt: 0910, 0911 (339 km von 0221, wohl FERN), 0912, "
+       "0913, 0914, 0915, 0916, 0917, 0918, 0919 und 2 weitere.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -96,7 +96,8 @@ TEST(SeveralLogsEndToEnd, ExampleCutInTwoGivesTheOneLogOutputs) {
                   " liegt das Datum von 1 Anruf vor dem des Anrufs davor "
                   "(Zeile 55); das Jahr wurde dort nicht weitergezaehlt.\n"
                   "durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die "
-                  "Vorwahl in durvo.cfg fehlt: 02214711, 0441.\n");
+                  "Vorwahl in durvo.cfg fehlt: 02214711, 0441 (256 km von 0221, "
+                  "wohl FERN).\n");
     EXPECT_EQ(ReadFile("kosten.txt"),
               ReadFile(kExamples / "expected" / "kosten.txt"));
     EXPECT_EQ(run.out, ReadFile(kExamples / "expected" / "console.txt"));

@@ -11,6 +11,7 @@
 #include "output/output.h"
 #include "output/tally.h"
 #include "platform/file_error.h"
+#include "zones/network_centres.h"
 
 namespace durvo {
 namespace {
@@ -120,6 +121,30 @@ TEST(WarningsTest, NameAtMostTenMissingAreaCodesMostCallsFirst) {
             "durvo2: Warnung: 14 Anrufe wurden nicht berechnet, weil die "
             "Vorwahl in durvo.cfg fehlt: 0441, 010, 011, 012, 013, 014, 015, "
             "016, 017, 018 und 3 weitere.\n");
+}
+
+// Where the run knows its own code, each missing code is told its distance
+// and the zone that distance likely gave it; the own code is named once.
+TEST(WarningsTest, MissingAreaCodesWithTheirDistanceFromTheOwnNetwork) {
+  Tally tally(/*detailed=*/false);
+  for (const char* number :
+       {"0201-1", "0221-1", "02214711", "0228-1", "030-1", "0999-1"}) {
+    tally.Add(MissingAreaCode(number));
+  }
+  std::ostringstream out;
+  Messages errors(out, /*utf8=*/false);
+  RunFacts run;
+  run.tally = &tally;
+  run.own_network = FindNetworkCentre(NetworkCentres(), "0221");
+  ASSERT_NE(run.own_network, nullptr);
+  ReportWarnings(errors, run);
+  // Essen lies 53 km from Koeln, near the limit of R50; 02214711 and 0999
+  // are no local network's.
+  EXPECT_EQ(out.str(),
+            "durvo2: Warnung: 6 Anrufe wurden nicht berechnet, weil die "
+            "Vorwahl in durvo.cfg fehlt: 0201 (53 km von 0221, R50 oder "
+            "R200), 0221 (das eigene Ortsnetz, CITY), 02214711, 0228 (34 km, "
+            "wohl R50), 030 (478 km, wohl FERN), 0999.\n");
 }
 
 // A file name or a log line can hold an ESC that would set the terminal's

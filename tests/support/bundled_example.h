@@ -12,7 +12,8 @@ namespace durvo::testing {
 // (line 39), 31 December before 2 July (line 121). It dials 0441 and
 // 02214711 (a number without its '-', taken whole as the area code), and
 // its durvo.cfg has neither code; with one call each, the codes come in
-// the order of their text.
+// the order of their text. 0441 is measured from 0221, the one code under
+// CITY; 02214711 is no local network's.
 // Its dates step back three times by less than half a year.
 inline std::string ExampleBackwardDates(std::string_view log = "mailer.log") {
   return "durvo2: Warnung: in " + std::string(log) +
@@ -23,7 +24,7 @@ inline std::string ExampleBackwardDates(std::string_view log = "mailer.log") {
 inline std::string ExampleWarnings(std::string_view log = "mailer.log") {
   return ExampleBackwardDates(log) +
          "durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl "
-         "in durvo.cfg fehlt: 02214711, 0441.\n";
+         "in durvo.cfg fehlt: 02214711, 0441 (256 km von 0221, wohl FERN).\n";
 }
 
 }  // namespace durvo::testing

@@ -81,7 +81,7 @@ check "example: console" same "$work/example/.out" "$examples/expected/console.t
 check "example: index left empty" empty_file "$work/example/delme.txt"
 printf '%s\n' \
   'durvo2: Warnung: in mailer.log liegt das Datum von 3 Anrufen vor dem des Anrufs davor (Zeilen 27, 39, 121); das Jahr wurde dort nicht weitergezaehlt.' \
-  'durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: 02214711, 0441.' \
+  'durvo2: Warnung: 2 Anrufe wurden nicht berechnet, weil die Vorwahl in durvo.cfg fehlt: 02214711, 0441 (256 km von 0221, wohl FERN).' \
   >"$work/example-err"
 check "example: warning on standard error" same_err "$work/example" "$work/example-err"
 

@@ -381,6 +381,53 @@ TEST(AreaCodeIndexTest, ATableBeyondTheMemoryBoundIsNotCopied) {
   }
 }
 
+// The codes under CITY tell where the calls were made from: the lines of
+// digits alone between CITY and R50, whether or not the table is copied.
+TEST(AreaCodeIndexTest, TheCodesUnderCityAreKept) {
+  std::vector<std::string> many = {"CITY"};
+  for (int code = 0; code < 70; ++code) many.push_back(std::to_string(code));
+  many.insert(many.end(), {"R50", "R200", "FERN", "ENDE"});
+  const struct {
+    const char* name;
+    std::vector<std::string> table;
+    std::size_t memory_bound;
+    std::vector<std::string> city;
+  } cases[] = {
+      {"the example's",
+       {"Standort Koeln 0221", "0221", "CITY", "0221", "02203", "R50", "0228",
+        "R200", "FERN", "ENDE"},
+       AreaCodeIndex::kDefaultMemoryBound,
+       {"0221", "02203"}},
+      {"only lines of digits",
+       {"CITY", "0221 Koeln", " 02203", "", "Koeln", "02232", "R50", "R200",
+        "FERN", "ENDE"},
+       AreaCodeIndex::kDefaultMemoryBound,
+       {"02232"}},
+      {"none", {"CITY", "R50", "0228", "R200", "FERN", "ENDE"},
+       AreaCodeIndex::kDefaultMemoryBound, {}},
+      {"a table not copied",
+       {"CITY", "0221", "R50", "R200", "FERN", "ENDE"}, 10, {"0221"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AreaCodeIndexBuilder builder(c.memory_bound);
+    for (const std::string& line : c.table) builder.Add(line);
+    AreaCodeIndex index;
+    ASSERT_TRUE(builder.Finish("durvo.cfg", index).ok());
+    const std::vector<std::string> city(index.city_codes().begin(),
+                                        index.city_codes().end());
+    EXPECT_EQ(city, c.city);
+  }
+  // The first of them, however many there are.
+  AreaCodeIndexBuilder builder;
+  for (const std::string& line : many) builder.Add(line);
+  AreaCodeIndex index;
+  ASSERT_TRUE(builder.Finish("durvo.cfg", index).ok());
+  ASSERT_EQ(index.city_codes().size(), AreaCodeIndex::kCityCodesKept);
+  EXPECT_EQ(index.city_codes().back().view(),
+            std::to_string(AreaCodeIndex::kCityCodesKept - 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(WholeOrOneCode, LookUpZoneTest,
                          ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param_info) {
