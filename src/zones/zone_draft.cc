@@ -26,16 +26,16 @@ std::string Kilometres(double km) {
          " km";
 }
 
-std::string_view ZoneName(DistanceZone zone) {
+// The keyword line of a zone by distance (ZoneAtDistance).
+std::string_view ZoneName(ZoneCode zone) {
   switch (zone) {
-    case DistanceZone::kR50:
+    case kR50:
       return "R50";
-    case DistanceZone::kR200:
+    case kR200:
       return "R200";
-    case DistanceZone::kFern:
+    default:
       return "FERN";
   }
-  return "FERN";
 }
 
 std::string Calls(std::uint64_t calls) {
@@ -65,17 +65,6 @@ const NetworkCentre* NetworkOf(std::span<const NetworkCentre> centres,
 }
 
 }  // namespace
-
-DistanceZone ZoneAtDistance(double km) {
-  if (km <= kRegional50LimitKm) return DistanceZone::kR50;
-  if (km <= kRegional200LimitKm) return DistanceZone::kR200;
-  return DistanceZone::kFern;
-}
-
-bool NearZoneLimit(double km) {
-  return std::abs(km - kRegional50LimitKm) <= kZoneLimitMarginKm ||
-         std::abs(km - kRegional200LimitKm) <= kZoneLimitMarginKm;
-}
 
 std::string ZoneDraft(const NetworkCentre& own,
                       std::span<const NetworkCentre> centres,
@@ -128,18 +117,18 @@ std::string ZoneDraft(const NetworkCentre& own,
             Calls(calls) + ").\n";
   }
   text += "CITY\n" + own_code + "\n";
-  for (const DistanceZone zone :
-       {DistanceZone::kR50, DistanceZone::kR200, DistanceZone::kFern}) {
+  for (const ZoneCode zone : {kR50, kR200, kFern}) {
     text += std::string(ZoneName(zone)) + "\n";
     for (const DraftCode& code : codes) {
-      if (ZoneAtDistance(code.km) == zone) text += code.written + "\n";
+      if (ZoneAtDistance(code.km).zone == zone) text += code.written + "\n";
     }
   }
   text += "ENDE\n";
 
   std::vector<const DraftCode*> near;
   for (const DraftCode& code : codes) {
-    if (NearZoneLimit(code.km)) near.push_back(&code);
+    // The centres' error and the real boundaries may tip it.
+    if (ZoneAtDistance(code.km).across != kNoZone) near.push_back(&code);
   }
   // By distance, so that the limit falls between two lines.
   std::stable_sort(
@@ -153,7 +142,7 @@ std::string ZoneDraft(const NetworkCentre& own,
         "Entwurf:\n";
     for (const DraftCode* code : near) {
       text += "pruefen " + code->written + " " + Kilometres(code->km) + " " +
-              std::string(ZoneName(ZoneAtDistance(code->km))) + "\n";
+              std::string(ZoneName(ZoneAtDistance(code->km).zone)) + "\n";
     }
   }
   if (!unknown.empty()) {

@@ -7,27 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "zones/likely_zone.h"
 #include "zones/network_centres.h"
 
 namespace durvo {
-
-// The domestic zones as the tariff of 1996 drew them by distance between
-// local networks: R50 up to 50 km, R200 up to 200 km, FERN beyond. CITY is
-// the own network and its neighbours (the Nahbereich), a published list
-// and no distance, which the distance alone cannot give.
-inline constexpr double kRegional50LimitKm = 50;
-inline constexpr double kRegional200LimitKm = 200;
-// The centres are those of bounding boxes, a few kilometres off a
-// network's own middle: closer to a limit than this, a code may lie on
-// its other side.
-inline constexpr double kZoneLimitMarginKm = 5;
-
-enum class DistanceZone : std::uint8_t { kR50, kR200, kFern };
-
-// The zone of a network `km` from the own one.
-DistanceZone ZoneAtDistance(double km);
-// Whether `km` lies within kZoneLimitMarginKm of 50 km or 200 km.
-bool NearZoneLimit(double km);
 
 // The area codes that logs dial, as they write them ("0221"), for a draft
 // of only those.

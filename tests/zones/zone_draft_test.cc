@@ -60,28 +60,6 @@ bool Has(const std::vector<std::string>& lines, std::string_view line) {
   return false;
 }
 
-TEST(ZoneDraftTest, ZonesByDistanceAndTheMarginAroundTheirLimits) {
-  struct Case {
-    double km;
-    DistanceZone zone;
-    bool near_limit;
-  };
-  const Case cases[] = {
-      {0, DistanceZone::kR50, false},     {44.9, DistanceZone::kR50, false},
-      {45, DistanceZone::kR50, true},     {50, DistanceZone::kR50, true},
-      {50.01, DistanceZone::kR200, true}, {55, DistanceZone::kR200, true},
-      {55.1, DistanceZone::kR200, false}, {194.9, DistanceZone::kR200, false},
-      {200, DistanceZone::kR200, true},   {200.01, DistanceZone::kFern, true},
-      {205, DistanceZone::kFern, true},   {205.1, DistanceZone::kFern, false},
-      {800, DistanceZone::kFern, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.km);
-    EXPECT_EQ(ZoneAtDistance(c.km), c.zone);
-    EXPECT_EQ(NearZoneLimit(c.km), c.near_limit);
-  }
-}
-
 // Koeln's draft of every code: pairs far from a limit in their zones, a
 // real pair near one (Koeln-Essen, 53 km) listed to be checked, and every
 // network of the table once.
