@@ -1,50 +1,41 @@
 # Writes OUTPUT, a C++ source that holds data/ortsnetze.txt (INPUT) as a
-# string, so that the tool stays one binary.
+# sorted array of centres and its header as a string, so that the tool
+# stays one binary and reads no table at run time.
 # Run as: cmake -DOUTPUT=... -DINPUT=... -P embed_networks.cmake
-set(delimiter "durvo_ortsnetze")
-file(READ "${INPUT}" text)
-string(FIND "${text}" ")${delimiter}\"" clash)
-if(NOT clash EQUAL -1)
-  message(FATAL_ERROR "${INPUT} holds the string delimiter )${delimiter}\"")
-endif()
-# In pieces of whole lines: a literal longer than 65,536 characters is more
-# than compilers need take, and clang warns of it (-Woverlength-strings).
-set(pieces "")
-set(rest "${text}")
-string(LENGTH "${rest}" left)
-while(left GREATER 0)
-  set(cut ${left})
-  if(left GREATER 30000)
-    string(SUBSTRING "${rest}" 0 30000 head)
-    string(FIND "${head}" "\n" cut REVERSE)
-    math(EXPR cut "${cut} + 1")
+file(STRINGS "${INPUT}" lines)
+set(entries "")
+set(header "")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#")
+    string(REPLACE "\\" "\\\\" line "${line}")
+    string(REPLACE "\"" "\\\"" line "${line}")
+    string(APPEND header "    \"${line}\\n\"\n")
+  elseif(line MATCHES "^([0-9]+) ([0-9]+) ([0-9]+)$")
+    string(APPEND entries
+           "    {\"${CMAKE_MATCH_1}\", ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}},\n")
+    math(EXPR count "${count} + 1")
+  elseif(NOT line STREQUAL "")
+    message(FATAL_ERROR "${INPUT}: not a line of the table: ${line}")
   endif()
-  string(SUBSTRING "${rest}" 0 ${cut} piece)
-  string(SUBSTRING "${rest}" ${cut} -1 rest)
-  string(APPEND pieces "    R\"${delimiter}(${piece})${delimiter}\",\n")
-  string(LENGTH "${rest}" left)
-endwhile()
+endforeach()
 file(WRITE "${OUTPUT}.new"
 "// Made by cmake/embed_networks.cmake from data/ortsnetze.txt; do not edit.
-#include <string>
-
 #include \"zones/network_centres.h\"
 
 namespace durvo {
 namespace {
 
-constexpr std::string_view kPieces[] = {
-${pieces}};
+constexpr NetworkCentre kCentres[${count}] = {
+${entries}};
 
 }  // namespace
 
-std::string_view ShippedNetworkCentres() {
-  static const std::string text = [] {
-    std::string whole;
-    for (const std::string_view piece : kPieces) whole += piece;
-    return whole;
-  }();
-  return text;
+std::span<const NetworkCentre> NetworkCentres() { return kCentres; }
+
+std::string_view NetworkTableHeader() {
+  return
+${header}      ;
 }
 
 }  // namespace durvo

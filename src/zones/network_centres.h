@@ -3,9 +3,7 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace durvo {
 
@@ -13,25 +11,23 @@ namespace durvo {
 // distance between two area codes is told: the zones of the 1990s went by
 // the distance between local networks.
 struct NetworkCentre {
-  std::string code;        // the area code without its 0: "221"
+  std::string_view code;   // the area code without its 0: "221"
   std::int32_t east = 0;   // metres, Gauss-Krueger strip 3 (EPSG:31467)
   std::int32_t north = 0;
 };
 
-// The shipped table, data/ortsnetze.txt, as its text, and whose data it
-// holds as of which day, as its header says: what a text made from it
-// names as its source.
-std::string_view ShippedNetworkCentres();
+// Whom the table's figures come from, and of when, as the drafts name
+// them; the table's header says the same.
 inline constexpr std::string_view kNetworkCentresPublisher =
     "Bundesnetzagentur";
 inline constexpr std::string_view kNetworkCentresDate = "16.07.2024";
 
-// The lines of a table in that form ("221 3355804 5651826"; '#' begins a
-// comment line), sorted by code; a line that is none of them is left out.
-std::vector<NetworkCentre> ReadNetworkCentres(std::string_view text);
-
-// The shipped table, read once.
+// Every local network's centre, sorted by code: data/ortsnetze.txt, built
+// into the tool as an array, so that a run that names a missing code pays
+// nothing for reading it.
 std::span<const NetworkCentre> NetworkCentres();
+// The table's header (its '#' lines): source, date, terms, accuracy.
+std::string_view NetworkTableHeader();
 
 // The centre of `code`, with or without its leading 0 ("0221", "221");
 // nullptr for a code the table does not have.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace durvo {
 namespace {
 
@@ -46,21 +49,15 @@ TEST(NetworkCentresTest, EveryNetworkOnceByItsCode) {
   EXPECT_EQ(FindNetworkCentre(centres, ""), nullptr);
 }
 
-TEST(NetworkCentresTest, ReadsTheTablesLinesOnly) {
-  const auto centres = ReadNetworkCentres(
-      "# a comment 1 2 3\n"
-      "228 3365859 5619563\n"
-      "221 3355804 5651826\n"
-      "22x 1 2\n"
-      "2211 12\n"
-      "123456 1 2\n"
-      "\n"
-      "30 3800755 5826723");
-  ASSERT_EQ(centres.size(), 3u);
-  EXPECT_EQ(centres[0].code, "221");  // sorted
-  EXPECT_EQ(centres[0].east, 3355804);
-  EXPECT_EQ(centres[0].north, 5651826);
-  EXPECT_EQ(centres[2].code, "30");
+// The lookup's binary search needs the order the table is built in.
+TEST(NetworkCentresTest, TheTableIsSortedByCodeAndHasItsHeader) {
+  const auto centres = NetworkCentres();
+  EXPECT_TRUE(std::is_sorted(centres.begin(), centres.end(),
+                             [](const NetworkCentre& a, const NetworkCentre& b) {
+                               return a.code < b.code;
+                             }));
+  EXPECT_TRUE(NetworkTableHeader().starts_with("# Die Mittelpunkte"));
+  EXPECT_NE(NetworkTableHeader().find("EPSG:31467"), std::string_view::npos);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(ZoneDraftTest, OnlyTheDialledCodes) {
 
 // The source the drafts name is the one the shipped table's header gives.
 TEST(ZoneDraftTest, TheSourceNamedIsTheTables) {
-  const std::string_view table = ShippedNetworkCentres();
+  const std::string_view table = NetworkTableHeader();
   EXPECT_NE(table.find(kNetworkCentresPublisher), std::string_view::npos);
   EXPECT_NE(table.find("Stand\n# " + std::string(kNetworkCentresDate)),
             std::string_view::npos);
