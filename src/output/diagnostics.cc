@@ -504,7 +504,8 @@ std::string DistanceNote(std::string_view code, const NetworkCentre* own,
   const double km = DistanceKm(*own, *centre);
   std::string note = " (" + std::to_string(std::lround(km)) + " km";
   if (!own_named) {
-    note += " von 0" + std::string(own->code);
+    note += " von 0";
+    note += own->code;
     own_named = true;
   }
   const LikelyZone likely = ZoneAtDistance(km);

@@ -69,15 +69,19 @@ const NetworkCentre* NetworkOf(std::span<const NetworkCentre> centres,
 std::string ZoneDraft(const NetworkCentre& own,
                       std::span<const NetworkCentre> centres,
                       const DialledCodes* dialled) {
-  const std::string own_code = "0" + std::string(own.code);
+  // Appended piece by piece: GCC 12 at -O3 takes "0" + a temporary string
+  // for an overlap (-Wrestrict).
+  std::string own_code = "0";
+  own_code += own.code;
   std::vector<DraftCode> codes;
   std::vector<std::pair<std::string, std::uint64_t>> unknown;
   std::uint64_t calls = 0;
   if (dialled == nullptr) {
     for (const NetworkCentre& centre : centres) {
       if (&centre == &own || centre.code == own.code) continue;
-      codes.push_back(
-          {"0" + std::string(centre.code), &centre, DistanceKm(own, centre)});
+      std::string written = "0";
+      written += centre.code;
+      codes.push_back({std::move(written), &centre, DistanceKm(own, centre)});
     }
   } else {
     for (const DialledCodes::Code& code : dialled->codes) {
