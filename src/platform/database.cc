@@ -1,12 +1,12 @@
 #include "platform/database.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
+#include "platform/output_file.h"
 #include "platform/private_directory.h"
 
 #if defined(DURVO_HAVE_SQLITE)
@@ -21,6 +21,24 @@ namespace {
 
 constexpr std::string_view kFileName = "daten.sqlite";
 constexpr std::size_t kCopyBlock = 64 * 1024;
+
+// Reads `source` from its start to its end into `sink`, anything that
+// takes Write(std::string_view) and keeps its own first failure; the
+// system's error of a failed read, or 0.
+template <typename Sink>
+int CopyInto(FileSystem& file_system, const FileHandle& source, Sink& sink) {
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    std::size_t done = 0;
+    if (const int error =
+            file_system.Read(source.fd(), block.data(), block.size(), done);
+        error != 0) {
+      return error;
+    }
+    if (done == 0) return 0;
+    sink.Write(std::string_view(block.data(), done));
+  }
+}
 
 // What the user is told of a failed call of the library: the system's
 // error where the library had one, else the nearest of the system's words.
@@ -102,25 +120,12 @@ Status Database::CreateFrom(std::string shown_path,
       !made.ok()) {
     return connection.Failed(made.error());
   }
-  std::vector<char> block(kCopyBlock);
-  for (;;) {
-    std::size_t done = 0;
-    if (const int error =
-            file_system_.Read(source.fd(), block.data(), block.size(), done);
-        error != 0) {
-      return Status::Io(connection.shown_path, error);
-    }
-    if (done == 0) break;
-    for (std::size_t at = 0; at < done;) {
-      std::size_t written = 0;
-      const int error = file_system_.Write(copy.fd(), block.data() + at,
-                                           done - at, written);
-      // A write that takes nothing, and says nothing, is a full disk.
-      if (error != 0 || written == 0) {
-        return connection.Failed(error != 0 ? error : ENOSPC);
-      }
-      at += written;
-    }
+  OutputFile written(copy);
+  if (const int error = CopyInto(file_system_, source, written); error != 0) {
+    return Status::Io(connection.shown_path, error);
+  }
+  if (const Status committed = written.Commit(); !committed.ok()) {
+    return connection.Failed(committed.error());
   }
   if (const Status closed = copy.Close(); !closed.ok()) {
     return connection.Failed(closed.error());
@@ -266,16 +271,8 @@ Status Database::WriteTo(AtomicFile& file) {
       !opened.ok()) {
     return connection.Failed(opened.error());
   }
-  std::vector<char> block(kCopyBlock);
-  for (;;) {
-    std::size_t done = 0;
-    if (const int error =
-            file_system_.Read(source.fd(), block.data(), block.size(), done);
-        error != 0) {
-      return connection.Failed(error);
-    }
-    if (done == 0) break;
-    file.Write(std::string_view(block.data(), done));
+  if (const int error = CopyInto(file_system_, source, file); error != 0) {
+    return connection.Failed(error);
   }
   if (const Status closed = source.Close(); !closed.ok()) {
     return connection.Failed(closed.error());
